@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds Kalvira into build/ and starts it.
+set -euo pipefail
+cd "$(dirname "$0")"
+
+scripts/install-deps.sh
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j"$(nproc)" --target kalvira
+
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+    echo "run.sh: no display to open the window on (DISPLAY and WAYLAND_DISPLAY are unset); run it from a desktop session, or under a virtual one: xvfb-run ./run.sh" >&2
+    exit 2
+fi
+exec build/src/app/kalvira "$@"

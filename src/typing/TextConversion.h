@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace typing {
+
+// The display's reading of a UTF-8 text: each malformed sequence inside becomes one '?', an
+// incomplete sequence at the very end is dropped (see Utf8Decoder).
+std::u16string utf8ToUtf16(std::string_view utf8);
+
+// Appends the display's reading of utf8 to out.
+void appendUtf8AsUtf16(std::u16string& out, std::string_view utf8);
+
+// UTF-16 back to UTF-8; an unpaired surrogate becomes '?'.
+std::string utf16ToUtf8(std::u16string_view utf16);
+
+// Appends the UTF-8 form of one code point.
+void appendCodePoint(std::string& out, char32_t codePoint);
+
+} // namespace typing

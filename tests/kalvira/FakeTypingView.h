@@ -1,0 +1,57 @@
+#pragma once
+
+#include "FakePlatformTimer.h"
+#include "TimerHandler.h"
+#include "TTimer.h"
+#include "TypingRun.h"
+#include "TypingView.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+// The window reduced to what the run touches. The display keeps UTF-16 text and reads and
+// writes it by the real display's rules; the timer is the real component over a fake platform
+// timer, so a test delivers ticks by hand.
+class FakeTypingView : public kalvira::TypingView, public typing::TimerHandler {
+public:
+    FakeTypingView();
+
+    std::string edit1Text() const override { return edit1; }
+    std::string edit2Text() const override { return edit2; }
+    void setTimer1Interval(std::uint32_t interval) override;
+    void setTimer1Enabled(bool enabled) override;
+    void setInputEnabled(kalvira::InputControl control, bool enabled) override;
+    bool checkBox1Checked() const override { return checked; }
+    void setMemo1WordWrap(bool wrap) override;
+    std::string memo1Text() const override;
+    void setMemo1Text(std::string_view text) override;
+    void appendMemo1Text(std::string_view text) override;
+    void setMemo1SelStart(std::int64_t index) override;
+    void clearMemo1Lines() override;
+
+    void onTimer(typing::TTimer& sender) override;
+
+    // Delivers one tick if the timer is armed; returns whether it did.
+    bool tick() { return platform->fire(); }
+    // Ticks until the timer stops, at most limit times; returns the number delivered.
+    int tickUntilStopped(int limit = 1000);
+    bool inputGroupEnabled() const;
+    bool inputGroupDisabled() const;
+
+    std::string edit1 = "Bandymas";
+    std::string edit2 = "100";
+    bool checked = false;
+    std::u16string memo;
+    std::size_t caret = 0;
+    bool wordWrap = false;
+    int memoWrites = 0;
+    std::map<kalvira::InputControl, bool> enabled;
+    std::vector<std::string> calls; // what the run did, in order
+
+    std::shared_ptr<FakePlatformTimer::Record> timerRecord;
+    FakePlatformTimer* platform = nullptr;
+    std::unique_ptr<typing::TTimer> timer;
+    kalvira::TypingRun run{*this};
+};
