@@ -1,0 +1,94 @@
+// The engine's own cost: converting an interval text, and one tick of a run against a view
+// that appends to a UTF-16 text, with a display already holding 1 KB or 1 MB.
+#include "IntervalConversion.h"
+#include "PlatformTimer.h"
+#include "TextConversion.h"
+#include "TTimer.h"
+#include "TypingRun.h"
+#include "TypingView.h"
+
+#include <benchmark/benchmark.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace {
+
+class NullPlatformTimer : public typing::PlatformTimer {
+public:
+    bool arm(std::uint32_t periodMs, std::function<void()>) override { return acceptsPeriod(periodMs); }
+    void cancel() override {}
+};
+
+class AppendingView : public kalvira::TypingView {
+public:
+    explicit AppendingView(std::size_t shown)
+        : display(shown, u'x')
+    {
+    }
+    std::string edit1Text() const override { return source; }
+    std::string edit2Text() const override { return "1"; }
+    void setTimer1Interval(std::uint32_t interval) override { timer.setInterval(interval); }
+    void setTimer1Enabled(bool enabled) override { timer.setEnabled(enabled); }
+    void setInputEnabled(kalvira::InputControl, bool) override {}
+    bool checkBox1Checked() const override { return false; }
+    void setMemo1WordWrap(bool) override {}
+    std::string memo1Text() const override { return typing::utf16ToUtf8(display); }
+    void setMemo1Text(std::string_view text) override { display = typing::utf8ToUtf16(text); }
+    void appendMemo1Text(std::string_view text) override { typing::appendUtf8AsUtf16(display, text); }
+    void setMemo1SelStart(std::int64_t index) override { caret = index; }
+    void clearMemo1Lines() override { display.clear(); }
+
+    std::string source;
+    std::u16string display;
+    std::int64_t caret = 0;
+    typing::TTimer timer{std::make_unique<NullPlatformTimer>()};
+};
+
+void BM_ConvertInterval(benchmark::State& state, const char* text)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(typing::convertInterval(text));
+}
+BENCHMARK_CAPTURE(BM_ConvertInterval, decimal_100, "100");
+BENCHMARK_CAPTURE(BM_ConvertInterval, decimal_int32_max, "2147483647");
+BENCHMARK_CAPTURE(BM_ConvertInterval, hex_prefixed, "0x1F4");
+
+void BM_ConvertIntervalFailure(benchmark::State& state)
+{
+    for (auto _ : state) {
+        try {
+            typing::convertInterval("abc");
+        } catch (const std::exception& e) {
+            benchmark::DoNotOptimize(e.what());
+        }
+    }
+}
+BENCHMARK(BM_ConvertIntervalFailure);
+
+// One tick; the display is trimmed back outside the timing so it stays at the given length.
+void BM_Tick(benchmark::State& state)
+{
+    const auto shown = static_cast<std::size_t>(state.range(0));
+    AppendingView view(shown);
+    view.source = std::string(1 << 20, 'a');
+    kalvira::TypingRun run(view);
+    run.PradetiClick();
+    std::int64_t ticks = 0;
+    for (auto _ : state) {
+        run.Timer1Timer();
+        if (++ticks % 4096 == 0) {
+            state.PauseTiming();
+            view.display.resize(shown);
+            if (run.Position() > (1 << 19))
+                run.PradetiClick();
+            state.ResumeTiming();
+        }
+    }
+}
+BENCHMARK(BM_Tick)->Arg(1 << 10)->Arg(1 << 20);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,100 @@
+// The display's reading of any byte string is valid UTF-16, agrees with a plain table-driven
+// reading (one '?' per maximal ill-formed subpart, an incomplete tail dropped) and survives a
+// round trip.
+#include "TextConversion.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+// Allowed range of the second byte after each lead byte; other continuation bytes are 80..BF.
+struct Lead {
+    int length;
+    std::uint8_t low;
+    std::uint8_t high;
+};
+
+Lead leadOf(std::uint8_t b)
+{
+    if (b < 0x80)
+        return {1, 0, 0};
+    if (b >= 0xC2 && b <= 0xDF)
+        return {2, 0x80, 0xBF};
+    if (b == 0xE0)
+        return {3, 0xA0, 0xBF};
+    if (b == 0xED)
+        return {3, 0x80, 0x9F};
+    if (b >= 0xE1 && b <= 0xEF)
+        return {3, 0x80, 0xBF};
+    if (b == 0xF0)
+        return {4, 0x90, 0xBF};
+    if (b == 0xF4)
+        return {4, 0x80, 0x8F};
+    if (b >= 0xF1 && b <= 0xF3)
+        return {4, 0x80, 0xBF};
+    return {0, 0, 0};
+}
+
+std::u16string reference(const std::uint8_t* data, std::size_t size)
+{
+    std::u16string out;
+    std::size_t i = 0;
+    while (i < size) {
+        const Lead lead = leadOf(data[i]);
+        if (lead.length == 0) {
+            out += u'?';
+            ++i;
+            continue;
+        }
+        std::size_t valid = 1; // bytes forming a valid prefix
+        while (valid < static_cast<std::size_t>(lead.length) && i + valid < size) {
+            const std::uint8_t b = data[i + valid];
+            const bool ok = valid == 1 ? (b >= lead.low && b <= lead.high) : (b >= 0x80 && b <= 0xBF);
+            if (!ok)
+                break;
+            ++valid;
+        }
+        if (valid == static_cast<std::size_t>(lead.length)) {
+            const std::string piece(reinterpret_cast<const char*>(data + i), valid);
+            out += typing::utf8ToUtf16(piece); // a single well-formed character
+            i += valid;
+        } else if (i + valid == size) {
+            break; // incomplete at the very end
+        } else {
+            out += u'?';
+            i += valid;
+        }
+    }
+    return out;
+}
+
+bool validUtf16(const std::u16string& s)
+{
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] >= 0xD800 && s[i] <= 0xDBFF) {
+            if (i + 1 >= s.size() || s[i + 1] < 0xDC00 || s[i + 1] > 0xDFFF)
+                return false;
+            ++i;
+        } else if (s[i] >= 0xDC00 && s[i] <= 0xDFFF) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    const std::u16string shown = typing::utf8ToUtf16(text);
+    if (!validUtf16(shown))
+        std::abort();
+    if (shown != reference(data, size))
+        std::abort();
+    if (typing::utf8ToUtf16(typing::utf16ToUtf8(shown)) != shown)
+        std::abort();
+    return 0;
+}
