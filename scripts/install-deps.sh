@@ -8,9 +8,9 @@ packages=(
     qt6-base-dev qt6-base-dev-tools libgl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev
-    xvfb xauth xdotool x11-utils imagemagick
+    xvfb xauth xdotool x11-utils xclip openbox wmctrl imagemagick
     fonts-dejavu-core
-    dpkg-dev file
+    dpkg-dev file desktop-file-utils
 )
 
 missing=()

@@ -7,7 +7,7 @@ namespace typing {
 void appendUtf8AsUtf16(std::u16string& out, std::string_view utf8)
 {
     Utf8Decoder decoder;
-    const auto emit = [&out](char32_t c) {
+    const auto appendUnit = [&out](char32_t c) {
         if (c < 0x10000) {
             out.push_back(static_cast<char16_t>(c));
         } else {
@@ -17,7 +17,7 @@ void appendUtf8AsUtf16(std::u16string& out, std::string_view utf8)
         }
     };
     for (const char byte : utf8)
-        decoder.feed(static_cast<std::uint8_t>(byte), emit);
+        decoder.feed(static_cast<std::uint8_t>(byte), appendUnit);
 }
 
 std::u16string utf8ToUtf16(std::string_view utf8)

@@ -14,7 +14,7 @@ public:
     static constexpr char32_t replacement = U'?';
 
     template <typename Emit>
-    void feed(std::uint8_t byte, Emit&& emit)
+    void feed(std::uint8_t byte, Emit&& onCodePoint)
     {
         if (m_needed != 0) {
             if (byte >= m_lower && byte <= m_upper) {
@@ -22,13 +22,13 @@ public:
                 m_lower = 0x80;
                 m_upper = 0xBF;
                 if (--m_needed == 0)
-                    emit(m_codePoint);
+                    onCodePoint(m_codePoint);
                 return;
             }
             m_needed = 0;
-            emit(replacement);
+            onCodePoint(replacement);
         }
-        begin(byte, emit);
+        begin(byte, onCodePoint);
     }
 
     // True while the bytes fed so far end inside a sequence that may still complete.
@@ -38,14 +38,14 @@ public:
 
 private:
     template <typename Emit>
-    void begin(std::uint8_t byte, Emit& emit)
+    void begin(std::uint8_t byte, Emit& onCodePoint)
     {
         // The ranges of the second byte are what keeps out overlong forms, surrogates and
         // code points above U+10FFFF.
         m_lower = 0x80;
         m_upper = 0xBF;
         if (byte < 0x80) {
-            emit(char32_t{byte});
+            onCodePoint(char32_t{byte});
         } else if (byte >= 0xC2 && byte <= 0xDF) {
             start(byte & 0x1Fu, 1);
         } else if (byte >= 0xE0 && byte <= 0xEF) {
@@ -61,7 +61,7 @@ private:
                 m_upper = 0x8F;
             start(byte & 0x07u, 3);
         } else {
-            emit(replacement);
+            onCodePoint(replacement);
         }
     }
 

@@ -30,7 +30,17 @@ FakeTypingView::FakeTypingView()
 {
     auto fake = std::make_unique<FakePlatformTimer>(timerRecord);
     platform = fake.get();
-    timer = std::make_unique<typing::TTimer>(std::move(fake));
+    setUp(std::move(fake));
+}
+
+FakeTypingView::FakeTypingView(std::unique_ptr<typing::PlatformTimer> platformTimer)
+{
+    setUp(std::move(platformTimer));
+}
+
+void FakeTypingView::setUp(std::unique_ptr<typing::PlatformTimer> platformTimer)
+{
+    timer = std::make_unique<typing::TTimer>(std::move(platformTimer));
     timer->beginLoading();
     timer->setEnabled(false);
     timer->setOnTimer(this);
@@ -84,7 +94,8 @@ void FakeTypingView::appendMemo1Text(std::string_view text)
 
 void FakeTypingView::setMemo1SelStart(std::int64_t index)
 {
-    caret = static_cast<std::size_t>(std::min<std::int64_t>(index, static_cast<std::int64_t>(memo.size())));
+    caret = static_cast<std::size_t>(
+        std::min<std::int64_t>(index, static_cast<std::int64_t>(memo.size())));
 }
 
 void FakeTypingView::clearMemo1Lines()

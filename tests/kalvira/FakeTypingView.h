@@ -12,11 +12,13 @@
 #include <vector>
 
 // The window reduced to what the run touches. The display keeps UTF-16 text and reads and
-// writes it by the real display's rules; the timer is the real component over a fake platform
-// timer, so a test delivers ticks by hand.
+// writes it by the real display's rules; the timer is the real component, by default over a
+// fake platform timer so that a test delivers ticks by hand.
 class FakeTypingView : public kalvira::TypingView, public typing::TimerHandler {
 public:
     FakeTypingView();
+    // Over a platform timer that ticks by itself; tick() and tickUntilStopped() do not apply.
+    explicit FakeTypingView(std::unique_ptr<typing::PlatformTimer> platformTimer);
 
     std::string edit1Text() const override { return edit1; }
     std::string edit2Text() const override { return edit2; }
@@ -54,4 +56,7 @@ public:
     FakePlatformTimer* platform = nullptr;
     std::unique_ptr<typing::TTimer> timer;
     kalvira::TypingRun run{*this};
+
+private:
+    void setUp(std::unique_ptr<typing::PlatformTimer> platformTimer);
 };

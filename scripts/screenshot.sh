@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Takes docs/screenshot.png: the real window under Xvfb with a window manager, after typing a
+# line with wrapping on. Usage: scripts/screenshot.sh [PATH-TO-KALVIRA]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+program=${1:-build/src/app/kalvira}
+
+work=$(mktemp -d)
+trap 'kill ${app:-} ${wm:-} ${xvfb:-} 2>/dev/null; rm -rf "$work"' EXIT
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+xvfb=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+export DISPLAY=":$(head -1 "$work/display")"
+unset WAYLAND_DISPLAY QT_QPA_PLATFORM
+openbox >/dev/null 2>&1 &
+wm=$!
+sleep 0.5
+"$program" &
+app=$!
+window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Kalvira$' | head -1)
+sleep 0.3
+click() { xdotool mousemove --window "$window" "$1" "$2" click 1; sleep 0.2; }
+click 100 179
+xdotool key ctrl+a type --delay 10 "Labas! Kalvira raso raide po raides, kaip teletaipas."
+click 50 227
+xdotool key ctrl+a type "20"
+click 12 256 # wrap lines
+click 157 220
+sleep 2.5
+xdotool mousemove --window "$window" 395 265
+sleep 0.2
+import -frame -window "$window" docs/screenshot.png
+echo "wrote docs/screenshot.png"

@@ -1,0 +1,28 @@
+#include "DialogFailurePrompt.h"
+#include "TApplication.h"
+#include "TForm1.h"
+
+#include <QApplication>
+#include <QIcon>
+
+#include <exception>
+
+int main(int argc, char* argv[])
+{
+    QApplication qtApplication(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("kalvira"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(KALVIRA_VERSION));
+    QGuiApplication::setDesktopFileName(QStringLiteral(KALVIRA_APP_ID));
+
+    gui::DialogFailurePrompt prompt;
+    gui::TApplication application(prompt);
+    try {
+        application.setTitle(QStringLiteral("Kalvira"));
+        application.setIcon(QIcon(QStringLiteral(":/ICO/MAINICON")));
+        application.initialize();
+        TForm1 form1(application);
+        return application.run(form1);
+    } catch (...) {
+        return application.reportOutsideHandler(std::current_exception());
+    }
+}

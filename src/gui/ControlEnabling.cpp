@@ -1,0 +1,14 @@
+#include "ControlEnabling.h"
+
+#include <QWidget>
+
+namespace gui {
+
+void setControlEnabled(QWidget& control, bool enabled)
+{
+    if (!enabled && control.window()->focusWidget() == &control)
+        control.clearFocus();
+    control.setEnabled(enabled);
+}
+
+} // namespace gui

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "FailurePrompt.h"
+
+namespace gui {
+
+// Asks with a FailureReportDialog, waiting for the answer in the dialog's own event loop.
+class DialogFailurePrompt final : public FailurePrompt {
+public:
+    bool confirmContinue(const QString& title, const QString& text) override;
+};
+
+} // namespace gui

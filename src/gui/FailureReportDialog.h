@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+class QPushButton;
+class QShowEvent;
+
+namespace gui {
+
+// Asks whether to carry on after a failure: OK carries on, Cancel (or Escape, or the close box)
+// gives up; Enter presses the focused button, OK at first, and Left and Right move between the
+// two. Application-modal, so the rest of the program waits while its event loop runs on.
+class FailureReportDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    // The text breaks lines at bare CR characters.
+    FailureReportDialog(const QString& title, const QString& text, QWidget* parent = nullptr);
+
+    QString text() const { return m_text; }
+    QPushButton* okButton() const { return m_okButton; }
+    QPushButton* cancelButton() const { return m_cancelButton; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    const QString m_text;
+    QPushButton* m_okButton;
+    QPushButton* m_cancelButton;
+};
+
+} // namespace gui

@@ -1,0 +1,132 @@
+#include "TApplication.h"
+
+#include "FailurePrompt.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QIcon>
+#include <QWidget>
+
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
+
+namespace gui {
+
+TApplication::TApplication(FailurePrompt& prompt, Halt halt)
+    : m_prompt(prompt)
+    , m_halt(std::move(halt))
+{
+}
+
+void TApplication::setIcon(const QIcon& icon)
+{
+    QApplication::setWindowIcon(icon);
+}
+
+void TApplication::initialize()
+{
+    m_initialized = true;
+    m_terminated = false;
+}
+
+void TApplication::terminate()
+{
+    m_terminated = true;
+    QCoreApplication::exit(0);
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        window->hide();
+    }
+}
+
+void TApplication::handleException(std::exception_ptr failure)
+{
+    if (!beginReport()) {
+        return;
+    }
+    if (terminated() || !initialized()) {
+        return;
+    }
+    if (m_prompt.confirmContinue(m_title, reportText(messageOf(std::move(failure))))) {
+        m_reporting = false;
+        return;
+    }
+    // The mark stays: after giving up, any later failure ends the program without a word.
+    terminate();
+}
+
+int TApplication::run(QWidget& mainWindow)
+{
+    if (terminated()) {
+        return 0;
+    }
+    mainWindow.installEventFilter(this);
+    mainWindow.show();
+    const int exitCode = terminated() ? 0 : QApplication::exec();
+    mainWindow.removeEventFilter(this);
+    m_terminated = true;
+    return exitCode;
+}
+
+int TApplication::reportOutsideHandler(std::exception_ptr failure)
+{
+    if (beginReport() && initialized()) {
+        m_prompt.confirmContinue(m_title, reportText(messageOf(std::move(failure))));
+    }
+    return kUnhandledFailureExitCode;
+}
+
+QString TApplication::reportText(const QString& message)
+{
+    QString sentence = message;
+    if (!sentence.isEmpty() && !sentence.endsWith(QLatin1Char('.'))) {
+        sentence += QLatin1Char('.');
+    }
+    return QStringLiteral("%1%2Press OK to ignore and risk data corruption.%3"
+                          "Press Cancel to kill the program.")
+        .arg(sentence, QStringLiteral("\r\r"), QStringLiteral("\r"));
+}
+
+QString TApplication::messageOf(std::exception_ptr failure)
+{
+    try {
+        std::rethrow_exception(std::move(failure));
+    } catch (const std::exception& error) {
+        return QString::fromUtf8(error.what());
+    } catch (...) {
+        return {};
+    }
+}
+
+void TApplication::haltProcess(int exitCode)
+{
+    std::fflush(nullptr);
+    std::_Exit(exitCode);
+}
+
+bool TApplication::eventFilter(QObject* watched, QEvent* event)
+{
+    // A closed main window hides without a spontaneous event; minimising leaves it visible.
+    // Ticks already queued for this pass of the loop must find the program terminated.
+    if (event->type() == QEvent::Hide && !event->spontaneous() && !terminated()) {
+        if (!static_cast<QWidget*>(watched)->isVisible()) {
+            terminate();
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+bool TApplication::beginReport()
+{
+    if (m_reporting) {
+        m_halt(0);
+        return false;
+    }
+    m_reporting = true;
+    if (QWidget* grabber = QWidget::mouseGrabber()) {
+        grabber->releaseMouse();
+    }
+    return true;
+}
+
+} // namespace gui

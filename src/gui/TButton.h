@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QPushButton>
+
+namespace gui {
+
+// A push button that is never a default button: Enter and Escape press nothing.
+class TButton : public QPushButton {
+    Q_OBJECT
+
+public:
+    explicit TButton(QWidget* parent = nullptr);
+};
+
+} // namespace gui

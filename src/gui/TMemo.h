@@ -1,0 +1,149 @@
+#pragma once
+
+#include "MemoLayout.h"
+
+#include <QBasicTimer>
+#include <QFrame>
+#include <QKeySequence>
+#include <QString>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace gui {
+
+// The read-only display the text is typed into: lime bold letters on the darkest frame colour,
+// a caret but no scroll bars; the view follows the caret.
+//
+// Stock text widgets lay a whole paragraph out again on every insertion; this one keeps its
+// text as shown plus an incremental line index (MemoLayout), so adding a few characters and
+// repainting costs the same whatever the length already shown.
+class TMemo : public QFrame {
+    Q_OBJECT
+    Q_PROPERTY(bool wordWrap READ wordWrap WRITE setWordWrap)
+
+public:
+    explicit TMemo(QWidget* parent = nullptr);
+
+    // The whole text as UTF-8.
+    std::string text() const;
+    // Reads utf8 as the display does (see typing::utf8ToUtf16); a text that reads the same as
+    // the one shown changes nothing. Otherwise the caret goes to the start.
+    void setText(std::string_view utf8);
+    // Same text as setText(text() + utf8) for a text of whole characters, at a cost that does
+    // not depend on the length already shown; the caret and the selection stay. Throws
+    // std::length_error, changing nothing, past MemoLayout::maxLength characters.
+    void appendText(std::string_view utf8);
+    QString plainText() const;
+
+    // Caret at a UTF-16 index with an empty selection, scrolled into view; past the end means
+    // the end, negative means 0.
+    void setSelStart(std::int64_t index);
+    std::int64_t selStart() const;
+    void clearLines();
+
+    bool wordWrap() const { return m_wordWrap; }
+    // Keeps the text as it is and puts the caret back where setSelStart last put it.
+    void setWordWrap(bool wrap);
+
+    // For assistive technology and tests; indexes are UTF-16 units.
+    std::int64_t length() const;
+    // The selection as [start, end); start == end when nothing is selected.
+    std::int64_t selectionStart() const;
+    std::int64_t selectionEnd() const;
+    // Selects from anchor to caret (the caret end is where the caret shows).
+    void select(std::int64_t anchor, std::int64_t caret);
+    QString textRange(std::int64_t start, std::int64_t end) const;
+    // The box of the character at index in widget coordinates (one pixel wide at a line's end).
+    QRect characterRect(std::int64_t index) const;
+    // The index of the character under a point in widget coordinates, or -1.
+    std::int64_t characterAt(const QPoint& point) const;
+    // The visual line holding index, as [start, end) without its line break.
+    std::pair<std::int64_t, std::int64_t> lineAt(std::int64_t index) const;
+    // Scrolls so that the range shows, as much of it as fits, without moving the caret.
+    void scrollToRange(std::int64_t start, std::int64_t end);
+
+    QSize sizeHint() const override;
+
+protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+
+private:
+    enum class Motion {
+        NextChar,
+        PreviousChar,
+        NextLine,
+        PreviousLine,
+        StartOfLine,
+        EndOfLine,
+        StartOfDocument,
+        EndOfDocument,
+        NextPage,
+        PreviousPage
+    };
+    struct MotionKeys {
+        QKeySequence::StandardKey move;
+        QKeySequence::StandardKey select;
+        Motion motion;
+    };
+    static const std::array<MotionKeys, 10> motionKeys;
+
+    bool handlesKey(const QKeyEvent* event) const;
+    std::optional<std::size_t> motionTarget(Motion motion) const;
+    std::size_t verticalTarget(std::ptrdiff_t lines) const;
+
+    QRect textArea() const;
+    std::optional<double> wrapWidth() const;
+    void relayout(const std::optional<QFont>& font);
+    int visibleLines() const;
+    std::size_t hitTest(QPointF point) const;
+
+    void setSelection(std::size_t anchor, std::size_t caret);
+    void ensureVisible(std::size_t pos);
+    bool scrollTo(std::size_t topLine, double scrollX);
+    void restartBlink();
+
+    QRect lineRect(std::size_t line) const;
+    QRect spanRect(std::size_t line, double fromX, double toX) const;
+    QRect caretRect() const;
+    void updateSelection(std::size_t from, std::size_t to);
+    void paintLine(QPainter& painter, std::size_t line, const QRect& dirty) const;
+    void copySelectionTo(bool toSelectionClipboard) const;
+
+    void notifyTextReplaced(const QString& oldText);
+    void notifyCaret();
+
+    MemoLayout m_layout;
+    bool m_wordWrap = false;
+    std::size_t m_caret = 0;
+    std::size_t m_anchor = 0;
+    // What setSelStart was last given, clamped at 0 but not at the end: a later wrap change
+    // puts the caret back there.
+    std::int64_t m_assignedSelStart = 0;
+    // The x that up and down keep to across lines of different lengths; none until needed.
+    std::optional<double> m_goalX;
+    std::size_t m_topLine = 0;
+    double m_scrollX = 0;
+    bool m_caretOn = true;
+    bool m_dragging = false;
+    QBasicTimer m_blink;
+};
+
+} // namespace gui

@@ -1,0 +1,227 @@
+#include "TMemoAccessible.h"
+
+#include "TMemo.h"
+
+#include <algorithm>
+#include <climits>
+#include <tuple>
+#include <utility>
+
+namespace gui {
+
+namespace {
+
+QAccessibleInterface* memoFactory(const QString& className, QObject* object)
+{
+    if (className != QLatin1String(TMemo::staticMetaObject.className()))
+        return nullptr;
+    auto* memo = qobject_cast<TMemo*>(object);
+    // Qt's accessibility cache takes ownership of the interfaces factories create.
+    return memo ? new TMemoAccessible(memo) : nullptr;
+}
+
+int toInt(std::int64_t value)
+{
+    return static_cast<int>(std::clamp<std::int64_t>(value, INT_MIN, INT_MAX));
+}
+
+} // namespace
+
+TMemoAccessible::TMemoAccessible(TMemo* memo)
+    : QAccessibleWidget(memo, QAccessible::EditableText)
+{
+}
+
+void TMemoAccessible::install()
+{
+    [[maybe_unused]] static const bool installed = [] {
+        QAccessible::installFactory(&memoFactory);
+        return true;
+    }();
+}
+
+QAccessible::State TMemoAccessible::state() const
+{
+    QAccessible::State state = QAccessibleWidget::state();
+    state.readOnly = true;
+    state.multiLine = true;
+    state.selectableText = true;
+    return state;
+}
+
+QString TMemoAccessible::text(QAccessible::Text t) const
+{
+    if (t == QAccessible::Value)
+        return memo()->plainText();
+    return QAccessibleWidget::text(t);
+}
+
+void* TMemoAccessible::interface_cast(QAccessible::InterfaceType t)
+{
+    if (t == QAccessible::TextInterface)
+        return static_cast<QAccessibleTextInterface*>(this);
+    return QAccessibleWidget::interface_cast(t);
+}
+
+void TMemoAccessible::selection(int selectionIndex, int* startOffset, int* endOffset) const
+{
+    *startOffset = 0;
+    *endOffset = 0;
+    if (selectionIndex != 0 || selectionCount() == 0)
+        return;
+    *startOffset = toInt(memo()->selectionStart());
+    *endOffset = toInt(memo()->selectionEnd());
+}
+
+int TMemoAccessible::selectionCount() const
+{
+    return memo()->selectionStart() == memo()->selectionEnd() ? 0 : 1;
+}
+
+void TMemoAccessible::addSelection(int startOffset, int endOffset)
+{
+    setSelection(0, startOffset, endOffset);
+}
+
+void TMemoAccessible::removeSelection(int selectionIndex)
+{
+    if (selectionIndex == 0)
+        memo()->select(memo()->selStart(), memo()->selStart());
+}
+
+void TMemoAccessible::setSelection(int selectionIndex, int startOffset, int endOffset)
+{
+    if (selectionIndex == 0)
+        memo()->select(startOffset, endOffset);
+}
+
+int TMemoAccessible::cursorPosition() const
+{
+    return toInt(memo()->selStart());
+}
+
+void TMemoAccessible::setCursorPosition(int position)
+{
+    memo()->select(position, position);
+}
+
+QString TMemoAccessible::text(int startOffset, int endOffset) const
+{
+    return memo()->textRange(startOffset, endOffset);
+}
+
+QString TMemoAccessible::textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType,
+                                          int* startOffset, int* endOffset) const
+{
+    return unitAround(offset, boundaryType, -1, startOffset, endOffset);
+}
+
+QString TMemoAccessible::textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType,
+                                         int* startOffset, int* endOffset) const
+{
+    return unitAround(offset, boundaryType, 1, startOffset, endOffset);
+}
+
+QString TMemoAccessible::textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType,
+                                      int* startOffset, int* endOffset) const
+{
+    return unitAround(offset, boundaryType, 0, startOffset, endOffset);
+}
+
+int TMemoAccessible::characterCount() const
+{
+    return toInt(memo()->length());
+}
+
+QRect TMemoAccessible::characterRect(int offset) const
+{
+    const QRect local = memo()->characterRect(offset);
+    return QRect(memo()->mapToGlobal(local.topLeft()), local.size());
+}
+
+int TMemoAccessible::offsetAtPoint(const QPoint& point) const
+{
+    return toInt(memo()->characterAt(memo()->mapFromGlobal(point)));
+}
+
+void TMemoAccessible::scrollToSubstring(int startIndex, int endIndex)
+{
+    memo()->scrollToRange(startIndex, endIndex);
+}
+
+QString TMemoAccessible::attributes(int offset, int* startOffset, int* endOffset) const
+{
+    // One style throughout.
+    *startOffset = offset < 0 || offset > characterCount() ? -1 : 0;
+    *endOffset = *startOffset < 0 ? -1 : characterCount();
+    return QString();
+}
+
+TMemo* TMemoAccessible::memo() const
+{
+    return static_cast<TMemo*>(widget());
+}
+
+QString TMemoAccessible::unitAround(int offset, QAccessible::TextBoundaryType boundaryType,
+                                    int step, int* startOffset, int* endOffset) const
+{
+    const bool character = boundaryType == QAccessible::CharBoundary;
+    if (!character && boundaryType != QAccessible::LineBoundary) {
+        if (step < 0)
+            return QAccessibleTextInterface::textBeforeOffset(offset, boundaryType, startOffset,
+                                                              endOffset);
+        if (step > 0)
+            return QAccessibleTextInterface::textAfterOffset(offset, boundaryType, startOffset,
+                                                             endOffset);
+        return QAccessibleTextInterface::textAtOffset(offset, boundaryType, startOffset, endOffset);
+    }
+    *startOffset = -1;
+    *endOffset = -1;
+    const TMemo* m = memo();
+    const std::int64_t count = m->length();
+    if (offset == -1)
+        offset = toInt(count);
+    if (offset < 0 || offset > count)
+        return QString();
+
+    // [start, end) of the unit holding pos, for lines with the line break that ends them.
+    const auto unitAt = [m, count, character](std::int64_t pos) {
+        if (character) {
+            const QString here = m->textRange(pos, pos + 2);
+            const bool pair =
+                here.size() == 2 && here[0].isHighSurrogate() && here[1].isLowSurrogate();
+            return std::pair<std::int64_t, std::int64_t>(pos,
+                                                         std::min(count, pos + (pair ? 2 : 1)));
+        }
+        auto [start, end] = m->lineAt(pos);
+        const QString lineBreak = m->textRange(end, end + 2);
+        if (lineBreak.startsWith(QLatin1String("\r\n")))
+            end += 2;
+        else if (lineBreak.startsWith(QLatin1Char('\n')))
+            end += 1;
+        return std::pair<std::int64_t, std::int64_t>(start, end);
+    };
+
+    auto [start, end] = unitAt(offset);
+    if (step < 0) {
+        if (start == 0)
+            return QString();
+        std::tie(start, end) = unitAt(start - 1);
+        if (character && end - start == 1 && start > 0) {
+            const auto before = unitAt(start - 1);
+            if (before.second > start)
+                std::tie(start, end) = before;
+        }
+    } else if (step > 0) {
+        if (end >= count || end == start)
+            return QString();
+        std::tie(start, end) = unitAt(end);
+    }
+    if (character && start >= count)
+        return QString();
+    *startOffset = toInt(start);
+    *endOffset = toInt(end);
+    return m->textRange(start, end);
+}
+
+} // namespace gui

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "HintScheduler.h"
+
+#include <QTimer>
+
+#include <functional>
+
+namespace gui {
+
+// The hint clock on a single-shot Qt timer.
+class TimerHintScheduler : public HintScheduler {
+public:
+    explicit TimerHintScheduler();
+
+    void schedule(int delayMs, std::function<void()> action) override;
+    void cancel() override;
+
+private:
+    QTimer m_timer;
+    std::function<void()> m_action;
+};
+
+} // namespace gui

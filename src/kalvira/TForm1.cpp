@@ -1,0 +1,157 @@
+#include "TForm1.h"
+
+#include "ControlEnabling.h"
+#include "QtPlatformTimer.h"
+#include "TApplication.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <memory>
+
+TForm1::TForm1(gui::TApplication& application, QWidget* parent)
+    : QWidget(parent)
+    , m_application(application)
+    , m_timer1(std::make_unique<gui::QtPlatformTimer>())
+{
+    m_ui.setupUi(this);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                   | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                   | Qt::WindowCloseButtonHint);
+    // The window is painted in the button-face colour, as dialogs are.
+    setBackgroundRole(QPalette::Button);
+    setAutoFillBackground(true);
+    placeAtDesktopCentre();
+
+    // The check box asks for hints too, but has no hint text, so it never shows one.
+    for (QWidget* hinted : {static_cast<QWidget*>(m_ui.Edit1), static_cast<QWidget*>(m_ui.Edit2),
+                            static_cast<QWidget*>(m_ui.CheckBox1)})
+        m_hints.watch(hinted);
+
+    m_timer1.beginLoading();
+    m_timer1.setEnabled(false);
+    m_timer1.setOnTimer(this);
+    m_timer1.endLoading();
+
+    connect(m_ui.Pradeti, &QPushButton::clicked, this,
+            [this] { m_application.deliver([this] { PradetiClick(); }); });
+    connect(m_ui.Baigti, &QPushButton::clicked, this,
+            [this] { m_application.deliver([this] { BaigtiClick(); }); });
+    connect(m_ui.Valyti, &QPushButton::clicked, this,
+            [this] { m_application.deliver([this] { ValytiClick(); }); });
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::PradetiClick()
+{
+    m_run.PradetiClick();
+}
+
+void TForm1::Timer1Timer()
+{
+    m_run.Timer1Timer();
+}
+
+void TForm1::BaigtiClick()
+{
+    m_run.BaigtiClick();
+}
+
+void TForm1::ValytiClick()
+{
+    m_run.ValytiClick();
+}
+
+void TForm1::onTimer(typing::TTimer&)
+{
+    m_application.deliver([this] { Timer1Timer(); });
+}
+
+void TForm1::placeAtDesktopCentre()
+{
+    // Centred on the whole virtual desktop by the window's client size, not by its frame, and
+    // never clamped: on a desktop smaller than the window it starts off screen.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr)
+        return;
+    const QRect desktop = screen->virtualGeometry();
+    move((desktop.width() - width()) / 2, (desktop.height() - height()) / 2);
+}
+
+std::string TForm1::edit1Text() const
+{
+    return m_ui.Edit1->text8();
+}
+
+std::string TForm1::edit2Text() const
+{
+    return m_ui.Edit2->text8();
+}
+
+void TForm1::setTimer1Interval(std::uint32_t interval)
+{
+    m_timer1.setInterval(interval);
+}
+
+void TForm1::setTimer1Enabled(bool enabled)
+{
+    m_timer1.setEnabled(enabled);
+}
+
+void TForm1::setInputEnabled(kalvira::InputControl control, bool enabled)
+{
+    gui::setControlEnabled(inputControl(control), enabled);
+}
+
+bool TForm1::checkBox1Checked() const
+{
+    return m_ui.CheckBox1->isChecked();
+}
+
+void TForm1::setMemo1WordWrap(bool wrap)
+{
+    m_ui.Memo1->setWordWrap(wrap);
+}
+
+std::string TForm1::memo1Text() const
+{
+    return m_ui.Memo1->text();
+}
+
+void TForm1::setMemo1Text(std::string_view text)
+{
+    m_ui.Memo1->setText(text);
+}
+
+void TForm1::appendMemo1Text(std::string_view text)
+{
+    m_ui.Memo1->appendText(text);
+}
+
+void TForm1::setMemo1SelStart(std::int64_t index)
+{
+    m_ui.Memo1->setSelStart(index);
+}
+
+void TForm1::clearMemo1Lines()
+{
+    m_ui.Memo1->clearLines();
+}
+
+QWidget& TForm1::inputControl(kalvira::InputControl control) const
+{
+    switch (control) {
+    case kalvira::InputControl::Edit1:
+        return *m_ui.Edit1;
+    case kalvira::InputControl::Edit2:
+        return *m_ui.Edit2;
+    case kalvira::InputControl::Pradeti:
+        return *m_ui.Pradeti;
+    case kalvira::InputControl::Valyti:
+        return *m_ui.Valyti;
+    case kalvira::InputControl::CheckBox1:
+        return *m_ui.CheckBox1;
+    }
+    return *m_ui.Edit1;
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "HintController.h"
+#include "TimerHandler.h"
+#include "TTimer.h"
+#include "TypingRun.h"
+#include "TypingView.h"
+#include "ui_TForm1.h"
+
+#include <QWidget>
+
+namespace gui {
+class TApplication;
+}
+
+// The one window. Its controls come from the Designer form; the run's four handlers are bound
+// to the clicks of the three buttons and to the ticks of Timer1, each delivered through the
+// application so that a failure is reported instead of crossing Qt.
+class TForm1 : public QWidget, private kalvira::TypingView, private typing::TimerHandler {
+    Q_OBJECT
+
+public:
+    explicit TForm1(gui::TApplication& application, QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    void PradetiClick();
+    void Timer1Timer();
+    void BaigtiClick();
+    void ValytiClick();
+
+    typing::TTimer& Timer1() { return m_timer1; }
+    const kalvira::TypingRun& run() const { return m_run; }
+
+private:
+    std::string edit1Text() const override;
+    std::string edit2Text() const override;
+    void setTimer1Interval(std::uint32_t interval) override;
+    void setTimer1Enabled(bool enabled) override;
+    void setInputEnabled(kalvira::InputControl control, bool enabled) override;
+    bool checkBox1Checked() const override;
+    void setMemo1WordWrap(bool wrap) override;
+    std::string memo1Text() const override;
+    void setMemo1Text(std::string_view text) override;
+    void appendMemo1Text(std::string_view text) override;
+    void setMemo1SelStart(std::int64_t index) override;
+    void clearMemo1Lines() override;
+
+    void onTimer(typing::TTimer& sender) override;
+
+    QWidget& inputControl(kalvira::InputControl control) const;
+    void placeAtDesktopCentre();
+
+    gui::TApplication& m_application;
+    Ui::TForm1 m_ui;
+    typing::TTimer m_timer1;
+    kalvira::TypingRun m_run{*this};
+    gui::HintController m_hints;
+};

@@ -1,0 +1,206 @@
+#include "FailureReportDialog.h"
+#include "DialogFailurePrompt.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QStyle>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+
+const QString kTitle = QStringLiteral("Kalvira");
+const QString kText = QStringLiteral("\"abc\" is an invalid integer.\r\rPress OK to ignore and "
+                                     "risk data corruption.\rPress Cancel to kill the program.");
+
+// Keys go where a real keyboard sends them: to the widget with the focus.
+void pressKeys(const QList<int>& keys)
+{
+    for (const int key : keys) {
+        QWidget* target = QApplication::focusWidget();
+        QVERIFY(target);
+        QTest::keyClick(target, static_cast<Qt::Key>(key));
+    }
+}
+
+} // namespace
+
+class FailureReportDialogTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void showsTheTextWithCrAsLineBreaks()
+    {
+        gui::FailureReportDialog dialog(kTitle, kText);
+        QCOMPARE(dialog.windowTitle(), kTitle);
+        QCOMPARE(dialog.text(), kText);
+        auto* message = dialog.findChild<QLabel*>(QStringLiteral("message"));
+        QVERIFY(message);
+        QCOMPARE(message->text(), QString(kText).replace(QLatin1Char('\r'), QLatin1Char('\n')));
+        QCOMPARE(message->textFormat(), Qt::PlainText);
+    }
+
+    void showsTheErrorIcon()
+    {
+        gui::FailureReportDialog dialog(kTitle, kText);
+        const int size = dialog.style()->pixelMetric(QStyle::PM_MessageBoxIconSize);
+        const QImage critical = dialog.style()
+                                    ->standardIcon(QStyle::SP_MessageBoxCritical)
+                                    .pixmap(size, size)
+                                    .toImage();
+        QVERIFY(!critical.isNull());
+        bool found = false;
+        for (const QLabel* label : dialog.findChildren<QLabel*>()) {
+            found = found || label->pixmap().toImage() == critical;
+        }
+        QVERIFY(found);
+    }
+
+    void aLongTextWrapsWithinHalfTheScreen()
+    {
+        gui::FailureReportDialog dialog(kTitle, QStringLiteral("word ").repeated(500));
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        const int halfScreen = dialog.screen()->availableGeometry().width() / 2;
+        auto* message = dialog.findChild<QLabel*>(QStringLiteral("message"));
+        QVERIFY(message->width() <= halfScreen);
+        QVERIFY(message->height() > 3 * message->fontMetrics().height());
+    }
+
+    void isCentredOnTheScreen()
+    {
+        gui::FailureReportDialog dialog(kTitle, kText);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        const QPoint offset =
+            dialog.frameGeometry().center() - dialog.screen()->availableGeometry().center();
+        QVERIFY2(offset.manhattanLength() <= 1,
+                 qPrintable(QStringLiteral("off by %1,%2").arg(offset.x()).arg(offset.y())));
+    }
+
+    void okIsTheDefaultAndHasTheFocus()
+    {
+        gui::FailureReportDialog dialog(kTitle, kText);
+        QCOMPARE(dialog.okButton()->text(), QStringLiteral("&OK"));
+        QCOMPARE(dialog.cancelButton()->text(), QStringLiteral("Cancel"));
+        QVERIFY(dialog.okButton()->isDefault());
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QCOMPARE(QApplication::focusWidget(), dialog.okButton());
+    }
+
+    void keysAnswer_data()
+    {
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<int>("result");
+        QTest::newRow("Return presses OK") << QList<int>{Qt::Key_Return} << int(QDialog::Accepted);
+        QTest::newRow("keypad Enter presses OK")
+            << QList<int>{Qt::Key_Enter} << int(QDialog::Accepted);
+        QTest::newRow("Space presses OK") << QList<int>{Qt::Key_Space} << int(QDialog::Accepted);
+        QTest::newRow("Escape cancels") << QList<int>{Qt::Key_Escape} << int(QDialog::Rejected);
+        QTest::newRow("Return on Cancel after Right cancels")
+            << QList<int>{Qt::Key_Right, Qt::Key_Return} << int(QDialog::Rejected);
+        QTest::newRow("Escape on OK after Right and Left cancels")
+            << QList<int>{Qt::Key_Right, Qt::Key_Left, Qt::Key_Escape} << int(QDialog::Rejected);
+    }
+    void keysAnswer()
+    {
+        QFETCH(QList<int>, keys);
+        QFETCH(int, result);
+        gui::FailureReportDialog dialog(kTitle, kText);
+        QSignalSpy finished(&dialog, &QDialog::finished);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        pressKeys(keys);
+        QCOMPARE(finished.size(), 1);
+        QCOMPARE(finished.front().front().toInt(), result);
+        QVERIFY(!dialog.isVisible());
+    }
+
+    void arrowsMoveTheFocusBetweenTheButtons_data()
+    {
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<bool>("onCancel");
+        QTest::newRow("Right moves to Cancel") << QList<int>{Qt::Key_Right} << true;
+        QTest::newRow("Left wraps round to Cancel") << QList<int>{Qt::Key_Left} << true;
+        QTest::newRow("Right then Left returns to OK")
+            << QList<int>{Qt::Key_Right, Qt::Key_Left} << false;
+        QTest::newRow("Right twice wraps back to OK")
+            << QList<int>{Qt::Key_Right, Qt::Key_Right} << false;
+    }
+    void arrowsMoveTheFocusBetweenTheButtons()
+    {
+        QFETCH(QList<int>, keys);
+        QFETCH(bool, onCancel);
+        gui::FailureReportDialog dialog(kTitle, kText);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        pressKeys(keys);
+        QCOMPARE(QApplication::focusWidget(), onCancel ? dialog.cancelButton() : dialog.okButton());
+        QVERIFY(dialog.isVisible());
+    }
+
+    void theCloseBoxCancels()
+    {
+        gui::FailureReportDialog dialog(kTitle, kText);
+        QSignalSpy finished(&dialog, &QDialog::finished);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(dialog.close());
+        QCOMPARE(finished.size(), 1);
+        QCOMPARE(finished.front().front().toInt(), int(QDialog::Rejected));
+    }
+
+    void otherWindowsTakeNoInputWhileItIsUp()
+    {
+        QPushButton mainWindow(QStringLiteral("Pradeti"));
+        QSignalSpy clicked(&mainWindow, &QPushButton::clicked);
+        mainWindow.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&mainWindow));
+        // Clicks go through the window system, where modality applies.
+        const auto click = [&mainWindow] {
+            QTest::mouseClick(mainWindow.windowHandle(), Qt::LeftButton, {},
+                              mainWindow.rect().center());
+        };
+        gui::FailureReportDialog dialog(kTitle, kText);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        click();
+        QCOMPARE(clicked.size(), 0);
+        dialog.accept();
+        click();
+        QCOMPARE(clicked.size(), 1);
+    }
+
+    void thePromptAnswersWithTheButtonPressed_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("carryOn");
+        QTest::newRow("OK carries on") << int(Qt::Key_Return) << true;
+        QTest::newRow("Cancel gives up") << int(Qt::Key_Escape) << false;
+    }
+    void thePromptAnswersWithTheButtonPressed()
+    {
+        QFETCH(int, key);
+        QFETCH(bool, carryOn);
+        QString shownText;
+        // exec() has shown the dialog by the time its own loop delivers this.
+        QTimer::singleShot(0, qApp, [key, &shownText] {
+            QWidget* modal = QApplication::activeModalWidget();
+            QVERIFY(modal);
+            if (auto* dialog = qobject_cast<gui::FailureReportDialog*>(modal)) {
+                shownText = dialog->text();
+            }
+            QTest::keyClick(modal, static_cast<Qt::Key>(key));
+        });
+        gui::DialogFailurePrompt prompt;
+        QCOMPARE(prompt.confirmContinue(kTitle, kText), carryOn);
+        QCOMPARE(shownText, kText);
+    }
+};
+
+QTEST_MAIN(FailureReportDialogTest)
+#include "FailureReportDialogTest.moc"

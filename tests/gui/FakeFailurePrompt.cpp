@@ -1,0 +1,11 @@
+#include "FakeFailurePrompt.h"
+
+bool FakeFailurePrompt::confirmContinue(const QString& title, const QString& text)
+{
+    m_titles.append(title);
+    m_texts.append(text);
+    if (m_whileShown) {
+        m_whileShown();
+    }
+    return m_answer;
+}

@@ -1,0 +1,486 @@
+#include "TMemo.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QClipboard>
+#include <QFontMetricsF>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QLocale>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+using Span = std::pair<std::int64_t, std::int64_t>;
+
+// A window that counts the keys that reach it.
+class KeyRecorder : public QWidget {
+public:
+    int keys = 0;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        ++keys;
+        QWidget::keyPressEvent(event);
+    }
+};
+
+// A window with the display and a field after it in the focus chain.
+struct Window {
+    KeyRecorder widget;
+    gui::TMemo* memo = new gui::TMemo(&widget);
+    QLineEdit* next = new QLineEdit(&widget);
+
+    Window()
+    {
+        memo->setGeometry(0, 0, 382, 136);
+        next->setGeometry(0, 140, 200, 24);
+        widget.resize(400, 170);
+        widget.show();
+    }
+};
+
+// A text of whole characters with line feeds, CRLF, a tab, a pair and a word too long for
+// any line, cut into pieces of one to three characters.
+QList<QByteArray> pieces()
+{
+    const QString text = QStringLiteral("Labas rytas, \u0105\u010D \U0001F600 pasauli!\r\nAntra "
+                                        "eilute su ilgu zodziu: ")
+                         + QString(50, QLatin1Char('x'))
+                         + QStringLiteral(" ir\tpabaiga\n\nPaskutine eilute ilga ilga ilga.");
+    QList<QByteArray> result;
+    int size = 1;
+    for (qsizetype i = 0; i < text.size();) {
+        qsizetype end = i;
+        for (int n = 0; n < size && end < text.size(); ++n)
+            end += text[end].isHighSurrogate() ? 2 : 1;
+        result.append(text.mid(i, end - i).toUtf8());
+        i = end;
+        size = size % 3 + 1;
+    }
+    return result;
+}
+
+} // namespace
+
+class TMemoTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void setTextReadsUtf8_data();
+    void setTextReadsUtf8();
+    void incrementalLayoutMatchesFullLayout_data();
+    void incrementalLayoutMatchesFullLayout();
+    void setSelStartClampsToText_data();
+    void setSelStartClampsToText();
+    void clearLinesEmpties();
+    void wordWrapKeepsTextCaretAndFocus_data();
+    void wordWrapKeepsTextCaretAndFocus();
+    void wrapsAfterSpacesAndBreaksLongWords();
+    void keysMoveAndSelectButNeverEdit_data();
+    void keysMoveAndSelectButNeverEdit();
+    void returnStaysAndTabMovesOn();
+    void selectAllCopiesToClipboard();
+    void clickPutsCaretAndShiftClickSelects();
+    void caretFollowedIntoView_data();
+    void caretFollowedIntoView();
+    void accessibleReadsTextCaretAndSelection();
+};
+
+void TMemoTest::initTestCase()
+{
+    QLocale::setDefault(QLocale::c());
+}
+
+void TMemoTest::setTextReadsUtf8_data()
+{
+    QTest::addColumn<QByteArray>("initial");
+    QTest::addColumn<QByteArray>("written");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<bool>("untouched");
+
+    QTest::newRow("ascii") << QByteArray() << QByteArray("Labas") << QStringLiteral("Labas")
+                           << false;
+    QTest::newRow("two-byte letter")
+        << QByteArray() << QByteArray("\xC4\x85s") << QStringLiteral("\u0105s") << false;
+    QTest::newRow("four-byte character becomes a pair")
+        << QByteArray() << QByteArray("\xF0\x9F\x98\x80") << QStringLiteral("\U0001F600") << false;
+    QTest::newRow("malformed inside gives ?") << QByteArray()
+                                              << QByteArray("a\xE2\x82"
+                                                            "b")
+                                              << QStringLiteral("a?b") << false;
+    QTest::newRow("incomplete end leaves the text as it was")
+        << QByteArray("abc") << QByteArray("abc\xC4") << QStringLiteral("abc") << true;
+    QTest::newRow("equal text writes nothing")
+        << QByteArray("abc") << QByteArray("abc") << QStringLiteral("abc") << true;
+    QTest::newRow("shorter text replaces")
+        << QByteArray("abcdef") << QByteArray("abc") << QStringLiteral("abc") << false;
+}
+
+void TMemoTest::setTextReadsUtf8()
+{
+    QFETCH(QByteArray, initial);
+    QFETCH(QByteArray, written);
+    QFETCH(QString, shown);
+    QFETCH(bool, untouched);
+
+    gui::TMemo memo;
+    memo.setText(initial.toStdString());
+    memo.select(1, 2);
+    memo.setText(written.toStdString());
+
+    QCOMPARE(memo.plainText(), shown);
+    QCOMPARE(QByteArray::fromStdString(memo.text()), shown.toUtf8());
+    if (untouched) {
+        QCOMPARE(memo.selectionStart(), 1);
+        QCOMPARE(memo.selStart(), 2);
+    }
+}
+
+void TMemoTest::incrementalLayoutMatchesFullLayout_data()
+{
+    QTest::addColumn<bool>("wrap");
+    QTest::addColumn<bool>("replaceTail");
+
+    QTest::newRow("appends, unwrapped") << false << false;
+    QTest::newRow("appends, wrapped") << true << false;
+    QTest::newRow("tails replaced, wrapped") << true << true;
+}
+
+void TMemoTest::incrementalLayoutMatchesFullLayout()
+{
+    QFETCH(bool, wrap);
+    QFETCH(bool, replaceTail);
+
+    const auto makeMemo = [wrap] {
+        auto memo = std::make_unique<gui::TMemo>();
+        memo->resize(140, 136);
+        memo->setWordWrap(wrap);
+        return memo;
+    };
+    const auto grown = makeMemo();
+    const auto rewritten = makeMemo();
+    std::string whole;
+    for (const QByteArray& piece : pieces())
+        whole += piece.toStdString();
+
+    const QList<QByteArray> steps = pieces();
+    for (qsizetype step = 0; step < steps.size(); ++step) {
+        if (replaceTail) {
+            // Cut points out of order, so that changes land inside, before and after words
+            // that decided where earlier lines broke.
+            std::size_t cut = static_cast<std::size_t>(step * 37) % whole.size();
+            while (cut > 0 && (static_cast<unsigned char>(whole[cut]) & 0xC0) == 0x80)
+                --cut;
+            grown->setText(whole.substr(0, cut) + (step % 2 ? "WWWWW" : "i i"));
+        } else {
+            grown->appendText(steps[step].toStdString());
+            rewritten->setText(rewritten->text() + steps[step].toStdString());
+            QCOMPARE(grown->plainText(), rewritten->plainText());
+        }
+        const auto fresh = makeMemo();
+        fresh->setText(grown->text());
+        for (std::int64_t i = 0; i <= fresh->length(); ++i)
+            QCOMPARE(grown->lineAt(i), fresh->lineAt(i));
+    }
+}
+
+void TMemoTest::setSelStartClampsToText_data()
+{
+    QTest::addColumn<qint64>("index");
+    QTest::addColumn<qint64>("caret");
+
+    QTest::newRow("inside") << qint64(3) << qint64(3);
+    QTest::newRow("past the end means the end") << qint64(1000) << qint64(6);
+    QTest::newRow("largest index means the end") << std::numeric_limits<qint64>::max() << qint64(6);
+    QTest::newRow("negative means 0") << qint64(-5) << qint64(0);
+}
+
+void TMemoTest::setSelStartClampsToText()
+{
+    QFETCH(qint64, index);
+    QFETCH(qint64, caret);
+
+    gui::TMemo memo;
+    memo.setText("ab\r\ncd");
+    memo.select(0, 2);
+    memo.setSelStart(index);
+    QCOMPARE(memo.selStart(), caret);
+    QCOMPARE(memo.selectionStart(), caret);
+    QCOMPARE(memo.selectionEnd(), caret);
+}
+
+void TMemoTest::clearLinesEmpties()
+{
+    gui::TMemo memo;
+    memo.clearLines();
+    QCOMPARE(memo.plainText(), QString());
+
+    memo.setText("one\ntwo");
+    memo.setSelStart(5);
+    memo.clearLines();
+    QCOMPARE(memo.plainText(), QString());
+    QCOMPARE(memo.selStart(), 0);
+    memo.appendText("x");
+    QCOMPARE(memo.plainText(), QStringLiteral("x"));
+}
+
+void TMemoTest::wordWrapKeepsTextCaretAndFocus_data()
+{
+    QTest::addColumn<qint64>("assigned");
+    QTest::addColumn<bool>("focused");
+
+    QTest::newRow("caret back at the assigned index, focus kept") << qint64(70) << true;
+    QTest::newRow("caret back at the assigned index, focus left elsewhere") << qint64(70) << false;
+    QTest::newRow("assigned index past the end gives the end") << qint64(100000) << false;
+}
+
+void TMemoTest::wordWrapKeepsTextCaretAndFocus()
+{
+    QFETCH(qint64, assigned);
+    QFETCH(bool, focused);
+
+    Window window;
+    QVERIFY(QTest::qWaitForWindowActive(&window.widget));
+    const QByteArray text =
+        QByteArray("Vienas du trys keturi penki sesi ").repeated(5) + "\nPabaiga";
+    window.memo->setText(text.toStdString());
+    window.memo->setSelStart(assigned);
+    window.memo->select(1, 3);
+    QWidget* focus = focused ? static_cast<QWidget*>(window.memo) : window.next;
+    focus->setFocus();
+    QTRY_VERIFY(focus->hasFocus());
+
+    for (const bool wrap : {true, false}) {
+        window.memo->setWordWrap(wrap);
+        QCOMPARE(window.memo->wordWrap(), wrap);
+        QCOMPARE(QByteArray::fromStdString(window.memo->text()), text);
+        QCOMPARE(window.memo->selStart(), std::min<qint64>(assigned, text.size()));
+        QCOMPARE(window.memo->selectionStart(), window.memo->selStart());
+        QCOMPARE(window.memo->hasFocus(), focused);
+        QVERIFY(window.memo->contentsRect().contains(
+            window.memo->characterRect(window.memo->selStart()).center()));
+    }
+}
+
+void TMemoTest::wrapsAfterSpacesAndBreaksLongWords()
+{
+    gui::TMemo memo;
+    const QFontMetricsF metrics(memo.font());
+    // Halfway between three words and four, far from either, whatever the margins.
+    const double threeWords = metrics.horizontalAdvance(QStringLiteral("aaa aaa aaa"));
+    const double fourWords = metrics.horizontalAdvance(QStringLiteral("aaa aaa aaa aaa"));
+    const int chrome = memo.width() - memo.contentsRect().width() + 6;
+    memo.resize(static_cast<int>((threeWords + fourWords) / 2) + chrome, 136);
+    memo.setWordWrap(true);
+
+    memo.setText("aaa aaa aaa aaa aaa aaa aaa");
+    QCOMPARE(memo.lineAt(0), Span(0, 12));
+    QCOMPARE(memo.lineAt(12), Span(12, 24));
+    QCOMPARE(memo.lineAt(26), Span(24, 27));
+
+    const QByteArray longWord(40, 'x');
+    memo.setText(("aaa " + longWord).toStdString());
+    QCOMPARE(memo.lineAt(0).second, 4);
+    auto [start, end] = memo.lineAt(4);
+    QCOMPARE(start, 4);
+    QVERIFY(end < 44);
+    QCOMPARE(memo.lineAt(end).first, end);
+    QCOMPARE(memo.plainText(), QString::fromLatin1("aaa " + longWord));
+    for (std::int64_t i = 4; i < 44; ++i)
+        QVERIFY(memo.characterRect(i).right() <= memo.contentsRect().right());
+}
+
+void TMemoTest::keysMoveAndSelectButNeverEdit_data()
+{
+    QTest::addColumn<qint64>("caretBefore");
+    QTest::addColumn<QKeySequence>("keys");
+    QTest::addColumn<qint64>("anchor");
+    QTest::addColumn<qint64>("caret");
+
+    // The text is "abc\r\nabcde\nij".
+    QTest::newRow("right moves") << qint64(0) << QKeySequence(Qt::Key_Right) << qint64(1)
+                                 << qint64(1);
+    QTest::newRow("right steps over CRLF")
+        << qint64(3) << QKeySequence(Qt::Key_Right) << qint64(5) << qint64(5);
+    QTest::newRow("shift+right selects")
+        << qint64(0) << QKeySequence(Qt::SHIFT | Qt::Key_Right, Qt::SHIFT | Qt::Key_Right)
+        << qint64(0) << qint64(2);
+    QTest::newRow("down keeps the column")
+        << qint64(2) << QKeySequence(Qt::Key_Down) << qint64(7) << qint64(7);
+    QTest::newRow("end goes to the end of the line")
+        << qint64(6) << QKeySequence(Qt::Key_End) << qint64(10) << qint64(10);
+    QTest::newRow("home goes to the start of the line")
+        << qint64(8) << QKeySequence(Qt::Key_Home) << qint64(5) << qint64(5);
+    QTest::newRow("ctrl+end goes to the end")
+        << qint64(0) << QKeySequence(Qt::CTRL | Qt::Key_End) << qint64(13) << qint64(13);
+    QTest::newRow("shift+ctrl+home selects to the start")
+        << qint64(8) << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Home) << qint64(8) << qint64(0);
+    QTest::newRow("page down goes to the last line")
+        << qint64(0) << QKeySequence(Qt::Key_PageDown) << qint64(11) << qint64(11);
+    QTest::newRow("typing changes nothing")
+        << qint64(2) << QKeySequence(Qt::Key_X, Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_Space)
+        << qint64(2) << qint64(2);
+    QTest::newRow("paste and cut change nothing")
+        << qint64(2) << QKeySequence(Qt::CTRL | Qt::Key_V, Qt::CTRL | Qt::Key_X) << qint64(2)
+        << qint64(2);
+}
+
+void TMemoTest::keysMoveAndSelectButNeverEdit()
+{
+    QFETCH(qint64, caretBefore);
+    QFETCH(QKeySequence, keys);
+    QFETCH(qint64, anchor);
+    QFETCH(qint64, caret);
+
+    QGuiApplication::clipboard()->setText(QStringLiteral("pasted"));
+    Window window;
+    window.memo->setText("abc\r\nabcde\nij");
+    window.memo->setSelStart(caretBefore);
+    window.memo->setFocus();
+    QTest::keySequence(window.memo, keys);
+
+    QCOMPARE(window.memo->plainText(), QStringLiteral("abc\r\nabcde\nij"));
+    QCOMPARE(window.memo->selStart(), caret);
+    QCOMPARE(window.memo->selectionStart(), std::min(anchor, caret));
+    QCOMPARE(window.memo->selectionEnd(), std::max(anchor, caret));
+}
+
+void TMemoTest::returnStaysAndTabMovesOn()
+{
+    Window window;
+    QVERIFY(QTest::qWaitForWindowActive(&window.widget));
+    window.memo->setText("abc");
+    window.memo->setFocus();
+    QTRY_VERIFY(window.memo->hasFocus());
+
+    QTest::keyClick(window.memo, Qt::Key_Return);
+    QTest::keyClick(window.memo, Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(window.widget.keys, 0);
+    QCOMPARE(window.memo->plainText(), QStringLiteral("abc"));
+    QVERIFY(window.memo->hasFocus());
+
+    QTest::keyClick(window.memo, Qt::Key_Tab);
+    QTRY_VERIFY(window.next->hasFocus());
+    QTest::keyClick(window.next, Qt::Key_Backtab, Qt::ShiftModifier);
+    QTRY_VERIFY(window.memo->hasFocus());
+}
+
+void TMemoTest::selectAllCopiesToClipboard()
+{
+    QGuiApplication::clipboard()->clear();
+    Window window;
+    window.memo->setText("Labas \xC4\x85\nrytas");
+    window.memo->setFocus();
+
+    QTest::keySequence(window.memo, QKeySequence::SelectAll);
+    QTest::keySequence(window.memo, QKeySequence::Copy);
+
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("Labas \u0105\nrytas"));
+    QCOMPARE(window.memo->plainText(), QStringLiteral("Labas \u0105\nrytas"));
+}
+
+void TMemoTest::clickPutsCaretAndShiftClickSelects()
+{
+    Window window;
+    QVERIFY(QTest::qWaitForWindowActive(&window.widget));
+    window.memo->setText("Labas rytas\nantra eilute");
+
+    const auto leftOf = [&](qint64 index) {
+        const QRect box = window.memo->characterRect(index);
+        return QPoint(box.left() + 1, box.center().y());
+    };
+    QTest::mouseClick(window.memo, Qt::LeftButton, {}, leftOf(8));
+    QCOMPARE(window.memo->selStart(), 8);
+    QCOMPARE(window.memo->selectionStart(), window.memo->selectionEnd());
+    QVERIFY(window.memo->hasFocus());
+
+    QTest::mouseClick(window.memo, Qt::LeftButton, Qt::ShiftModifier, leftOf(14));
+    QCOMPARE(window.memo->selectionStart(), 8);
+    QCOMPARE(window.memo->selectionEnd(), 14);
+    QCOMPARE(window.memo->plainText(), QStringLiteral("Labas rytas\nantra eilute"));
+}
+
+void TMemoTest::caretFollowedIntoView_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<bool>("wrap");
+
+    QTest::newRow("long line, unwrapped") << QByteArray("Labas rytas ").repeated(400) << false;
+    QTest::newRow("many lines, unwrapped")
+        << QByteArray("eilute\n").repeated(300) + "galas" << false;
+    QTest::newRow("long line, wrapped") << QByteArray("Labas rytas ").repeated(400) << true;
+}
+
+void TMemoTest::caretFollowedIntoView()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(bool, wrap);
+
+    Window window;
+    window.memo->setWordWrap(wrap);
+    window.memo->setText(text.toStdString());
+    const QRect view = window.memo->contentsRect();
+    for (const qint64 index : {qint64(text.size()), qint64(0), qint64(text.size() / 2)}) {
+        window.memo->setSelStart(index);
+        const QRect box = window.memo->characterRect(index);
+        QVERIFY2(view.contains(box.topLeft()) && view.contains(box.bottomLeft()),
+                 qPrintable(QStringLiteral("caret at %1 shows at %2,%3")
+                                .arg(index)
+                                .arg(box.left())
+                                .arg(box.top())));
+    }
+}
+
+void TMemoTest::accessibleReadsTextCaretAndSelection()
+{
+    Window window;
+    QVERIFY(QTest::qWaitForWindowExposed(&window.widget));
+    window.memo->setText("Labas rytas\nantra eilute");
+    window.memo->setSelStart(3);
+
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(window.memo);
+    QVERIFY(accessible);
+    QCOMPARE(accessible->role(), QAccessible::EditableText);
+    QVERIFY(accessible->state().readOnly);
+    QVERIFY(accessible->state().multiLine);
+    QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("Ekranas"));
+    QAccessibleTextInterface* text = accessible->textInterface();
+    QVERIFY(text);
+
+    QCOMPARE(text->characterCount(), 24);
+    QCOMPARE(text->text(0, text->characterCount()), QStringLiteral("Labas rytas\nantra eilute"));
+    QCOMPARE(text->cursorPosition(), 3);
+    QCOMPARE(text->selectionCount(), 0);
+
+    window.memo->select(6, 11);
+    int start = -1;
+    int end = -1;
+    QCOMPARE(text->selectionCount(), 1);
+    text->selection(0, &start, &end);
+    QCOMPARE(std::make_pair(start, end), std::make_pair(6, 11));
+    QCOMPARE(text->cursorPosition(), 11);
+
+    QCOMPARE(text->textAtOffset(14, QAccessible::LineBoundary, &start, &end),
+             QStringLiteral("antra eilute"));
+    QCOMPARE(std::make_pair(start, end), std::make_pair(12, 24));
+    QCOMPARE(text->textBeforeOffset(14, QAccessible::LineBoundary, &start, &end),
+             QStringLiteral("Labas rytas\n"));
+    QCOMPARE(text->textAtOffset(1, QAccessible::CharBoundary, &start, &end), QStringLiteral("a"));
+    QCOMPARE(text->textAtOffset(13, QAccessible::WordBoundary, &start, &end),
+             QStringLiteral("antra"));
+
+    const QRect box = text->characterRect(12);
+    QCOMPARE(text->offsetAtPoint(box.center()), 12);
+
+    text->setCursorPosition(5);
+    QCOMPARE(window.memo->selStart(), 5);
+    QCOMPARE(text->selectionCount(), 0);
+}
+
+QTEST_MAIN(TMemoTest)
+#include "TMemoTest.moc"

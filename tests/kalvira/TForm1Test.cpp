@@ -1,0 +1,344 @@
+#include "TForm1.h"
+
+#include "FailurePrompt.h"
+#include "TApplication.h"
+#include "TCheckBox.h"
+#include "TEdit.h"
+#include "TMemo.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+// Answers every failure report at once, remembering what it was shown.
+class RecordingPrompt : public gui::FailurePrompt {
+public:
+    bool confirmContinue(const QString& title, const QString& text) override
+    {
+        titles << title;
+        texts << text;
+        return answerOk;
+    }
+    QStringList titles;
+    QStringList texts;
+    bool answerOk = true;
+};
+
+} // namespace
+
+class TForm1Test : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void controls_data();
+    void controls();
+    void window();
+    void tabChain();
+    void accessibleNames();
+    void defaultRunTypesIntoTheDisplay();
+    void lithuanianLettersShowWhole();
+    void focusAfterStartAndAfterTheRun();
+    void tabDuringARunMovesBetweenDisplayAndStop();
+    void returnInTheDisplayPressesNoButton();
+    void wrappingFollowsTheBoxKeepingTextAndCaret();
+    void stopEndsTheRun();
+    void clearEmptiesTheDisplay();
+    void badIntervalIsReportedAndTheWindowStaysUsable();
+    void refusedIntervalFailsEveryTime();
+
+private:
+    template <typename T>
+    T* control(const char* name) const
+    {
+        auto* found = m_form->findChild<T*>(QString::fromLatin1(name));
+        if (found == nullptr)
+            qFatal("no control %s", name);
+        return found;
+    }
+    void startWith(const QString& text, const QString& interval);
+    bool inputGroupEnabled(bool enabled) const;
+
+    std::unique_ptr<RecordingPrompt> m_prompt;
+    std::unique_ptr<gui::TApplication> m_application;
+    std::unique_ptr<TForm1> m_form;
+};
+
+void TForm1Test::init()
+{
+    m_prompt = std::make_unique<RecordingPrompt>();
+    m_application = std::make_unique<gui::TApplication>(*m_prompt);
+    m_application->setTitle(QStringLiteral("Kalvira"));
+    m_application->initialize();
+    m_form = std::make_unique<TForm1>(*m_application);
+    m_form->show();
+    QApplication::setActiveWindow(m_form.get());
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+}
+
+void TForm1Test::cleanup()
+{
+    m_form.reset();
+    m_application.reset();
+    m_prompt.reset();
+}
+
+void TForm1Test::startWith(const QString& text, const QString& interval)
+{
+    control<gui::TEdit>("Edit1")->setText(text);
+    control<gui::TEdit>("Edit2")->setText(interval);
+    QTest::mouseClick(control<QPushButton>("Pradeti"), Qt::LeftButton);
+}
+
+bool TForm1Test::inputGroupEnabled(bool enabled) const
+{
+    for (const char* name : {"Edit1", "Edit2", "Pradeti", "Valyti", "CheckBox1"}) {
+        if (m_form->findChild<QWidget*>(QString::fromLatin1(name))->isEnabled() != enabled)
+            return false;
+    }
+    return true;
+}
+
+void TForm1Test::controls_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("parent");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<QString>("caption");
+
+    // Edits keep their stored width but take the height of their font; the check box takes
+    // the size of its caption. Both are checked apart (a height or size of -1 here).
+    QTest::newRow("display") << "Memo1" << "TForm1" << QRect(8, 8, 382, 136) << "";
+    QTest::newRow("start button") << "Pradeti" << "TForm1" << QRect(120, 208, 75, 25) << "Pradeti";
+    QTest::newRow("interval frame") << "GroupBox1" << "TForm1" << QRect(8, 200, 97, 43) << "Laikas";
+    QTest::newRow("interval field in client area") << "Edit2" << "GroupBox1" << QRect(8, 16, 80, -1) << "100";
+    QTest::newRow("text frame") << "GroupBox2" << "TForm1" << QRect(8, 152, 382, 43) << "Tekstas";
+    QTest::newRow("text field in client area") << "Edit1" << "GroupBox2" << QRect(8, 16, 368, -1) << "Bandymas";
+    QTest::newRow("stop button") << "Baigti" << "TForm1" << QRect(208, 208, 75, 25) << "Baigti";
+    QTest::newRow("wrap box") << "CheckBox1" << "TForm1" << QRect(8, 248, -1, -1) << "Lauzyti eilutes?";
+    QTest::newRow("clear button") << "Valyti" << "TForm1" << QRect(296, 208, 75, 25) << "Valyti";
+}
+
+void TForm1Test::controls()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, parent);
+    QFETCH(QRect, geometry);
+    QFETCH(QString, caption);
+
+    auto* widget = m_form->findChild<QWidget*>(name);
+    QVERIFY(widget != nullptr);
+    QCOMPARE(widget->parentWidget()->objectName(), parent);
+    QVERIFY(widget->isVisible());
+    QVERIFY(widget->isEnabled());
+    QCOMPARE(widget->x(), geometry.x());
+    QCOMPARE(widget->y(), geometry.y());
+    if (geometry.width() >= 0)
+        QCOMPARE(widget->width(), geometry.width());
+    if (geometry.height() >= 0)
+        QCOMPARE(widget->height(), geometry.height());
+
+    if (auto* edit = qobject_cast<gui::TEdit*>(widget)) {
+        QCOMPARE(edit->text(), caption);
+        QCOMPARE(edit->height(), edit->fontMetrics().boundingRect(QStringLiteral("Fj")).height() + 8);
+        QVERIFY(edit->maxLength() >= 10 * 1024 * 1024);
+        QCOMPARE(edit->selectedText(), QString());
+    } else if (auto* box = qobject_cast<QCheckBox*>(widget)) {
+        QCOMPARE(box->text(), caption);
+        QVERIFY(!box->isChecked());
+        QCOMPARE(box->size(), box->sizeHint());
+    } else if (auto* button = qobject_cast<QPushButton*>(widget)) {
+        QCOMPARE(button->text(), caption);
+        QVERIFY(!button->isDefault());
+        QVERIFY(!button->autoDefault());
+    } else if (auto* group = qobject_cast<QGroupBox*>(widget)) {
+        QCOMPARE(group->title(), caption);
+        QCOMPARE(group->focusPolicy(), Qt::NoFocus);
+    } else if (auto* memo = qobject_cast<gui::TMemo*>(widget)) {
+        QCOMPARE(memo->plainText(), QString());
+        QVERIFY(!memo->wordWrap());
+        QVERIFY(memo->font().bold());
+        QCOMPARE(memo->font().pixelSize(), 13);
+    }
+}
+
+void TForm1Test::window()
+{
+    QCOMPARE(m_form->windowTitle(), QStringLiteral("Kalvira"));
+    QCOMPARE(m_form->size(), QSize(400, 270));
+    QCOMPARE(m_form->minimumSize(), QSize(400, 270));
+    QCOMPARE(m_form->maximumSize(), QSize(400, 270));
+    const Qt::WindowFlags flags = m_form->windowFlags();
+    QVERIFY(flags.testFlag(Qt::WindowMinimizeButtonHint));
+    QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+    QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+    const QRect desktop = QGuiApplication::primaryScreen()->virtualGeometry();
+    QCOMPARE(m_form->pos(), QPoint((desktop.width() - 400) / 2, (desktop.height() - 270) / 2));
+    QVERIFY(!m_form->Timer1().enabled());
+    QVERIFY(!m_form->Timer1().armed());
+    QCOMPARE(QApplication::focusWidget(), control<QWidget>("Memo1"));
+}
+
+void TForm1Test::tabChain()
+{
+    const QStringList chain = {"Pradeti", "Edit2", "Edit1", "Baigti", "CheckBox1", "Valyti", "Memo1"};
+    for (const QString& next : chain) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), next);
+    }
+}
+
+void TForm1Test::accessibleNames()
+{
+    const QList<QPair<QString, QString>> names = {
+        {"Pradeti", "Pradeti"}, {"Baigti", "Baigti"}, {"Valyti", "Valyti"},
+        {"CheckBox1", "Lauzyti eilutes?"}, {"Edit1", "Tekstas"}, {"Edit2", "Laikas"},
+        {"Memo1", "Ekranas"},
+    };
+    for (const auto& [name, accessible] : names) {
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(control<QWidget>(name.toLatin1()));
+        QVERIFY(iface != nullptr);
+        QCOMPARE(iface->text(QAccessible::Name), accessible);
+    }
+    QAccessibleInterface* edit1 = QAccessible::queryAccessibleInterface(control<QWidget>("Edit1"));
+    QCOMPARE(edit1->text(QAccessible::Description), QStringLiteral("Tekstas kuris bus rasomas"));
+}
+
+void TForm1Test::defaultRunTypesIntoTheDisplay()
+{
+    control<gui::TEdit>("Edit2")->setText(QStringLiteral("5"));
+    QTest::mouseClick(control<QPushButton>("Pradeti"), Qt::LeftButton);
+    QVERIFY(inputGroupEnabled(false));
+    QVERIFY(m_form->Timer1().armed());
+    QCOMPARE(m_form->Timer1().interval(), 5u);
+    auto* memo = control<gui::TMemo>("Memo1");
+    QTRY_COMPARE(memo->plainText(), QStringLiteral("Bandymas"));
+    QTRY_VERIFY(inputGroupEnabled(true));
+    QVERIFY(!m_form->Timer1().enabled());
+    QCOMPARE(memo->selStart(), 8);
+}
+
+void TForm1Test::lithuanianLettersShowWhole()
+{
+    startWith(QStringLiteral("\u0105\u010D\u0119 \u017E"), QStringLiteral("1"));
+    auto* memo = control<gui::TMemo>("Memo1");
+    QTRY_VERIFY(inputGroupEnabled(true));
+    QCOMPARE(memo->plainText(), QStringLiteral("\u0105\u010D\u0119 \u017E"));
+    QCOMPARE(memo->selStart(), memo->plainText().size());
+}
+
+void TForm1Test::focusAfterStartAndAfterTheRun()
+{
+    auto* pradeti = control<QPushButton>("Pradeti");
+    pradeti->setFocus();
+    control<gui::TEdit>("Edit2")->setText(QStringLiteral("1"));
+    QTest::mouseClick(pradeti, Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), nullptr);
+    QTRY_VERIFY(inputGroupEnabled(true));
+    QCOMPARE(QApplication::focusWidget(), nullptr);
+
+    // Activating the window again gives the focus to the first control in tab order.
+    QWidget other;
+    other.show();
+    QApplication::setActiveWindow(&other);
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    QApplication::setActiveWindow(m_form.get());
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    QCOMPARE(QApplication::focusWidget(), control<QWidget>("Memo1"));
+}
+
+void TForm1Test::tabDuringARunMovesBetweenDisplayAndStop()
+{
+    startWith(QStringLiteral("x"), QStringLiteral("0"));
+    auto* memo = control<QWidget>("Memo1");
+    memo->setFocus();
+    QTest::keyClick(memo, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), control<QWidget>("Baigti"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), memo);
+    QTest::mouseClick(control<QPushButton>("Baigti"), Qt::LeftButton);
+    QVERIFY(inputGroupEnabled(true));
+}
+
+void TForm1Test::returnInTheDisplayPressesNoButton()
+{
+    auto* memo = control<QWidget>("Memo1");
+    QSignalSpy clicks(control<QPushButton>("Pradeti"), &QPushButton::clicked);
+    QTest::keyClick(memo, Qt::Key_Return);
+    QTest::keyClick(memo, Qt::Key_Escape);
+    QCOMPARE(clicks.count(), 0);
+    QVERIFY(m_form->run().SourceText().empty());
+    QCOMPARE(QApplication::focusWidget(), memo);
+}
+
+void TForm1Test::wrappingFollowsTheBoxKeepingTextAndCaret()
+{
+    auto* memo = control<gui::TMemo>("Memo1");
+    auto* box = control<QCheckBox>("CheckBox1");
+    const QString text = QStringLiteral("zodis ").repeated(30);
+    for (const bool wrap : {true, false, true}) {
+        box->setChecked(wrap);
+        startWith(text, QStringLiteral("1"));
+        QCOMPARE(memo->wordWrap(), wrap);
+        QVERIFY(!box->isEnabled());
+        QTRY_VERIFY(inputGroupEnabled(true));
+        QVERIFY(memo->plainText().endsWith(text));
+        QCOMPARE(memo->selStart(), memo->plainText().size());
+    }
+    QCOMPARE(memo->plainText(), text.repeated(3));
+}
+
+void TForm1Test::stopEndsTheRun()
+{
+    startWith(QStringLiteral("abc"), QStringLiteral("100000"));
+    QTest::mouseClick(control<QPushButton>("Baigti"), Qt::LeftButton);
+    QVERIFY(inputGroupEnabled(true));
+    QVERIFY(!m_form->Timer1().armed());
+    QCOMPARE(control<gui::TMemo>("Memo1")->plainText(), QString());
+}
+
+void TForm1Test::clearEmptiesTheDisplay()
+{
+    startWith(QStringLiteral("abc"), QStringLiteral("1"));
+    QTRY_VERIFY(inputGroupEnabled(true));
+    QTest::mouseClick(control<QPushButton>("Valyti"), Qt::LeftButton);
+    QCOMPARE(control<gui::TMemo>("Memo1")->plainText(), QString());
+}
+
+void TForm1Test::badIntervalIsReportedAndTheWindowStaysUsable()
+{
+    startWith(QStringLiteral("abc"), QStringLiteral("abc"));
+    QCOMPARE(m_prompt->titles, QStringList{QStringLiteral("Kalvira")});
+    QCOMPARE(m_prompt->texts.value(0), gui::TApplication::reportText(QStringLiteral("\"abc\" is an invalid integer")));
+    QVERIFY(inputGroupEnabled(true));
+    QVERIFY(!m_form->Timer1().enabled());
+
+    startWith(QStringLiteral("ok"), QStringLiteral("1"));
+    QTRY_COMPARE(control<gui::TMemo>("Memo1")->plainText(), QStringLiteral("ok"));
+}
+
+void TForm1Test::refusedIntervalFailsEveryTime()
+{
+    for (const char* refused : {"-5", "-5", "$FFFFFFFB"}) {
+        startWith(QStringLiteral("ab"), QString::fromLatin1(refused));
+        QVERIFY(inputGroupEnabled(true));
+        QVERIFY(!m_form->Timer1().enabled());
+    }
+    QCOMPARE(m_prompt->texts.size(), 3);
+    QVERIFY(m_prompt->texts.first().startsWith(QStringLiteral("No timers available.\r\r")));
+    startWith(QStringLiteral("ab"), QStringLiteral("1"));
+    QTRY_COMPARE(control<gui::TMemo>("Memo1")->plainText(), QStringLiteral("ab"));
+}
+
+QTEST_MAIN(TForm1Test)
+#include "TForm1Test.moc"
