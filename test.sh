@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Kalvira and runs every test through ctest: first the normal
-# build, then the engine again under AddressSanitizer and UndefinedBehaviorSanitizer (built with
-# clang) together with a bounded run of each fuzz target.
+# build with the end-to-end tests, then everything but those again under AddressSanitizer and
+# UndefinedBehaviorSanitizer (built with clang), with a bounded run of each fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -12,7 +12,7 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$jobs"
 QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure -j"$jobs"
 
-CC=clang CXX=clang++ cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DKALVIRA_GUI=OFF \
-    -DKALVIRA_BENCH=OFF -DKALVIRA_FUZZ=ON -DKALVIRA_SANITIZE=address,undefined >/dev/null
+CC=clang CXX=clang++ cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DKALVIRA_BENCH=OFF \
+    -DKALVIRA_FUZZ=ON -DKALVIRA_SANITIZE=address,undefined >/dev/null
 cmake --build build-sanitize -j"$jobs"
-ctest --test-dir build-sanitize --output-on-failure -j"$jobs"
+QT_QPA_PLATFORM=offscreen ctest --test-dir build-sanitize --output-on-failure -j"$jobs" -E '^e2e_'

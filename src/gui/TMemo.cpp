@@ -283,10 +283,9 @@ void TMemo::paintEvent(QPaintEvent* event)
     const QRect dirty = event->rect() & inner;
     if (dirty.isEmpty())
         return;
-    QColor background = palette().color(QPalette::Shadow);
-    if (!background.isValid())
-        background = Qt::black;
-    painter.fillRect(dirty, background);
+    // Qt's palettes have no window-frame colour (their Shadow is a mid grey in Fusion), so the
+    // panel takes black, the frame colour of the classic desktop themes.
+    painter.fillRect(dirty, QColor(Qt::black));
     painter.setClipRect(dirty);
     painter.setFont(m_layout.advances().font());
 

@@ -19,7 +19,7 @@
 namespace {
 
 // Answers every failure report at once, remembering what it was shown.
-class RecordingPrompt : public gui::FailurePrompt {
+class RecordingPrompt final : public gui::FailurePrompt {
 public:
     bool confirmContinue(const QString& title, const QString& text) override
     {

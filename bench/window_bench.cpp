@@ -1,0 +1,238 @@
+// The real window, offscreen: what one typing tick costs with 1 KB to 10 MB already shown
+// (repaint included), how close a run at 1 ms keeps to its rate on a 100 KB text and how soon
+// a click on Stop is handled during it, and the program's memory idle and with 10 MB typed.
+
+#include "DialogFailurePrompt.h"
+#include "TApplication.h"
+#include "TForm1.h"
+#include "TMemo.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTextCursor>
+#include <QTimer>
+#include <QWindow>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+long residentKiB()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::stol(line.substr(6));
+    }
+    return -1;
+}
+
+QString sampleText(int chars)
+{
+    static const QString words = QStringLiteral("Labas rytas pasauli ");
+    QString text;
+    text.reserve(chars);
+    while (text.size() < chars)
+        text += words;
+    text.truncate(chars);
+    return text;
+}
+
+// Paints what is dirty now, as the event loop would at its next turn.
+void repaintDirty()
+{
+    QCoreApplication::sendPostedEvents();
+}
+
+void setField(TForm1& form, const char* name, const QString& text)
+{
+    form.findChild<QWidget*>(QString::fromLatin1(name))->setProperty("text", text);
+}
+
+class Window {
+public:
+    Window()
+        : application(prompt)
+        , form(application)
+    {
+        application.setTitle(QStringLiteral("Kalvira"));
+        application.initialize();
+        form.show();
+        while (form.windowHandle() == nullptr || !form.windowHandle()->isExposed())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+        memo = form.findChild<gui::TMemo*>(QStringLiteral("Memo1"));
+    }
+    gui::DialogFailurePrompt prompt;
+    gui::TApplication application;
+    TForm1 form;
+    gui::TMemo* memo = nullptr;
+};
+
+// Microseconds per tick, a tick being the handler plus the repaint it causes.
+// Counts paint events, to show that each tick does repaint.
+class PaintCounter : public QObject {
+public:
+    long paints = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+double tickMicros(Window& w, int shownBytes, bool wrap)
+{
+    PaintCounter counter;
+    w.memo->installEventFilter(&counter);
+    w.memo->clearLines();
+    w.memo->setText(sampleText(shownBytes).toStdString());
+    w.form.findChild<QCheckBox*>(QStringLiteral("CheckBox1"))->setChecked(wrap);
+    setField(w.form, "Edit1", sampleText(1 << 20));
+    setField(w.form, "Edit2", QStringLiteral("1000000"));
+    w.form.PradetiClick();
+    repaintDirty();
+    const int ticks = 5000;
+    const auto start = Clock::now();
+    for (int i = 0; i < ticks; ++i) {
+        w.form.Timer1Timer();
+        repaintDirty();
+    }
+    const std::chrono::duration<double, std::micro> spent = Clock::now() - start;
+    w.form.BaigtiClick();
+    if (counter.paints < ticks)
+        std::printf("(only %ld paints for %d ticks)\n", counter.paints, ticks);
+    return spent.count() / ticks;
+}
+
+double stockTickMicros(int shownBytes, bool wrap)
+{
+    QPlainTextEdit edit;
+    edit.resize(382, 136);
+    edit.setLineWrapMode(wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+    edit.setPlainText(sampleText(shownBytes));
+    edit.show();
+    repaintDirty();
+    const int ticks = shownBytes > 10000 ? 40 : 400;
+    const auto start = Clock::now();
+    for (int i = 0; i < ticks; ++i) {
+        QTextCursor cursor(edit.document());
+        cursor.movePosition(QTextCursor::End);
+        cursor.insertText(QStringLiteral("x"));
+        edit.setTextCursor(cursor);
+        edit.ensureCursorVisible();
+        repaintDirty();
+    }
+    const std::chrono::duration<double, std::micro> spent = Clock::now() - start;
+    return spent.count() / ticks;
+}
+
+void clickLater(QWidget* button)
+{
+    const QPointF centre(button->width() / 2.0, button->height() / 2.0);
+    const QPointF global = button->mapToGlobal(centre);
+    QCoreApplication::postEvent(button, new QMouseEvent(QEvent::MouseButtonPress, centre, global,
+                                                        Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+    QCoreApplication::postEvent(button, new QMouseEvent(QEvent::MouseButtonRelease, centre, global,
+                                                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+}
+
+void runAtOneMillisecond(Window& w)
+{
+    w.memo->clearLines();
+    setField(w.form, "Edit1", sampleText(100 * 1024));
+    setField(w.form, "Edit2", QStringLiteral("1"));
+    w.form.findChild<QPushButton*>(QStringLiteral("Pradeti"))->click();
+
+    const int seconds = 3;
+    QEventLoop loop;
+    QTimer::singleShot(seconds * 1000, &loop, &QEventLoop::quit);
+    loop.exec();
+    const double rate = w.form.run().Position() / double(seconds);
+
+    auto* stop = w.form.findChild<QPushButton*>(QStringLiteral("Baigti"));
+    Clock::time_point clicked;
+    Clock::time_point handled;
+    QObject::connect(stop, &QPushButton::clicked, &loop, [&] {
+        handled = Clock::now();
+        loop.quit();
+    });
+    clicked = Clock::now();
+    clickLater(stop);
+    loop.exec();
+    const std::chrono::duration<double, std::milli> latency = handled - clicked;
+    std::printf("run at 1 ms on a 100 KB text: %.0f ticks/s (%.1f %% of the requested rate)\n", rate,
+                rate / 10.0);
+    std::printf("click on Stop during it handled after %.2f ms; timer armed after: %s\n",
+                latency.count(), w.form.Timer1().armed() ? "yes" : "no");
+}
+
+void memoryWithTenMegabytesTyped(Window& w, long idle)
+{
+    const int bytes = 10 * 1024 * 1024;
+    w.memo->clearLines();
+    setField(w.form, "Edit1", sampleText(bytes));
+    setField(w.form, "Edit2", QStringLiteral("1000000"));
+    w.form.PradetiClick();
+    const auto start = Clock::now();
+    for (int i = 0; i < bytes; ++i) {
+        w.form.Timer1Timer();
+        if (i % 65536 == 0)
+            repaintDirty();
+    }
+    repaintDirty();
+    const std::chrono::duration<double> spent = Clock::now() - start;
+    const long typed = residentKiB();
+    std::printf("10 MB typed tick by tick in %.1f s (%.2f us a tick without repaint)\n", spent.count(),
+                spent.count() * 1e6 / bytes);
+    std::printf("memory: idle %ld KiB, with 10 MB typed %ld KiB: idle + %.2f x the text (target 4)\n",
+                idle, typed, (typed - idle) * 1024.0 / bytes);
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication qtApplication(argc, argv);
+    Window w;
+    repaintDirty();
+    const long idle = residentKiB();
+    if (qtApplication.arguments().contains(QStringLiteral("--memory"))) {
+        memoryWithTenMegabytesTyped(w, idle);
+        return 0;
+    }
+
+    std::printf("one tick in the window, repaint included (us)\n");
+    std::printf("%-8s %12s %12s\n", "shown", "wrap off", "wrap on");
+    const std::pair<const char*, int> sizes[] = {
+        {"1 KB", 1024}, {"100 KB", 100 * 1024}, {"1 MB", 1024 * 1024}, {"10 MB", 10 * 1024 * 1024}};
+    for (const auto& [label, bytes] : sizes)
+        std::printf("%-8s %12.2f %12.2f\n", label, tickMicros(w, bytes, false), tickMicros(w, bytes, true));
+    std::printf("stock QPlainTextEdit, the same tick (us)\n");
+    for (const auto& [label, bytes] : {sizes[0], sizes[1]})
+        std::printf("%-8s %12.2f %12.2f\n", label, stockTickMicros(bytes, false), stockTickMicros(bytes, true));
+
+    runAtOneMillisecond(w);
+
+    // Memory in a fresh process, so that nothing measured above counts.
+    QProcess memory;
+    memory.setProcessChannelMode(QProcess::ForwardedOutputChannel);
+    memory.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--memory")});
+    memory.waitForFinished(-1);
+    return memory.exitCode();
+}
