@@ -5,13 +5,9 @@ set -euo pipefail
 program=${1:-build/src/app/kalvira}
 runs=${2:-10}
 
-work=$(mktemp -d)
-trap 'kill ${xvfb:-} 2>/dev/null; rm -rf "$work"' EXIT
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(head -1 "$work/display")"
-unset WAYLAND_DISPLAY QT_QPA_PLATFORM
+. "$(dirname "$0")/../scripts/virtual-display.sh"
+start_virtual_display 1280x800
+work=$virtual_display_dir
 
 times=()
 for _ in $(seq "$runs"); do

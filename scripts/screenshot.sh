@@ -5,16 +5,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 program=${1:-build/src/app/kalvira}
 
-work=$(mktemp -d)
-trap 'kill ${app:-} ${wm:-} ${xvfb:-} 2>/dev/null; rm -rf "$work"' EXIT
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(head -1 "$work/display")"
-unset WAYLAND_DISPLAY QT_QPA_PLATFORM
-openbox >/dev/null 2>&1 &
-wm=$!
-sleep 0.5
+. scripts/virtual-display.sh
+virtual_display_cleanup_hook() { [ -n "${app:-}" ] && kill "$app" 2>/dev/null; }
+start_virtual_display 1024x768 with-wm
 "$program" &
 app=$!
 window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Kalvira$' | head -1)

@@ -1,0 +1,154 @@
+// What a text field costs with a 10 MB text, ours beside a stock QLineEdit: setting the text,
+// pasting it with Ctrl+V, one keystroke at its end with the repaint that follows, and reading it
+// as UTF-8 the way a run captures it.
+
+#include "TEdit.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+#include <algorithm>
+#include <chrono>
+#include <climits>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr qsizetype textSize = 10 * 1024 * 1024;
+constexpr int runs = 3;
+
+// Words with Lithuanian letters and spaces, no line break.
+QString sampleText()
+{
+    const QString words = QStringLiteral("Labas rytas \u0105\u010D\u0119 \u017Eodis pasauli ");
+    QString text;
+    text.reserve(textSize);
+    while (text.size() < textSize)
+        text += words;
+    text.truncate(textSize);
+    return text;
+}
+
+// Paints what is dirty, now, as the event loop would at its next turn.
+void repaintDirty()
+{
+    QCoreApplication::sendPostedEvents();
+}
+
+void press(QWidget* field, Qt::Key key, Qt::KeyboardModifiers modifiers, const QString& text = {})
+{
+    QKeyEvent down(QEvent::KeyPress, key, modifiers, text);
+    QApplication::sendEvent(field, &down);
+    QKeyEvent up(QEvent::KeyRelease, key, modifiers, text);
+    QApplication::sendEvent(field, &up);
+}
+
+// Counts paint events, to show that each keystroke does repaint.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// The median of a few runs, each after its own preparation, in milliseconds.
+double medianMs(const std::function<void()>& prepare, const std::function<void()>& measured)
+{
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        prepare();
+        const auto start = Clock::now();
+        measured();
+        times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+template <typename Field>
+void measure(const char* name, const QString& text,
+             const std::function<std::string(const Field&)>& text8)
+{
+    QWidget window;
+    auto* field = new Field(&window);
+    if constexpr (std::is_same_v<Field, QLineEdit>)
+        field->setMaxLength(INT_MAX); // the stock cap of 32767 would cut the text
+    field->setGeometry(8, 16, 368, 21);
+    window.resize(400, 60);
+    window.show();
+    QApplication::processEvents();
+    field->setFocus();
+    repaintDirty();
+
+    const auto empty = [field] {
+        field->setText(QString());
+        repaintDirty();
+    };
+    const double set = medianMs(empty, [&] {
+        field->setText(text);
+        repaintDirty();
+    });
+    QGuiApplication::clipboard()->setText(text);
+    const double paste = medianMs(empty, [field] {
+        press(field, Qt::Key_V, Qt::ControlModifier);
+        repaintDirty();
+    });
+
+    field->setText(text);
+    press(field, Qt::Key_End, Qt::NoModifier);
+    repaintDirty();
+    const auto keystroke = [field] {
+        press(field, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+        repaintDirty();
+    };
+    // The first keystroke after setText copies the text the caller still shares.
+    const auto start = Clock::now();
+    keystroke();
+    const double first = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    PaintCounter counter;
+    field->installEventFilter(&counter);
+    const double next = medianMs([] {}, keystroke);
+    field->removeEventFilter(&counter);
+
+    std::string utf8;
+    const double read =
+        medianMs([&utf8] { std::string().swap(utf8); }, [&] { utf8 = text8(*field); });
+
+    std::printf("%-10s %10.1f %10.1f %12.2f %12.3f %10d %10.1f\n", name, set, paste, first, next,
+                counter.paints, read);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+
+    const QString text = sampleText();
+    std::printf(
+        "A text of %lld UTF-16 units (%lld bytes of UTF-8), median of %d runs, in ms;\n"
+        "a key is one keystroke at the end with its repaint, paints counts those repaints\n\n",
+        static_cast<long long>(text.size()), static_cast<long long>(text.toUtf8().size()), runs);
+    std::printf("%-10s %10s %10s %12s %12s %10s %10s\n", "field", "setText", "paste", "1st key",
+                "next key", "paints", "text8");
+    measure<gui::TEdit>("TEdit", text, [](const gui::TEdit& field) { return field.text8(); });
+    measure<QLineEdit>("QLineEdit", text,
+                       [](const QLineEdit& field) { return field.text().toStdString(); });
+    return 0;
+}

@@ -1,0 +1,71 @@
+#include "EditHistory.h"
+
+#include <utility>
+
+namespace gui {
+
+void EditHistory::record(Step step, Kind kind)
+{
+    m_steps.resize(m_done);
+    if (joins(step, kind)) {
+        Step& last = m_steps.back();
+        switch (kind) {
+        case Kind::Typing:
+            last.inserted += step.inserted;
+            break;
+        case Kind::DeletingBackward:
+            last.removed.prepend(step.removed);
+            last.pos = step.pos;
+            break;
+        case Kind::DeletingForward:
+            last.removed += step.removed;
+            break;
+        case Kind::Other:
+            break;
+        }
+    } else {
+        m_steps.push_back(std::move(step));
+        ++m_done;
+    }
+    m_lastKind = kind;
+    m_sealed = kind == Kind::Other;
+}
+
+void EditHistory::clear()
+{
+    std::vector<Step>().swap(m_steps);
+    m_done = 0;
+    m_sealed = true;
+}
+
+void EditHistory::undone()
+{
+    --m_done;
+    m_sealed = true;
+}
+
+void EditHistory::redone()
+{
+    ++m_done;
+    m_sealed = true;
+}
+
+bool EditHistory::joins(const Step& step, Kind kind) const
+{
+    if (m_sealed || kind != m_lastKind || m_steps.empty())
+        return false;
+    const Step& last = m_steps.back();
+    switch (kind) {
+    case Kind::Typing:
+        return step.removed.isEmpty() && step.pos == last.pos + last.inserted.size();
+    case Kind::DeletingBackward:
+        return step.inserted.isEmpty() && step.pos + step.removed.size() == last.pos;
+    case Kind::DeletingForward:
+        return step.inserted.isEmpty() && step.pos == last.pos;
+    case Kind::Other:
+        break;
+    }
+    return false;
+}
+
+} // namespace gui

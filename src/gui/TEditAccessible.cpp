@@ -1,0 +1,269 @@
+#include "TEditAccessible.h"
+
+#include "TEdit.h"
+
+#include <algorithm>
+#include <climits>
+#include <utility>
+
+namespace gui {
+
+namespace {
+
+// How far either side of an offset words, sentences and characters are looked for.
+constexpr int boundaryReach = 1024;
+
+QAccessibleInterface* editFactory(const QString& className, QObject* object)
+{
+    if (className != QLatin1String(TEdit::staticMetaObject.className()))
+        return nullptr;
+    auto* edit = qobject_cast<TEdit*>(object);
+    // Qt's accessibility cache takes ownership of the interfaces factories create.
+    return edit ? new TEditAccessible(edit) : nullptr;
+}
+
+int toInt(qsizetype value)
+{
+    return static_cast<int>(std::clamp<qsizetype>(value, INT_MIN, INT_MAX));
+}
+
+// A piece of the field's text on which Qt's own boundary finding runs; it asks for nothing
+// but the text.
+class TextWindow final : public QAccessibleTextInterface {
+public:
+    explicit TextWindow(QString text)
+        : m_text(std::move(text))
+    {
+    }
+
+    QString text(int startOffset, int endOffset) const override
+    {
+        return m_text.mid(startOffset, endOffset - startOffset);
+    }
+    int characterCount() const override { return toInt(m_text.size()); }
+
+    void selection(int, int* startOffset, int* endOffset) const override
+    {
+        *startOffset = 0;
+        *endOffset = 0;
+    }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int, int* startOffset, int* endOffset) const override
+    {
+        *startOffset = -1;
+        *endOffset = -1;
+        return {};
+    }
+
+private:
+    QString m_text;
+};
+
+} // namespace
+
+TEditAccessible::TEditAccessible(TEdit* edit)
+    : QAccessibleWidget(edit, QAccessible::EditableText)
+{
+}
+
+void TEditAccessible::install()
+{
+    [[maybe_unused]] static const bool installed = [] {
+        QAccessible::installFactory(&editFactory);
+        return true;
+    }();
+}
+
+QAccessible::State TEditAccessible::state() const
+{
+    QAccessible::State state = QAccessibleWidget::state();
+    state.readOnly = false;
+    state.editable = true;
+    state.selectableText = true;
+    return state;
+}
+
+QString TEditAccessible::text(QAccessible::Text t) const
+{
+    if (t == QAccessible::Value)
+        return edit()->text();
+    return QAccessibleWidget::text(t);
+}
+
+void TEditAccessible::setText(QAccessible::Text t, const QString& text)
+{
+    if (t == QAccessible::Value)
+        edit()->setText(text);
+    else
+        QAccessibleWidget::setText(t, text);
+}
+
+void* TEditAccessible::interface_cast(QAccessible::InterfaceType t)
+{
+    if (t == QAccessible::TextInterface)
+        return static_cast<QAccessibleTextInterface*>(this);
+    if (t == QAccessible::EditableTextInterface)
+        return static_cast<QAccessibleEditableTextInterface*>(this);
+    return QAccessibleWidget::interface_cast(t);
+}
+
+void TEditAccessible::selection(int selectionIndex, int* startOffset, int* endOffset) const
+{
+    *startOffset = 0;
+    *endOffset = 0;
+    if (selectionIndex != 0 || selectionCount() == 0)
+        return;
+    *startOffset = toInt(edit()->selectionStart());
+    *endOffset = toInt(edit()->selectionEnd());
+}
+
+int TEditAccessible::selectionCount() const
+{
+    return edit()->hasSelectedText() ? 1 : 0;
+}
+
+void TEditAccessible::addSelection(int startOffset, int endOffset)
+{
+    setSelection(0, startOffset, endOffset);
+}
+
+void TEditAccessible::removeSelection(int selectionIndex)
+{
+    if (selectionIndex == 0)
+        edit()->setCursorPosition(edit()->cursorPosition());
+}
+
+void TEditAccessible::setSelection(int selectionIndex, int startOffset, int endOffset)
+{
+    if (selectionIndex == 0)
+        edit()->select(startOffset, endOffset);
+}
+
+int TEditAccessible::cursorPosition() const
+{
+    return toInt(edit()->cursorPosition());
+}
+
+void TEditAccessible::setCursorPosition(int position)
+{
+    edit()->setCursorPosition(position);
+}
+
+QString TEditAccessible::text(int startOffset, int endOffset) const
+{
+    return edit()->textRange(startOffset, endOffset);
+}
+
+QString TEditAccessible::textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType,
+                                          int* startOffset, int* endOffset) const
+{
+    return unitAround(offset, boundaryType, -1, startOffset, endOffset);
+}
+
+QString TEditAccessible::textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType,
+                                         int* startOffset, int* endOffset) const
+{
+    return unitAround(offset, boundaryType, 1, startOffset, endOffset);
+}
+
+QString TEditAccessible::textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType,
+                                      int* startOffset, int* endOffset) const
+{
+    return unitAround(offset, boundaryType, 0, startOffset, endOffset);
+}
+
+int TEditAccessible::characterCount() const
+{
+    return toInt(edit()->text().size());
+}
+
+QRect TEditAccessible::characterRect(int offset) const
+{
+    const QRect local = edit()->characterRect(offset);
+    return QRect(edit()->mapToGlobal(local.topLeft()), local.size());
+}
+
+int TEditAccessible::offsetAtPoint(const QPoint& point) const
+{
+    return toInt(edit()->characterAt(edit()->mapFromGlobal(point)));
+}
+
+void TEditAccessible::scrollToSubstring(int startIndex, int endIndex)
+{
+    edit()->scrollToRange(startIndex, endIndex);
+}
+
+QString TEditAccessible::attributes(int offset, int* startOffset, int* endOffset) const
+{
+    // One style throughout.
+    *startOffset = offset < 0 || offset > characterCount() ? -1 : 0;
+    *endOffset = *startOffset < 0 ? -1 : characterCount();
+    return QString();
+}
+
+void TEditAccessible::deleteText(int startOffset, int endOffset)
+{
+    edit()->replaceRange(startOffset, endOffset, QString());
+}
+
+void TEditAccessible::insertText(int offset, const QString& text)
+{
+    edit()->replaceRange(offset, offset, text);
+}
+
+void TEditAccessible::replaceText(int startOffset, int endOffset, const QString& text)
+{
+    edit()->replaceRange(startOffset, endOffset, text);
+}
+
+TEdit* TEditAccessible::edit() const
+{
+    return static_cast<TEdit*>(widget());
+}
+
+QString TEditAccessible::unitAround(int offset, QAccessible::TextBoundaryType boundaryType,
+                                    int step, int* startOffset, int* endOffset) const
+{
+    const auto around = [step](const QAccessibleTextInterface& text, int offset,
+                               QAccessible::TextBoundaryType type, int* start, int* end) {
+        if (step < 0)
+            return text.QAccessibleTextInterface::textBeforeOffset(offset, type, start, end);
+        if (step > 0)
+            return text.QAccessibleTextInterface::textAfterOffset(offset, type, start, end);
+        return text.QAccessibleTextInterface::textAtOffset(offset, type, start, end);
+    };
+    const bool windowed = boundaryType == QAccessible::CharBoundary
+                          || boundaryType == QAccessible::WordBoundary
+                          || boundaryType == QAccessible::SentenceBoundary;
+    // Lines and paragraphs need the whole text, which Qt reads without copying it.
+    if (!windowed)
+        return around(*this, offset, boundaryType, startOffset, endOffset);
+
+    const int count = characterCount();
+    if (offset == -1)
+        offset = count;
+    if (offset < 0 || offset > count) {
+        *startOffset = -1;
+        *endOffset = -1;
+        return QString();
+    }
+    const int from = std::max(0, offset - boundaryReach);
+    const int to = std::min(count, offset + boundaryReach);
+    const TextWindow window(edit()->textRange(from, to));
+    const QString unit = around(window, offset - from, boundaryType, startOffset, endOffset);
+    if (*startOffset >= 0) {
+        *startOffset += from;
+        *endOffset += from;
+    }
+    return unit;
+}
+
+} // namespace gui
