@@ -21,6 +21,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <malloc.h>
 #include <string>
 
 namespace {
@@ -105,7 +106,7 @@ double tickMicros(Window& w, int shownBytes, bool wrap)
     setField(w.form, "Edit2", QStringLiteral("1000000"));
     w.form.PradetiClick();
     repaintDirty();
-    const int ticks = 5000;
+    const int ticks = 20000;
     const auto start = Clock::now();
     for (int i = 0; i < ticks; ++i) {
         w.form.Timer1Timer();
@@ -196,10 +197,13 @@ void memoryWithTenMegabytesTyped(Window& w, long idle)
     repaintDirty();
     const std::chrono::duration<double> spent = Clock::now() - start;
     const long typed = residentKiB();
+    const struct mallinfo2 heap = mallinfo2();
+    const double liveMiB = double(heap.uordblks + heap.hblkhd) / (1024 * 1024);
     std::printf("10 MB typed tick by tick in %.1f s (%.2f us a tick without repaint)\n", spent.count(),
                 spent.count() * 1e6 / bytes);
     std::printf("memory: idle %ld KiB, with 10 MB typed %ld KiB: idle + %.2f x the text (target 4)\n",
                 idle, typed, (typed - idle) * 1024.0 / bytes);
+    std::printf("heap in use with 10 MB typed: %.1f MiB\n", liveMiB);
 }
 
 } // namespace

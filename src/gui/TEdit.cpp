@@ -1,5 +1,7 @@
 #include "TEdit.h"
 
+#include "TextConversion.h"
+
 #include "TEditAccessible.h"
 
 #include <QAccessible>
@@ -170,7 +172,10 @@ void TEdit::setText(const QString& text)
 
 std::string TEdit::text8() const
 {
-    return m_text.toStdString();
+    // Straight into the one string the caller keeps: QString::toStdString would go through a
+    // QByteArray of the same size first, a second copy of a text that may be megabytes long.
+    return typing::utf16ToUtf8({reinterpret_cast<const char16_t*>(m_text.utf16()),
+                                static_cast<std::size_t>(m_text.size())});
 }
 
 int TEdit::maxLength() const
