@@ -2,6 +2,8 @@
 // dirty) with 1 KB to 10 MB already shown, beside a stock QPlainTextEdit doing the same, and
 // what a 10 MB text costs in memory and in time to load and to lay out again.
 
+#include "BenchSupport.h"
+#include "PaintCounter.h"
 #include "TMemo.h"
 
 #include <QApplication>
@@ -11,7 +13,6 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <functional>
 #include <limits>
 #include <string>
@@ -19,6 +20,8 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using bench::repaintDirty;
+using bench::residentKiB;
 
 constexpr std::int64_t textEnd = std::numeric_limits<std::int64_t>::max();
 constexpr auto budget = std::chrono::milliseconds(1500);
@@ -35,28 +38,6 @@ std::string sampleText(std::size_t bytes)
     return text;
 }
 
-// Paints what is dirty, now, as the event loop would at its next turn. All posted events go,
-// not only the update requests: a sweep filtered by type never compacts Qt's queue of posted
-// events, which then grows with every tick and slows every later sweep.
-void repaintDirty()
-{
-    QCoreApplication::sendPostedEvents();
-}
-
-// Counts paint events, to show that each tick does repaint.
-class PaintCounter : public QObject {
-public:
-    long paints = 0;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return QObject::eventFilter(watched, event);
-    }
-};
-
 struct Result {
     double microsPerTick = 0;
     double paintsPerTick = 0;
@@ -64,7 +45,7 @@ struct Result {
 
 Result measure(const std::function<void(char)>& tick, QWidget* painted)
 {
-    PaintCounter counter;
+    bench::PaintCounter counter;
     painted->installEventFilter(&counter);
     std::size_t next = 0;
     for (int i = 0; i < 3; ++i)
@@ -133,17 +114,6 @@ Result plainTextEditTick(std::size_t shown, bool wrap)
         edit->viewport());
 }
 
-long residentKiB()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::stol(line.substr(6));
-    }
-    return -1;
-}
-
 const char* sizeName(std::size_t bytes)
 {
     switch (bytes) {
@@ -162,8 +132,7 @@ const char* sizeName(std::size_t bytes)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::preferOffscreen();
     QApplication app(argc, argv);
 
     // Measured first, before other runs leave freed memory in the heap; both displays stay

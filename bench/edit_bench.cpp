@@ -2,6 +2,8 @@
 // pasting it with Ctrl+V, one keystroke at its end with the repaint that follows, and reading it
 // as UTF-8 the way a run captures it.
 
+#include "BenchSupport.h"
+#include "PaintCounter.h"
 #include "TEdit.h"
 
 #include <QApplication>
@@ -21,6 +23,7 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using bench::repaintDirty;
 
 constexpr qsizetype textSize = 10 * 1024 * 1024;
 constexpr int runs = 3;
@@ -28,19 +31,8 @@ constexpr int runs = 3;
 // Words with Lithuanian letters and spaces, no line break.
 QString sampleText()
 {
-    const QString words = QStringLiteral("Labas rytas \u0105\u010D\u0119 \u017Eodis pasauli ");
-    QString text;
-    text.reserve(textSize);
-    while (text.size() < textSize)
-        text += words;
-    text.truncate(textSize);
-    return text;
-}
-
-// Paints what is dirty, now, as the event loop would at its next turn.
-void repaintDirty()
-{
-    QCoreApplication::sendPostedEvents();
+    return bench::repeatedText(QStringLiteral("Labas rytas \u0105\u010D\u0119 \u017Eodis pasauli "),
+                               textSize);
 }
 
 void press(QWidget* field, Qt::Key key, Qt::KeyboardModifiers modifiers, const QString& text = {})
@@ -50,20 +42,6 @@ void press(QWidget* field, Qt::Key key, Qt::KeyboardModifiers modifiers, const Q
     QKeyEvent up(QEvent::KeyRelease, key, modifiers, text);
     QApplication::sendEvent(field, &up);
 }
-
-// Counts paint events, to show that each keystroke does repaint.
-class PaintCounter : public QObject {
-public:
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return QObject::eventFilter(watched, event);
-    }
-};
 
 // The median of a few runs, each after its own preparation, in milliseconds.
 double medianMs(const std::function<void()>& prepare, const std::function<void()>& measured)
@@ -119,7 +97,7 @@ void measure(const char* name, const QString& text,
     const auto start = Clock::now();
     keystroke();
     const double first = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-    PaintCounter counter;
+    bench::PaintCounter counter;
     field->installEventFilter(&counter);
     const double next = medianMs([] {}, keystroke);
     field->removeEventFilter(&counter);
@@ -128,7 +106,7 @@ void measure(const char* name, const QString& text,
     const double read =
         medianMs([&utf8] { std::string().swap(utf8); }, [&] { utf8 = text8(*field); });
 
-    std::printf("%-10s %10.1f %10.1f %12.2f %12.3f %10d %10.1f\n", name, set, paste, first, next,
+    std::printf("%-10s %10.1f %10.1f %12.2f %12.3f %10ld %10.1f\n", name, set, paste, first, next,
                 counter.paints, read);
 }
 
@@ -136,8 +114,7 @@ void measure(const char* name, const QString& text,
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::preferOffscreen();
     QApplication app(argc, argv);
 
     const QString text = sampleText();

@@ -17,7 +17,10 @@ namespace {
 
 class NullPlatformTimer : public typing::PlatformTimer {
 public:
-    bool arm(std::uint32_t periodMs, std::function<void()>) override { return acceptsPeriod(periodMs); }
+    bool arm(std::uint32_t periodMs, std::function<void()>) override
+    {
+        return acceptsPeriod(periodMs);
+    }
     void cancel() override {}
 };
 
@@ -36,7 +39,10 @@ public:
     void setMemo1WordWrap(bool) override {}
     std::string memo1Text() const override { return typing::utf16ToUtf8(display); }
     void setMemo1Text(std::string_view text) override { display = typing::utf8ToUtf16(text); }
-    void appendMemo1Text(std::string_view text) override { typing::appendUtf8AsUtf16(display, text); }
+    void appendMemo1Text(std::string_view text) override
+    {
+        typing::appendUtf8AsUtf16(display, text);
+    }
     void setMemo1SelStart(std::int64_t index) override { caret = index; }
     void clearMemo1Lines() override { display.clear(); }
 

@@ -2,7 +2,9 @@
 // (repaint included), how close a run at 1 ms keeps to its rate on a 100 KB text and how soon
 // a click on Stop is handled during it, and the program's memory idle and with 10 MB typed.
 
+#include "BenchSupport.h"
 #include "DialogFailurePrompt.h"
+#include "PaintCounter.h"
 #include "TApplication.h"
 #include "TForm1.h"
 #include "TMemo.h"
@@ -20,40 +22,18 @@
 
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <malloc.h>
 #include <string>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-long residentKiB()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::stol(line.substr(6));
-    }
-    return -1;
-}
+using bench::repaintDirty;
+using bench::residentKiB;
 
 QString sampleText(int chars)
 {
-    static const QString words = QStringLiteral("Labas rytas pasauli ");
-    QString text;
-    text.reserve(chars);
-    while (text.size() < chars)
-        text += words;
-    text.truncate(chars);
-    return text;
-}
-
-// Paints what is dirty now, as the event loop would at its next turn.
-void repaintDirty()
-{
-    QCoreApplication::sendPostedEvents();
+    return bench::repeatedText(QStringLiteral("Labas rytas pasauli "), chars);
 }
 
 void setField(TForm1& form, const char* name, const QString& text)
@@ -81,23 +61,9 @@ public:
 };
 
 // Microseconds per tick, a tick being the handler plus the repaint it causes.
-// Counts paint events, to show that each tick does repaint.
-class PaintCounter : public QObject {
-public:
-    long paints = 0;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return QObject::eventFilter(watched, event);
-    }
-};
-
 double tickMicros(Window& w, int shownBytes, bool wrap)
 {
-    PaintCounter counter;
+    bench::PaintCounter counter;
     w.memo->installEventFilter(&counter);
     w.memo->clearLines();
     w.memo->setText(sampleText(shownBytes).toStdString());
@@ -145,10 +111,12 @@ void clickLater(QWidget* button)
 {
     const QPointF centre(button->width() / 2.0, button->height() / 2.0);
     const QPointF global = button->mapToGlobal(centre);
-    QCoreApplication::postEvent(button, new QMouseEvent(QEvent::MouseButtonPress, centre, global,
-                                                        Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
-    QCoreApplication::postEvent(button, new QMouseEvent(QEvent::MouseButtonRelease, centre, global,
-                                                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+    QCoreApplication::postEvent(button,
+                                new QMouseEvent(QEvent::MouseButtonPress, centre, global,
+                                                Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+    QCoreApplication::postEvent(button,
+                                new QMouseEvent(QEvent::MouseButtonRelease, centre, global,
+                                                Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
 }
 
 void runAtOneMillisecond(Window& w)
@@ -175,8 +143,8 @@ void runAtOneMillisecond(Window& w)
     clickLater(stop);
     loop.exec();
     const std::chrono::duration<double, std::milli> latency = handled - clicked;
-    std::printf("run at 1 ms on a 100 KB text: %.0f ticks/s (%.1f %% of the requested rate)\n", rate,
-                rate / 10.0);
+    std::printf("run at 1 ms on a 100 KB text: %.0f ticks/s (%.1f %% of the requested rate)\n",
+                rate, rate / 10.0);
     std::printf("click on Stop during it handled after %.2f ms; timer armed after: %s\n",
                 latency.count(), w.form.Timer1().armed() ? "yes" : "no");
 }
@@ -199,10 +167,11 @@ void memoryWithTenMegabytesTyped(Window& w, long idle)
     const long typed = residentKiB();
     const struct mallinfo2 heap = mallinfo2();
     const double liveMiB = double(heap.uordblks + heap.hblkhd) / (1024 * 1024);
-    std::printf("10 MB typed tick by tick in %.1f s (%.2f us a tick without repaint)\n", spent.count(),
-                spent.count() * 1e6 / bytes);
-    std::printf("memory: idle %ld KiB, with 10 MB typed %ld KiB: idle + %.2f x the text (target 4)\n",
-                idle, typed, (typed - idle) * 1024.0 / bytes);
+    std::printf("10 MB typed tick by tick in %.1f s (%.2f us a tick without repaint)\n",
+                spent.count(), spent.count() * 1e6 / bytes);
+    std::printf(
+        "memory: idle %ld KiB, with 10 MB typed %ld KiB: idle + %.2f x the text (target 4)\n", idle,
+        typed, (typed - idle) * 1024.0 / bytes);
     std::printf("heap in use with 10 MB typed: %.1f MiB\n", liveMiB);
 }
 
@@ -210,8 +179,7 @@ void memoryWithTenMegabytesTyped(Window& w, long idle)
 
 int main(int argc, char* argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::preferOffscreen();
     QApplication qtApplication(argc, argv);
     Window w;
     repaintDirty();
@@ -226,10 +194,12 @@ int main(int argc, char* argv[])
     const std::pair<const char*, int> sizes[] = {
         {"1 KB", 1024}, {"100 KB", 100 * 1024}, {"1 MB", 1024 * 1024}, {"10 MB", 10 * 1024 * 1024}};
     for (const auto& [label, bytes] : sizes)
-        std::printf("%-8s %12.2f %12.2f\n", label, tickMicros(w, bytes, false), tickMicros(w, bytes, true));
+        std::printf("%-8s %12.2f %12.2f\n", label, tickMicros(w, bytes, false),
+                    tickMicros(w, bytes, true));
     std::printf("stock QPlainTextEdit, the same tick (us)\n");
     for (const auto& [label, bytes] : {sizes[0], sizes[1]})
-        std::printf("%-8s %12.2f %12.2f\n", label, stockTickMicros(bytes, false), stockTickMicros(bytes, true));
+        std::printf("%-8s %12.2f %12.2f\n", label, stockTickMicros(bytes, false),
+                    stockTickMicros(bytes, true));
 
     runAtOneMillisecond(w);
 

@@ -51,7 +51,8 @@ std::u16string reference(const std::uint8_t* data, std::size_t size)
         std::size_t valid = 1; // bytes forming a valid prefix
         while (valid < static_cast<std::size_t>(lead.length) && i + valid < size) {
             const std::uint8_t b = data[i + valid];
-            const bool ok = valid == 1 ? (b >= lead.low && b <= lead.high) : (b >= 0x80 && b <= 0xBF);
+            const bool ok =
+                valid == 1 ? (b >= lead.low && b <= lead.high) : (b >= 0x80 && b <= 0xBF);
             if (!ok)
                 break;
             ++valid;

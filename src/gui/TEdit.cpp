@@ -159,7 +159,7 @@ void TEdit::setText(const QString& text)
     m_viewStart = 0;
     ensureVisible(m_caret);
     update();
-    restartBlink();
+    m_blink.restart();
     updateMicroFocus();
     if (QAccessible::isActive() && changed) {
         QAccessibleTextUpdateEvent event(this, 0, oldText, m_text);
@@ -452,7 +452,7 @@ void TEdit::paintEvent(QPaintEvent*)
     }
     flush(pos);
 
-    if (hasFocus() && m_caretOn)
+    if (hasFocus() && m_blink.isOn())
         painter.fillRect(caretRect(), textColour);
 }
 
@@ -682,7 +682,7 @@ void TEdit::contextMenuEvent(QContextMenuEvent* event)
 void TEdit::focusInEvent(QFocusEvent* event)
 {
     QWidget::focusInEvent(event);
-    restartBlink();
+    m_blink.restart();
     update();
 }
 
@@ -730,11 +730,10 @@ void TEdit::changeEvent(QEvent* event)
 
 void TEdit::timerEvent(QTimerEvent* event)
 {
-    if (event->timerId() != m_blink.timerId()) {
+    if (!m_blink.tick(event)) {
         QWidget::timerEvent(event);
         return;
     }
-    m_caretOn = !m_caretOn;
     update(caretRect());
 }
 
@@ -838,7 +837,7 @@ void TEdit::textReplaced(qsizetype pos, const QString& removed, const QString& i
     m_viewStart = snapped(m_viewStart);
     ensureVisible(m_caret);
     update();
-    restartBlink();
+    m_blink.restart();
     updateMicroFocus();
     if (QAccessible::isActive()) {
         if (removed.isEmpty()) {
@@ -981,7 +980,7 @@ void TEdit::setSelection(qsizetype anchor, qsizetype caret)
         m_caret = caret;
         m_history.seal();
         update();
-        restartBlink();
+        m_blink.restart();
         updateMicroFocus();
         notifyCaret();
     }
@@ -1005,16 +1004,6 @@ void TEdit::ensureVisible(qsizetype pos)
         m_viewStart = start;
         update();
     }
-}
-
-void TEdit::restartBlink()
-{
-    m_caretOn = true;
-    const int flashTime = QApplication::cursorFlashTime();
-    if (hasFocus() && flashTime > 0)
-        m_blink.start(flashTime / 2, this);
-    else
-        m_blink.stop();
 }
 
 QRect TEdit::caretRect() const

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "CaretBlink.h"
 #include "CharAdvances.h"
 #include "EditHistory.h"
 
-#include <QBasicTimer>
 #include <QClipboard>
 #include <QKeySequence>
 #include <QString>
@@ -150,7 +150,6 @@ private:
 
     void setSelection(qsizetype anchor, qsizetype caret);
     void ensureVisible(qsizetype pos);
-    void restartBlink();
     QRect caretRect() const;
     void fitHeight();
     void notifyCaret();
@@ -162,9 +161,8 @@ private:
     qsizetype m_anchor = 0;
     // The first character in view; the view starts on a character boundary.
     qsizetype m_viewStart = 0;
-    bool m_caretOn = true;
     bool m_dragging = false;
-    QBasicTimer m_blink;
+    CaretBlink m_blink{this};
 };
 
 } // namespace gui

@@ -70,7 +70,7 @@ private:
 } // namespace
 
 TEditAccessible::TEditAccessible(TEdit* edit)
-    : QAccessibleWidget(edit, QAccessible::EditableText)
+    : TextAccessible(edit)
 {
 }
 
@@ -108,43 +108,15 @@ void TEditAccessible::setText(QAccessible::Text t, const QString& text)
 
 void* TEditAccessible::interface_cast(QAccessible::InterfaceType t)
 {
-    if (t == QAccessible::TextInterface)
-        return static_cast<QAccessibleTextInterface*>(this);
     if (t == QAccessible::EditableTextInterface)
         return static_cast<QAccessibleEditableTextInterface*>(this);
-    return QAccessibleWidget::interface_cast(t);
-}
-
-void TEditAccessible::selection(int selectionIndex, int* startOffset, int* endOffset) const
-{
-    *startOffset = 0;
-    *endOffset = 0;
-    if (selectionIndex != 0 || selectionCount() == 0)
-        return;
-    *startOffset = toInt(edit()->selectionStart());
-    *endOffset = toInt(edit()->selectionEnd());
-}
-
-int TEditAccessible::selectionCount() const
-{
-    return edit()->hasSelectedText() ? 1 : 0;
-}
-
-void TEditAccessible::addSelection(int startOffset, int endOffset)
-{
-    setSelection(0, startOffset, endOffset);
+    return TextAccessible::interface_cast(t);
 }
 
 void TEditAccessible::removeSelection(int selectionIndex)
 {
     if (selectionIndex == 0)
         edit()->setCursorPosition(edit()->cursorPosition());
-}
-
-void TEditAccessible::setSelection(int selectionIndex, int startOffset, int endOffset)
-{
-    if (selectionIndex == 0)
-        edit()->select(startOffset, endOffset);
 }
 
 int TEditAccessible::cursorPosition() const
@@ -157,56 +129,9 @@ void TEditAccessible::setCursorPosition(int position)
     edit()->setCursorPosition(position);
 }
 
-QString TEditAccessible::text(int startOffset, int endOffset) const
-{
-    return edit()->textRange(startOffset, endOffset);
-}
-
-QString TEditAccessible::textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType,
-                                          int* startOffset, int* endOffset) const
-{
-    return unitAround(offset, boundaryType, -1, startOffset, endOffset);
-}
-
-QString TEditAccessible::textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType,
-                                         int* startOffset, int* endOffset) const
-{
-    return unitAround(offset, boundaryType, 1, startOffset, endOffset);
-}
-
-QString TEditAccessible::textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType,
-                                      int* startOffset, int* endOffset) const
-{
-    return unitAround(offset, boundaryType, 0, startOffset, endOffset);
-}
-
 int TEditAccessible::characterCount() const
 {
     return toInt(edit()->text().size());
-}
-
-QRect TEditAccessible::characterRect(int offset) const
-{
-    const QRect local = edit()->characterRect(offset);
-    return QRect(edit()->mapToGlobal(local.topLeft()), local.size());
-}
-
-int TEditAccessible::offsetAtPoint(const QPoint& point) const
-{
-    return toInt(edit()->characterAt(edit()->mapFromGlobal(point)));
-}
-
-void TEditAccessible::scrollToSubstring(int startIndex, int endIndex)
-{
-    edit()->scrollToRange(startIndex, endIndex);
-}
-
-QString TEditAccessible::attributes(int offset, int* startOffset, int* endOffset) const
-{
-    // One style throughout.
-    *startOffset = offset < 0 || offset > characterCount() ? -1 : 0;
-    *endOffset = *startOffset < 0 ? -1 : characterCount();
-    return QString();
 }
 
 void TEditAccessible::deleteText(int startOffset, int endOffset)

@@ -4,7 +4,6 @@
 #include "TMemoAccessible.h"
 
 #include <QAccessible>
-#include <QApplication>
 #include <QClipboard>
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -90,13 +89,7 @@ void TMemo::setText(std::string_view utf8)
 
     const QString oldText = QAccessible::isActive() ? plainText() : QString();
     m_layout.replace(same, std::move(tail));
-    m_goalX.reset();
-    m_caret = 0;
-    m_anchor = 0;
-    m_topLine = 0;
-    m_scrollX = 0;
-    restartBlink();
-    update();
+    backToStart();
     notifyTextReplaced(oldText);
 }
 
@@ -153,13 +146,7 @@ void TMemo::clearLines()
         return;
     const QString oldText = QAccessible::isActive() ? plainText() : QString();
     m_layout.clear();
-    m_goalX.reset();
-    m_caret = 0;
-    m_anchor = 0;
-    m_topLine = 0;
-    m_scrollX = 0;
-    restartBlink();
-    update();
+    backToStart();
     if (QAccessible::isActive()) {
         QAccessibleTextRemoveEvent event(this, 0, oldText);
         QAccessible::updateAccessibility(&event);
@@ -299,7 +286,7 @@ void TMemo::paintEvent(QPaintEvent* event)
             break;
         paintLine(painter, line, dirty);
     }
-    if (hasFocus() && m_caretOn)
+    if (hasFocus() && m_blink.isOn())
         painter.fillRect(caretRect(), textColour);
 }
 
@@ -560,7 +547,7 @@ void TMemo::wheelEvent(QWheelEvent* event)
 void TMemo::focusInEvent(QFocusEvent* event)
 {
     QFrame::focusInEvent(event);
-    restartBlink();
+    m_blink.restart();
     update(caretRect());
 }
 
@@ -601,11 +588,10 @@ void TMemo::changeEvent(QEvent* event)
 
 void TMemo::timerEvent(QTimerEvent* event)
 {
-    if (event->timerId() != m_blink.timerId()) {
+    if (!m_blink.tick(event)) {
         QFrame::timerEvent(event);
         return;
     }
-    m_caretOn = !m_caretOn;
     update(caretRect());
 }
 
@@ -666,7 +652,7 @@ void TMemo::setSelection(std::size_t anchor, std::size_t caret)
         if (hadSelection || anchor != caret)
             updateSelection(from, to);
         update(oldCaretRect);
-        restartBlink();
+        m_blink.restart();
         notifyCaret();
     }
     ensureVisible(m_caret);
@@ -713,14 +699,15 @@ bool TMemo::scrollTo(std::size_t topLine, double scrollX)
     return true;
 }
 
-void TMemo::restartBlink()
+void TMemo::backToStart()
 {
-    m_caretOn = true;
-    const int flashTime = QApplication::cursorFlashTime();
-    if (hasFocus() && flashTime > 0)
-        m_blink.start(flashTime / 2, this);
-    else
-        m_blink.stop();
+    m_goalX.reset();
+    m_caret = 0;
+    m_anchor = 0;
+    m_topLine = 0;
+    m_scrollX = 0;
+    m_blink.restart();
+    update();
 }
 
 QRect TMemo::lineRect(std::size_t line) const

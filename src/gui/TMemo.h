@@ -1,8 +1,8 @@
 #pragma once
 
+#include "CaretBlink.h"
 #include "MemoLayout.h"
 
-#include <QBasicTimer>
 #include <QFrame>
 #include <QKeySequence>
 #include <QString>
@@ -118,7 +118,8 @@ private:
     void setSelection(std::size_t anchor, std::size_t caret);
     void ensureVisible(std::size_t pos);
     bool scrollTo(std::size_t topLine, double scrollX);
-    void restartBlink();
+    // For a text replaced as a whole: nothing selected, caret and view at its start.
+    void backToStart();
 
     QRect lineRect(std::size_t line) const;
     QRect spanRect(std::size_t line, double fromX, double toX) const;
@@ -141,9 +142,8 @@ private:
     std::optional<double> m_goalX;
     std::size_t m_topLine = 0;
     double m_scrollX = 0;
-    bool m_caretOn = true;
     bool m_dragging = false;
-    QBasicTimer m_blink;
+    CaretBlink m_blink{this};
 };
 
 } // namespace gui

@@ -28,7 +28,7 @@ int toInt(std::int64_t value)
 } // namespace
 
 TMemoAccessible::TMemoAccessible(TMemo* memo)
-    : QAccessibleWidget(memo, QAccessible::EditableText)
+    : TextAccessible(memo)
 {
 }
 
@@ -56,43 +56,10 @@ QString TMemoAccessible::text(QAccessible::Text t) const
     return QAccessibleWidget::text(t);
 }
 
-void* TMemoAccessible::interface_cast(QAccessible::InterfaceType t)
-{
-    if (t == QAccessible::TextInterface)
-        return static_cast<QAccessibleTextInterface*>(this);
-    return QAccessibleWidget::interface_cast(t);
-}
-
-void TMemoAccessible::selection(int selectionIndex, int* startOffset, int* endOffset) const
-{
-    *startOffset = 0;
-    *endOffset = 0;
-    if (selectionIndex != 0 || selectionCount() == 0)
-        return;
-    *startOffset = toInt(memo()->selectionStart());
-    *endOffset = toInt(memo()->selectionEnd());
-}
-
-int TMemoAccessible::selectionCount() const
-{
-    return memo()->selectionStart() == memo()->selectionEnd() ? 0 : 1;
-}
-
-void TMemoAccessible::addSelection(int startOffset, int endOffset)
-{
-    setSelection(0, startOffset, endOffset);
-}
-
 void TMemoAccessible::removeSelection(int selectionIndex)
 {
     if (selectionIndex == 0)
         memo()->select(memo()->selStart(), memo()->selStart());
-}
-
-void TMemoAccessible::setSelection(int selectionIndex, int startOffset, int endOffset)
-{
-    if (selectionIndex == 0)
-        memo()->select(startOffset, endOffset);
 }
 
 int TMemoAccessible::cursorPosition() const
@@ -105,56 +72,9 @@ void TMemoAccessible::setCursorPosition(int position)
     memo()->select(position, position);
 }
 
-QString TMemoAccessible::text(int startOffset, int endOffset) const
-{
-    return memo()->textRange(startOffset, endOffset);
-}
-
-QString TMemoAccessible::textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType,
-                                          int* startOffset, int* endOffset) const
-{
-    return unitAround(offset, boundaryType, -1, startOffset, endOffset);
-}
-
-QString TMemoAccessible::textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType,
-                                         int* startOffset, int* endOffset) const
-{
-    return unitAround(offset, boundaryType, 1, startOffset, endOffset);
-}
-
-QString TMemoAccessible::textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType,
-                                      int* startOffset, int* endOffset) const
-{
-    return unitAround(offset, boundaryType, 0, startOffset, endOffset);
-}
-
 int TMemoAccessible::characterCount() const
 {
     return toInt(memo()->length());
-}
-
-QRect TMemoAccessible::characterRect(int offset) const
-{
-    const QRect local = memo()->characterRect(offset);
-    return QRect(memo()->mapToGlobal(local.topLeft()), local.size());
-}
-
-int TMemoAccessible::offsetAtPoint(const QPoint& point) const
-{
-    return toInt(memo()->characterAt(memo()->mapFromGlobal(point)));
-}
-
-void TMemoAccessible::scrollToSubstring(int startIndex, int endIndex)
-{
-    memo()->scrollToRange(startIndex, endIndex);
-}
-
-QString TMemoAccessible::attributes(int offset, int* startOffset, int* endOffset) const
-{
-    // One style throughout.
-    *startOffset = offset < 0 || offset > characterCount() ? -1 : 0;
-    *endOffset = *startOffset < 0 ? -1 : characterCount();
-    return QString();
 }
 
 TMemo* TMemoAccessible::memo() const

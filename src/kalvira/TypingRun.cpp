@@ -46,7 +46,8 @@ void TypingRun::Timer1Timer()
         return;
 
     std::string shown;
-    const auto byte = static_cast<std::uint8_t>(m_sourceText[static_cast<std::size_t>(m_position - 1)]);
+    const auto byte =
+        static_cast<std::uint8_t>(m_sourceText[static_cast<std::size_t>(m_position - 1)]);
     m_decoder.feed(byte, [&shown](char32_t c) { typing::appendCodePoint(shown, c); });
     if (!shown.empty())
         m_view.appendMemo1Text(shown);

@@ -10,8 +10,8 @@ namespace kalvira {
 enum class InputControl { Edit1, Edit2, Pradeti, Valyti, CheckBox1 };
 
 inline constexpr InputControl inputGroup[] = {InputControl::Edit1, InputControl::Edit2,
-                                               InputControl::Pradeti, InputControl::Valyti,
-                                               InputControl::CheckBox1};
+                                              InputControl::Pradeti, InputControl::Valyti,
+                                              InputControl::CheckBox1};
 
 // The window as the typing run sees it: the control properties it reads and writes. Texts are
 // UTF-8; the controls convert on every read and write.

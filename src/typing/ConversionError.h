@@ -8,7 +8,10 @@ namespace typing {
 // Raised when a text is not a valid integer; the message quotes the text as it was given.
 class ConversionError : public std::runtime_error {
 public:
-    explicit ConversionError(const std::string& message) : std::runtime_error(message) {}
+    explicit ConversionError(const std::string& message)
+        : std::runtime_error(message)
+    {
+    }
 };
 
 } // namespace typing

@@ -8,7 +8,10 @@ namespace typing {
 // Raised when the platform refuses a resource the program asked for, such as a timer.
 class OutOfResourcesError : public std::runtime_error {
 public:
-    explicit OutOfResourcesError(const std::string& message) : std::runtime_error(message) {}
+    explicit OutOfResourcesError(const std::string& message)
+        : std::runtime_error(message)
+    {
+    }
 };
 
 } // namespace typing

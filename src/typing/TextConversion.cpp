@@ -2,7 +2,6 @@
 
 #include "Utf8Decoder.h"
 
-
 namespace typing {
 
 void appendUtf8AsUtf16(std::u16string& out, std::string_view utf8)
@@ -63,8 +62,7 @@ bool isLowSurrogate(char32_t unit)
 }
 
 // Walks utf16 as code points, an unpaired surrogate reading as '?'.
-template <typename Visit>
-void forEachCodePoint(std::u16string_view utf16, Visit&& visit)
+template <typename Visit> void forEachCodePoint(std::u16string_view utf16, Visit&& visit)
 {
     for (std::size_t i = 0; i < utf16.size(); ++i) {
         const char32_t unit = utf16[i];

@@ -13,8 +13,7 @@ class Utf8Decoder {
 public:
     static constexpr char32_t replacement = U'?';
 
-    template <typename Emit>
-    void feed(std::uint8_t byte, Emit&& onCodePoint)
+    template <typename Emit> void feed(std::uint8_t byte, Emit&& onCodePoint)
     {
         if (m_needed != 0) {
             if (byte >= m_lower && byte <= m_upper) {
@@ -37,8 +36,7 @@ public:
     void reset() { m_needed = 0; }
 
 private:
-    template <typename Emit>
-    void begin(std::uint8_t byte, Emit& onCodePoint)
+    template <typename Emit> void begin(std::uint8_t byte, Emit& onCodePoint)
     {
         // The ranges of the second byte are what keeps out overlong forms, surrogates and
         // code points above U+10FFFF.

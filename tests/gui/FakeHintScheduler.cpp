@@ -2,16 +2,19 @@
 
 #include <utility>
 
-void FakeHintScheduler::schedule(int delayMs, std::function<void()> action) {
+void FakeHintScheduler::schedule(int delayMs, std::function<void()> action)
+{
     m_due = m_now + delayMs;
     m_action = std::move(action);
 }
 
-void FakeHintScheduler::cancel() {
+void FakeHintScheduler::cancel()
+{
     m_action = nullptr;
 }
 
-void FakeHintScheduler::advance(int ms) {
+void FakeHintScheduler::advance(int ms)
+{
     const qint64 until = m_now + ms;
     while (m_action && m_due <= until) {
         m_now = m_due;

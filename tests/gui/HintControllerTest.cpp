@@ -26,26 +26,31 @@ const QString kEdit2Hint = QStringLiteral("Kas kiek laiko bus rasoma raide.\r\n"
                                           "1000 = 1 sek.");
 const QPoint kRest(100, 100);
 
-QRect availableArea() {
+QRect availableArea()
+{
     return QGuiApplication::screenAt(kRest)->availableGeometry();
 }
 
-void send(QWidget* receiver, QEvent* event) {
+void send(QWidget* receiver, QEvent* event)
+{
     QCoreApplication::sendEvent(receiver, event);
 }
 
-void moveOver(QWidget* control, QPoint global) {
+void moveOver(QWidget* control, QPoint global)
+{
     QMouseEvent move(QEvent::MouseMove, QPointF(2, 2), QPointF(global), Qt::NoButton, Qt::NoButton,
                      Qt::NoModifier);
     send(control, &move);
 }
 
-void enter(QWidget* control, QPoint global) {
+void enter(QWidget* control, QPoint global)
+{
     QEnterEvent entering(QPointF(2, 2), QPointF(2, 2), QPointF(global));
     send(control, &entering);
 }
 
-void leave(QWidget* control) {
+void leave(QWidget* control)
+{
     QEvent leaving(QEvent::Leave);
     send(control, &leaving);
 }
@@ -94,7 +99,8 @@ private:
     FakeHintScheduler* m_clock = nullptr;
 };
 
-void HintControllerTest::init() {
+void HintControllerTest::init()
+{
     m_form = std::make_unique<QWidget>();
     auto* edit1 = new QLineEdit(m_form.get());
     edit1->setObjectName(QStringLiteral("Edit1"));
@@ -116,34 +122,39 @@ void HintControllerTest::init() {
     m_hints->watch(checkBox);
 }
 
-void HintControllerTest::cleanup() {
+void HintControllerTest::cleanup()
+{
     m_hints.reset();
     m_form.reset();
     QToolTip::hideText();
     QTRY_VERIFY(!QToolTip::isVisible());
 }
 
-QWidget* HintControllerTest::control(const QString& name) const {
+QWidget* HintControllerTest::control(const QString& name) const
+{
     auto* const found = m_form->findChild<QWidget*>(name);
     Q_ASSERT(found != nullptr);
     return found;
 }
 
-void HintControllerTest::showHintOf(QWidget* control, QPoint pointer) {
+void HintControllerTest::showHintOf(QWidget* control, QPoint pointer)
+{
     enter(control, pointer);
     moveOver(control, pointer);
     m_clock->advance(gui::HintController::kShowDelayMs);
     QVERIFY(m_hints->isShowing());
 }
 
-void HintControllerTest::showsAfterRest_data() {
+void HintControllerTest::showsAfterRest_data()
+{
     QTest::addColumn<QString>("control");
     QTest::addColumn<QString>("hint");
     QTest::newRow("Edit1") << "Edit1" << kEdit1Hint;
     QTest::newRow("Edit2") << "Edit2" << kEdit2Hint;
 }
 
-void HintControllerTest::showsAfterRest() {
+void HintControllerTest::showsAfterRest()
+{
     QFETCH(QString, control);
     QFETCH(QString, hint);
 
@@ -158,14 +169,16 @@ void HintControllerTest::showsAfterRest() {
     QCOMPARE(m_hints->hintText(), hint);
 }
 
-void HintControllerTest::moveRestartsWait_data() {
+void HintControllerTest::moveRestartsWait_data()
+{
     QTest::addColumn<QPoint>("secondMove");
     QTest::addColumn<int>("msFromSecondMoveToShow");
     QTest::newRow("a move restarts the wait") << QPoint(110, 104) << 500;
     QTest::newRow("a repeated move in place keeps the wait") << kRest << 100;
 }
 
-void HintControllerTest::moveRestartsWait() {
+void HintControllerTest::moveRestartsWait()
+{
     QFETCH(QPoint, secondMove);
     QFETCH(int, msFromSecondMoveToShow);
     QWidget* const edit1 = control(QStringLiteral("Edit1"));
@@ -179,14 +192,16 @@ void HintControllerTest::moveRestartsWait() {
     QVERIFY(m_hints->isShowing());
 }
 
-void HintControllerTest::hidesAfterItsTime_data() {
+void HintControllerTest::hidesAfterItsTime_data()
+{
     QTest::addColumn<QString>("control");
     QTest::addColumn<int>("hideAfterMs");
     QTest::newRow("Edit1, 25 characters") << "Edit1" << 7500;
     QTest::newRow("Edit2, 79 characters with CR LF") << "Edit2" << 18300;
 }
 
-void HintControllerTest::hidesAfterItsTime() {
+void HintControllerTest::hidesAfterItsTime()
+{
     QFETCH(QString, control);
     QFETCH(int, hideAfterMs);
     QWidget* const hinted = this->control(control);
@@ -206,7 +221,8 @@ void HintControllerTest::hidesAfterItsTime() {
     showHintOf(hinted);
 }
 
-void HintControllerTest::nextControlShowsAtOnce_data() {
+void HintControllerTest::nextControlShowsAtOnce_data()
+{
     QTest::addColumn<QString>("from");
     QTest::addColumn<QString>("to");
     QTest::addColumn<int>("msBetween");
@@ -221,7 +237,8 @@ void HintControllerTest::nextControlShowsAtOnce_data() {
         << "Edit2" << gui::HintController::kBrowseGraceMs << false;
 }
 
-void HintControllerTest::nextControlShowsAtOnce() {
+void HintControllerTest::nextControlShowsAtOnce()
+{
     QFETCH(QString, from);
     QFETCH(QString, to);
     QFETCH(int, msBetween);
@@ -243,13 +260,15 @@ void HintControllerTest::nextControlShowsAtOnce() {
     QCOMPARE(m_hints->hintGeometry().topLeft(), QPoint(144, 128 + 25));
 }
 
-void HintControllerTest::checkBoxShowsNothing_data() {
+void HintControllerTest::checkBoxShowsNothing_data()
+{
     QTest::addColumn<bool>("fromShowingHint");
     QTest::newRow("resting over it") << false;
     QTest::newRow("coming from a showing hint") << true;
 }
 
-void HintControllerTest::checkBoxShowsNothing() {
+void HintControllerTest::checkBoxShowsNothing()
+{
     QFETCH(bool, fromShowingHint);
     QWidget* const checkBox = control(QStringLiteral("CheckBox1"));
     if (fromShowingHint) {
@@ -264,7 +283,8 @@ void HintControllerTest::checkBoxShowsNothing() {
     QVERIFY(!m_hints->hintWindow().isVisible());
 }
 
-void HintControllerTest::dismissals_data() {
+void HintControllerTest::dismissals_data()
+{
     QTest::addColumn<QString>("event");
     QTest::addColumn<QString>("receiver");
     QTest::addColumn<bool>("whileWaiting");
@@ -286,7 +306,8 @@ void HintControllerTest::dismissals_data() {
                                                      << "Edit2" << true;
 }
 
-void HintControllerTest::dismissals() {
+void HintControllerTest::dismissals()
+{
     QFETCH(QString, event);
     QFETCH(QString, receiver);
     QFETCH(bool, whileWaiting);
@@ -318,7 +339,8 @@ void HintControllerTest::dismissals() {
     QVERIFY(!m_hints->isShowing());
 }
 
-void HintControllerTest::placedBelowRoundedPointer_data() {
+void HintControllerTest::placedBelowRoundedPointer_data()
+{
     QTest::addColumn<QPoint>("pointer");
     QTest::addColumn<QPoint>("topLeft");
     QTest::newRow("(100,100)") << QPoint(100, 100) << QPoint(96, 121);
@@ -328,7 +350,8 @@ void HintControllerTest::placedBelowRoundedPointer_data() {
     QTest::newRow("screen corner") << QPoint(0, 0) << QPoint(0, 25);
 }
 
-void HintControllerTest::placedBelowRoundedPointer() {
+void HintControllerTest::placedBelowRoundedPointer()
+{
     QFETCH(QPoint, pointer);
     QFETCH(QPoint, topLeft);
 
@@ -336,7 +359,8 @@ void HintControllerTest::placedBelowRoundedPointer() {
     QCOMPARE(m_hints->hintGeometry().topLeft(), topLeft);
 }
 
-void HintControllerTest::keptInsideAvailableArea_data() {
+void HintControllerTest::keptInsideAvailableArea_data()
+{
     QTest::addColumn<QPoint>("pointer");
     QTest::addColumn<bool>("againstRight");
     QTest::addColumn<bool>("againstBottom");
@@ -346,7 +370,8 @@ void HintControllerTest::keptInsideAvailableArea_data() {
     QTest::newRow("bottom right corner") << area.bottomRight() << true << true;
 }
 
-void HintControllerTest::keptInsideAvailableArea() {
+void HintControllerTest::keptInsideAvailableArea()
+{
     QFETCH(QPoint, pointer);
     QFETCH(bool, againstRight);
     QFETCH(bool, againstBottom);
@@ -365,7 +390,8 @@ void HintControllerTest::keptInsideAvailableArea() {
              againstBottom ? area.bottom() : anchor.y());
 }
 
-void HintControllerTest::edit2ShowsThreeCentredLines() {
+void HintControllerTest::edit2ShowsThreeCentredLines()
+{
     showHintOf(control(QStringLiteral("Edit2")));
     const gui::HintWindow& window = m_hints->hintWindow();
     QCOMPARE(window.text(), kEdit2Hint);
@@ -407,7 +433,8 @@ void HintControllerTest::edit2ShowsThreeCentredLines() {
     }
 }
 
-void HintControllerTest::longLineWrapsAtScreenWidth() {
+void HintControllerTest::longLineWrapsAtScreenWidth()
+{
     QWidget* const edit1 = control(QStringLiteral("Edit1"));
     const QString words = QStringLiteral("Tekstas kuris bus rasomas ").repeated(60).trimmed();
     edit1->setToolTip(words);
@@ -423,13 +450,15 @@ void HintControllerTest::longLineWrapsAtScreenWidth() {
     QVERIFY(area.contains(m_hints->hintGeometry()));
 }
 
-void HintControllerTest::controlDeleted_data() {
+void HintControllerTest::controlDeleted_data()
+{
     QTest::addColumn<bool>("whileShowing");
     QTest::newRow("while waiting") << false;
     QTest::newRow("while showing") << true;
 }
 
-void HintControllerTest::controlDeleted() {
+void HintControllerTest::controlDeleted()
+{
     QFETCH(bool, whileShowing);
     QWidget* const edit1 = control(QStringLiteral("Edit1"));
     if (whileShowing)
@@ -446,11 +475,13 @@ void HintControllerTest::controlDeleted() {
     QCOMPARE(m_hints->hintText(), kEdit2Hint);
 }
 
-void HintControllerTest::nullControlRefused() {
+void HintControllerTest::nullControlRefused()
+{
     QVERIFY_THROWS_EXCEPTION(std::invalid_argument, m_hints->watch(nullptr));
 }
 
-void HintControllerTest::qtToolTip_data() {
+void HintControllerTest::qtToolTip_data()
+{
     QTest::addColumn<QString>("control");
     QTest::addColumn<bool>("qtShowsIt");
     QTest::newRow("swallowed for Edit1") << "Edit1" << false;
@@ -459,7 +490,8 @@ void HintControllerTest::qtToolTip_data() {
     QTest::newRow("kept for an unwatched field") << "Plain" << true;
 }
 
-void HintControllerTest::qtToolTip() {
+void HintControllerTest::qtToolTip()
+{
     QFETCH(QString, control);
     QFETCH(bool, qtShowsIt);
 

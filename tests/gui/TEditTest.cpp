@@ -1,4 +1,5 @@
 #include "TEdit.h"
+#include "KeyRecorder.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -10,19 +11,6 @@
 #include <QTest>
 
 namespace {
-
-// A window that counts the keys that reach it.
-class KeyRecorder : public QWidget {
-public:
-    int keys = 0;
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override
-    {
-        ++keys;
-        QWidget::keyPressEvent(event);
-    }
-};
 
 // A window with the field and another control after it in the focus chain.
 struct Window {

@@ -1,4 +1,5 @@
 #include "TMemo.h"
+#include "KeyRecorder.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -14,19 +15,6 @@
 namespace {
 
 using Span = std::pair<std::int64_t, std::int64_t>;
-
-// A window that counts the keys that reach it.
-class KeyRecorder : public QWidget {
-public:
-    int keys = 0;
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override
-    {
-        ++keys;
-        QWidget::keyPressEvent(event);
-    }
-};
 
 // A window with the display and a field after it in the focus chain.
 struct Window {

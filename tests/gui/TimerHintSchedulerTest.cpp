@@ -13,7 +13,8 @@ private slots:
     void actionMaySchedule();
 };
 
-void TimerHintSchedulerTest::runsOnceAfterDelay() {
+void TimerHintSchedulerTest::runsOnceAfterDelay()
+{
     gui::TimerHintScheduler scheduler;
     int runs = 0;
     scheduler.schedule(10, [&runs] { ++runs; });
@@ -22,7 +23,8 @@ void TimerHintSchedulerTest::runsOnceAfterDelay() {
     QCOMPARE(runs, 1);
 }
 
-void TimerHintSchedulerTest::laterScheduleReplacesPending() {
+void TimerHintSchedulerTest::laterScheduleReplacesPending()
+{
     gui::TimerHintScheduler scheduler;
     QStringList ran;
     scheduler.schedule(10, [&ran] { ran << QStringLiteral("first"); });
@@ -32,7 +34,8 @@ void TimerHintSchedulerTest::laterScheduleReplacesPending() {
     QCOMPARE(ran, QStringList{QStringLiteral("second")});
 }
 
-void TimerHintSchedulerTest::cancelDiscardsPending() {
+void TimerHintSchedulerTest::cancelDiscardsPending()
+{
     gui::TimerHintScheduler scheduler;
     bool ran = false;
     scheduler.schedule(10, [&ran] { ran = true; });
@@ -41,7 +44,8 @@ void TimerHintSchedulerTest::cancelDiscardsPending() {
     QVERIFY(!ran);
 }
 
-void TimerHintSchedulerTest::actionMaySchedule() {
+void TimerHintSchedulerTest::actionMaySchedule()
+{
     gui::TimerHintScheduler scheduler;
     int runs = 0;
     scheduler.schedule(10, [&] {

@@ -58,8 +58,7 @@ private slots:
     void refusedIntervalFailsEveryTime();
 
 private:
-    template <typename T>
-    T* control(const char* name) const
+    template <typename T> T* control(const char* name) const
     {
         auto* found = m_form->findChild<T*>(QString::fromLatin1(name));
         if (found == nullptr)
@@ -118,15 +117,25 @@ void TForm1Test::controls_data()
 
     // Edits keep their stored width but take the height of their font; the check box takes
     // the size of its caption. Both are checked apart (a height or size of -1 here).
-    QTest::newRow("display") << "Memo1" << "TForm1" << QRect(8, 8, 382, 136) << "";
-    QTest::newRow("start button") << "Pradeti" << "TForm1" << QRect(120, 208, 75, 25) << "Pradeti";
-    QTest::newRow("interval frame") << "GroupBox1" << "TForm1" << QRect(8, 200, 97, 43) << "Laikas";
-    QTest::newRow("interval field in client area") << "Edit2" << "GroupBox1" << QRect(8, 16, 80, -1) << "100";
-    QTest::newRow("text frame") << "GroupBox2" << "TForm1" << QRect(8, 152, 382, 43) << "Tekstas";
-    QTest::newRow("text field in client area") << "Edit1" << "GroupBox2" << QRect(8, 16, 368, -1) << "Bandymas";
-    QTest::newRow("stop button") << "Baigti" << "TForm1" << QRect(208, 208, 75, 25) << "Baigti";
-    QTest::newRow("wrap box") << "CheckBox1" << "TForm1" << QRect(8, 248, -1, -1) << "Lauzyti eilutes?";
-    QTest::newRow("clear button") << "Valyti" << "TForm1" << QRect(296, 208, 75, 25) << "Valyti";
+    QTest::newRow("display") << "Memo1"
+                             << "TForm1" << QRect(8, 8, 382, 136) << "";
+    QTest::newRow("start button") << "Pradeti"
+                                  << "TForm1" << QRect(120, 208, 75, 25) << "Pradeti";
+    QTest::newRow("interval frame") << "GroupBox1"
+                                    << "TForm1" << QRect(8, 200, 97, 43) << "Laikas";
+    QTest::newRow("interval field in client area") << "Edit2"
+                                                   << "GroupBox1" << QRect(8, 16, 80, -1) << "100";
+    QTest::newRow("text frame") << "GroupBox2"
+                                << "TForm1" << QRect(8, 152, 382, 43) << "Tekstas";
+    QTest::newRow("text field in client area")
+        << "Edit1"
+        << "GroupBox2" << QRect(8, 16, 368, -1) << "Bandymas";
+    QTest::newRow("stop button") << "Baigti"
+                                 << "TForm1" << QRect(208, 208, 75, 25) << "Baigti";
+    QTest::newRow("wrap box") << "CheckBox1"
+                              << "TForm1" << QRect(8, 248, -1, -1) << "Lauzyti eilutes?";
+    QTest::newRow("clear button") << "Valyti"
+                                  << "TForm1" << QRect(296, 208, 75, 25) << "Valyti";
 }
 
 void TForm1Test::controls()
@@ -150,7 +159,8 @@ void TForm1Test::controls()
 
     if (auto* edit = qobject_cast<gui::TEdit*>(widget)) {
         QCOMPARE(edit->text(), caption);
-        QCOMPARE(edit->height(), edit->fontMetrics().boundingRect(QStringLiteral("Fj")).height() + 8);
+        QCOMPARE(edit->height(),
+                 edit->fontMetrics().boundingRect(QStringLiteral("Fj")).height() + 8);
         QVERIFY(edit->maxLength() >= 10 * 1024 * 1024);
         QCOMPARE(edit->selectedText(), QString());
     } else if (auto* box = qobject_cast<QCheckBox*>(widget)) {
@@ -191,7 +201,8 @@ void TForm1Test::window()
 
 void TForm1Test::tabChain()
 {
-    const QStringList chain = {"Pradeti", "Edit2", "Edit1", "Baigti", "CheckBox1", "Valyti", "Memo1"};
+    const QStringList chain = {"Pradeti",   "Edit2",  "Edit1", "Baigti",
+                               "CheckBox1", "Valyti", "Memo1"};
     for (const QString& next : chain) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget()->objectName(), next);
@@ -201,12 +212,14 @@ void TForm1Test::tabChain()
 void TForm1Test::accessibleNames()
 {
     const QList<QPair<QString, QString>> names = {
-        {"Pradeti", "Pradeti"}, {"Baigti", "Baigti"}, {"Valyti", "Valyti"},
-        {"CheckBox1", "Lauzyti eilutes?"}, {"Edit1", "Tekstas"}, {"Edit2", "Laikas"},
+        {"Pradeti", "Pradeti"}, {"Baigti", "Baigti"},
+        {"Valyti", "Valyti"},   {"CheckBox1", "Lauzyti eilutes?"},
+        {"Edit1", "Tekstas"},   {"Edit2", "Laikas"},
         {"Memo1", "Ekranas"},
     };
     for (const auto& [name, accessible] : names) {
-        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(control<QWidget>(name.toLatin1()));
+        QAccessibleInterface* iface =
+            QAccessible::queryAccessibleInterface(control<QWidget>(name.toLatin1()));
         QVERIFY(iface != nullptr);
         QCOMPARE(iface->text(QAccessible::Name), accessible);
     }
@@ -319,7 +332,8 @@ void TForm1Test::badIntervalIsReportedAndTheWindowStaysUsable()
 {
     startWith(QStringLiteral("abc"), QStringLiteral("abc"));
     QCOMPARE(m_prompt->titles, QStringList{QStringLiteral("Kalvira")});
-    QCOMPARE(m_prompt->texts.value(0), gui::TApplication::reportText(QStringLiteral("\"abc\" is an invalid integer")));
+    QCOMPARE(m_prompt->texts.value(0),
+             gui::TApplication::reportText(QStringLiteral("\"abc\" is an invalid integer")));
     QVERIFY(inputGroupEnabled(true));
     QVERIFY(!m_form->Timer1().enabled());
 

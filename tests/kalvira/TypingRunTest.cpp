@@ -18,9 +18,9 @@ TEST(TypingRunStart, StepsInOrder)
     view.checked = true;
     view.run.PradetiClick();
     const std::vector<std::string> expected = {
-        "Timer1.Interval",           "Timer1.Enabled:=True",     "Edit1.Enabled:=False",
-        "Edit2.Enabled:=False",      "Pradeti.Enabled:=False",   "Valyti.Enabled:=False",
-        "CheckBox1.Enabled:=False",  "Memo1.WordWrap:=True",
+        "Timer1.Interval",          "Timer1.Enabled:=True",   "Edit1.Enabled:=False",
+        "Edit2.Enabled:=False",     "Pradeti.Enabled:=False", "Valyti.Enabled:=False",
+        "CheckBox1.Enabled:=False", "Memo1.WordWrap:=True",
     };
     EXPECT_EQ(view.calls, expected);
     EXPECT_EQ(view.run.SourceText(), "Bandymas");
@@ -95,11 +95,23 @@ TEST_P(TypingRunDisplay, ShowsTheTypedBytesAsTheDisplayReadsThem)
 
 const TypedText typedTexts[] = {
     {"LithuanianLetters", "\xC4\x85\xC4\x8D\xC4\x99", u"\u0105\u010D\u0119"},
-    {"TwoByteLetterThenAscii", "\xC4\x85" "abc", u"\u0105abc"},
-    {"ThreeByteCharacter", "1\xE2\x82\xAC" "2", u"1\u20AC2"},
+    {"TwoByteLetterThenAscii",
+     "\xC4\x85"
+     "abc",
+     u"\u0105abc"},
+    {"ThreeByteCharacter",
+     "1\xE2\x82\xAC"
+     "2",
+     u"1\u20AC2"},
     {"FourByteCharacter", "\xF0\x9F\x98\x80!", u"\U0001F600!"},
-    {"MalformedByteShowsAsMark", "a\xFF" "b", u"a?b"},
-    {"TruncatedSequenceInside", "a\xE2\x82" "b", u"a?b"},
+    {"MalformedByteShowsAsMark",
+     "a\xFF"
+     "b",
+     u"a?b"},
+    {"TruncatedSequenceInside",
+     "a\xE2\x82"
+     "b",
+     u"a?b"},
     {"IncompleteSequenceAtEndNeverShows", "ab\xC4", u"ab"},
 };
 
@@ -109,7 +121,8 @@ INSTANTIATE_TEST_SUITE_P(Texts, TypingRunDisplay, ::testing::ValuesIn(typedTexts
 TEST(TypingRunTick, TwoByteLetterShowsAtItsSecondTick)
 {
     FakeTypingView view;
-    view.edit1 = "\xC4\x85" "abc";
+    view.edit1 = "\xC4\x85"
+                 "abc";
     view.run.PradetiClick();
     const std::u16string afterTick[] = {u"", u"\u0105", u"\u0105a", u"\u0105ab", u"\u0105abc"};
     for (const auto& expected : afterTick) {

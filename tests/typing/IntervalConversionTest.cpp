@@ -1,5 +1,5 @@
-#include "ConversionError.h"
 #include "IntervalConversion.h"
+#include "ConversionError.h"
 
 #include <gtest/gtest.h>
 
@@ -52,7 +52,10 @@ const Case cases[] = {
     {"SpaceAfterSign", "- 100", std::nullopt},
     {"LeadingCarriageReturn", "\r100", std::nullopt},
     {"LeadingLineFeed", "\n100", std::nullopt},
-    {"LeadingNoBreakSpace", "\xC2\xA0" "100", std::nullopt},
+    {"LeadingNoBreakSpace",
+     "\xC2\xA0"
+     "100",
+     std::nullopt},
     {"PlusMinus", "+-1", std::nullopt},
     {"DoubleMinus", "--1", std::nullopt},
     {"SignAfterPrefix", "$-1", std::nullopt},
@@ -97,7 +100,10 @@ const Case cases[] = {
     {"Length256Fails", std::string(255, '0') + "1", std::nullopt},
     {"FullWidthDigits", "\xEF\xBC\x91\xEF\xBC\x92", std::nullopt},
     {"ArabicIndicDigits", "\xD9\xA1\xD9\xA2", std::nullopt},
-    {"ControlCharacterInside", "1\x01" "2", std::nullopt},
+    {"ControlCharacterInside",
+     "1\x01"
+     "2",
+     std::nullopt},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, IntervalConversion, ::testing::ValuesIn(cases),

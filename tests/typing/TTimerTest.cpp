@@ -1,7 +1,7 @@
+#include "TTimer.h"
 #include "FakePlatformTimer.h"
 #include "OutOfResourcesError.h"
 #include "TimerHandler.h"
-#include "TTimer.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +22,8 @@ struct CountingHandler : typing::TimerHandler {
 };
 
 struct TimerFixture {
-    std::shared_ptr<FakePlatformTimer::Record> record = std::make_shared<FakePlatformTimer::Record>();
+    std::shared_ptr<FakePlatformTimer::Record> record =
+        std::make_shared<FakePlatformTimer::Record>();
     FakePlatformTimer* platform = nullptr;
     std::unique_ptr<typing::TTimer> timer;
     CountingHandler handler;
@@ -116,8 +117,8 @@ const ArmingCase armingCases[] = {
      Outcome::Nothing, true},
     {"NewIntervalRearms", 100, true, true, [](T& f) { f.timer->setInterval(50); },
      Outcome::CancelsAndArms, true},
-    {"NewIntervalWhileDisabledArmsNothing", 100, false, true, [](T& f) { f.timer->setInterval(50); },
-     Outcome::Nothing, false},
+    {"NewIntervalWhileDisabledArmsNothing", 100, false, true,
+     [](T& f) { f.timer->setInterval(50); }, Outcome::Nothing, false},
     {"IntervalZeroCancels", 100, true, true, [](T& f) { f.timer->setInterval(0); },
      Outcome::Cancels, true},
     {"NegativeIntervalFailsAndDisables", 100, true, true,

@@ -27,15 +27,27 @@ TEST_P(DisplayReading, ConvertsUtf8AsTheDisplayDoes)
 const Case cases[] = {
     {"Ascii", "Bandymas", u"Bandymas"},
     {"Empty", "", u""},
-    {"TwoByteLetter", "\xC4\x85" "abc", u"\u0105abc"},
+    {"TwoByteLetter",
+     "\xC4\x85"
+     "abc",
+     u"\u0105abc"},
     {"ThreeByteCharacter", "\xE2\x82\xAC", u"\u20AC"},
     {"FourByteCharacterAsSurrogatePair", "\xF0\x9F\x98\x80", u"\U0001F600"},
     {"IncompleteAtEndDropped", "ab\xC4", u"ab"},
     {"IncompleteThreeByteAtEndDropped", "ab\xE2\x82", u"ab"},
-    {"TruncatedInsideIsOneMark", "a\xE2\x82" "b", u"a?b"},
-    {"LoneContinuationByte", "a\x80" "b", u"a?b"},
+    {"TruncatedInsideIsOneMark",
+     "a\xE2\x82"
+     "b",
+     u"a?b"},
+    {"LoneContinuationByte",
+     "a\x80"
+     "b",
+     u"a?b"},
     {"TwoLoneContinuationBytes", "\x80\x80", u"??"},
-    {"ByteNeverInUtf8", "\xFF" "a", u"?a"},
+    {"ByteNeverInUtf8",
+     "\xFF"
+     "a",
+     u"?a"},
     {"OverlongTwoByte", "\xC0\xAF", u"??"},
     {"OverlongThreeByte", "\xE0\x80\xAF", u"???"},
     {"EncodedSurrogate", "\xED\xA0\x80", u"???"},
@@ -50,7 +62,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, DisplayReading, ::testing::ValuesIn(cases),
 
 TEST(DisplayWriting, Utf16BackToUtf8)
 {
-    EXPECT_EQ(typing::utf16ToUtf8(u"\u0105\u20AC\U0001F600a"), "\xC4\x85\xE2\x82\xAC\xF0\x9F\x98\x80" "a");
+    EXPECT_EQ(typing::utf16ToUtf8(u"\u0105\u20AC\U0001F600a"),
+              "\xC4\x85\xE2\x82\xAC\xF0\x9F\x98\x80"
+              "a");
     EXPECT_EQ(typing::utf16ToUtf8(std::u16string(1, u'\xD800') + u"a"), "?a");
 }
 

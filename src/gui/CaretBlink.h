@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QBasicTimer>
+
+class QTimerEvent;
+class QWidget;
+
+namespace gui {
+
+// The caret's blinking for a text widget: on and off at half the platform's flash time while
+// the widget has focus, and on at once after every change so that the caret shows where it
+// moved. The ticks go to the widget's timerEvent, which hands them to tick().
+class CaretBlink {
+public:
+    explicit CaretBlink(QWidget* widget);
+
+    bool isOn() const { return m_on; }
+    // Shows the caret and starts blinking anew, or stops without focus or a flash time.
+    void restart();
+    // Leaves the caret as it is now.
+    void stop();
+    // Whether event is this blink's tick; if so the caret turns on or off.
+    bool tick(const QTimerEvent* event);
+
+private:
+    QWidget* m_widget;
+    bool m_on = true;
+    QBasicTimer m_timer;
+};
+
+} // namespace gui

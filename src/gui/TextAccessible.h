@@ -1,0 +1,118 @@
+#pragma once
+
+#include <QAccessibleWidget>
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
+namespace gui {
+
+// The part of how screen readers see our text widgets that the display and the text field
+// answer alike. Widget indexes its text in UTF-16 units and offers selectionStart(),
+// selectionEnd(), select(anchor, caret), textRange(), characterRect(), characterAt() and
+// scrollToRange(); the caret, the length and how the text breaks into units differ and are
+// each widget's own.
+template <class Widget>
+class TextAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+public:
+    explicit TextAccessible(Widget* widget)
+        : QAccessibleWidget(widget, QAccessible::EditableText)
+    {
+    }
+
+    void* interface_cast(QAccessible::InterfaceType t) override
+    {
+        if (t == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(t);
+    }
+
+    void selection(int selectionIndex, int* startOffset, int* endOffset) const override
+    {
+        *startOffset = 0;
+        *endOffset = 0;
+        if (selectionIndex != 0 || selectionCount() == 0)
+            return;
+        *startOffset = clampToInt(textWidget()->selectionStart());
+        *endOffset = clampToInt(textWidget()->selectionEnd());
+    }
+
+    int selectionCount() const override
+    {
+        return textWidget()->selectionStart() == textWidget()->selectionEnd() ? 0 : 1;
+    }
+
+    void addSelection(int startOffset, int endOffset) override
+    {
+        setSelection(0, startOffset, endOffset);
+    }
+
+    void setSelection(int selectionIndex, int startOffset, int endOffset) override
+    {
+        if (selectionIndex == 0)
+            textWidget()->select(startOffset, endOffset);
+    }
+
+    QString text(int startOffset, int endOffset) const override
+    {
+        return textWidget()->textRange(startOffset, endOffset);
+    }
+
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType,
+                             int* startOffset, int* endOffset) const override
+    {
+        return unitAround(offset, boundaryType, -1, startOffset, endOffset);
+    }
+
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType,
+                            int* startOffset, int* endOffset) const override
+    {
+        return unitAround(offset, boundaryType, 1, startOffset, endOffset);
+    }
+
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
+                         int* endOffset) const override
+    {
+        return unitAround(offset, boundaryType, 0, startOffset, endOffset);
+    }
+
+    QRect characterRect(int offset) const override
+    {
+        const QRect local = textWidget()->characterRect(offset);
+        return QRect(textWidget()->mapToGlobal(local.topLeft()), local.size());
+    }
+
+    int offsetAtPoint(const QPoint& point) const override
+    {
+        return clampToInt(textWidget()->characterAt(textWidget()->mapFromGlobal(point)));
+    }
+
+    void scrollToSubstring(int startIndex, int endIndex) override
+    {
+        textWidget()->scrollToRange(startIndex, endIndex);
+    }
+
+    QString attributes(int offset, int* startOffset, int* endOffset) const override
+    {
+        // One style throughout.
+        *startOffset = offset < 0 || offset > characterCount() ? -1 : 0;
+        *endOffset = *startOffset < 0 ? -1 : characterCount();
+        return QString();
+    }
+
+protected:
+    Widget* textWidget() const { return static_cast<Widget*>(widget()); }
+
+    // The unit `step` away from the one holding offset (-1 before, 0 at, 1 after).
+    virtual QString unitAround(int offset, QAccessible::TextBoundaryType boundaryType, int step,
+                               int* startOffset, int* endOffset) const = 0;
+
+private:
+    static int clampToInt(std::int64_t value)
+    {
+        return static_cast<int>(std::clamp<std::int64_t>(value, INT_MIN, INT_MAX));
+    }
+};
+
+} // namespace gui
