@@ -124,13 +124,15 @@ void runAtOneMillisecond(Window& w)
     w.memo->clearLines();
     setField(w.form, "Edit1", sampleText(100 * 1024));
     setField(w.form, "Edit2", QStringLiteral("1"));
+    const auto started = Clock::now();
     w.form.findChild<QPushButton*>(QStringLiteral("Pradeti"))->click();
 
-    const int seconds = 3;
+    // A precise timer ends the measurement: a coarse one may come 5 % late.
     QEventLoop loop;
-    QTimer::singleShot(seconds * 1000, &loop, &QEventLoop::quit);
+    QTimer::singleShot(3000, Qt::PreciseTimer, &loop, &QEventLoop::quit);
     loop.exec();
-    const double rate = w.form.run().Position() / double(seconds);
+    const std::chrono::duration<double> ran = Clock::now() - started;
+    const double rate = w.form.run().Position() / ran.count();
 
     auto* stop = w.form.findChild<QPushButton*>(QStringLiteral("Baigti"));
     Clock::time_point clicked;
