@@ -9,8 +9,10 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev
     xvfb xauth xdotool x11-utils xclip openbox wmctrl imagemagick
-    fonts-dejavu-core
-    dpkg-dev file desktop-file-utils
+    fonts-dejavu-core fonts-lohit-deva fonts-tlwg-garuda-ttf fonts-wqy-microhei
+    fonts-noto-color-emoji
+    weston qt6-wayland dbus dbus-x11 at-spi2-core python3-pyatspi
+    dpkg-dev file desktop-file-utils lintian appstream appstream-compose reuse
 )
 
 missing=()
