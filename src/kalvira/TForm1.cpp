@@ -22,11 +22,7 @@ TForm1::TForm1(gui::TApplication& application, QWidget* parent)
     setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);
     placeAtDesktopCentre();
-
-    // The check box asks for hints too, but has no hint text, so it never shows one.
-    for (QWidget* hinted : {static_cast<QWidget*>(m_ui.Edit1), static_cast<QWidget*>(m_ui.Edit2),
-                            static_cast<QWidget*>(m_ui.CheckBox1)})
-        m_hints.watch(hinted);
+    watchHints();
 
     m_timer1.beginLoading();
     m_timer1.setEnabled(false);
@@ -77,6 +73,21 @@ void TForm1::placeAtDesktopCentre()
         return;
     const QRect desktop = screen->virtualGeometry();
     move((desktop.width() - width()) / 2, (desktop.height() - height()) / 2);
+}
+
+void TForm1::watchHints()
+{
+    // The check box asks for hints too, but has no hint text, so it never shows one.
+    for (QWidget* hinted : {static_cast<QWidget*>(m_ui.Edit1), static_cast<QWidget*>(m_ui.Edit2),
+                            static_cast<QWidget*>(m_ui.CheckBox1)}) {
+        // The form breaks a hint's lines with CR LF, and every CR counts towards how long the
+        // hint stays; uic drops the CRs of a form's strings, so they are put back here.
+        QString hint = hinted->toolTip();
+        hint.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        hint.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+        hinted->setToolTip(hint);
+        m_hints.watch(hinted);
+    }
 }
 
 std::string TForm1::edit1Text() const

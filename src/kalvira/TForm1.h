@@ -30,6 +30,7 @@ public:
 
     typing::TTimer& Timer1() { return m_timer1; }
     const kalvira::TypingRun& run() const { return m_run; }
+    const gui::HintController& hints() const { return m_hints; }
 
 private:
     std::string edit1Text() const override;
@@ -49,6 +50,7 @@ private:
 
     QWidget& inputControl(kalvira::InputControl control) const;
     void placeAtDesktopCentre();
+    void watchHints();
 
     gui::TApplication& m_application;
     Ui::TForm1 m_ui;

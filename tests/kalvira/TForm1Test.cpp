@@ -1,6 +1,7 @@
 #include "TForm1.h"
 
 #include "FailurePrompt.h"
+#include "HintController.h"
 #include "TApplication.h"
 #include "TCheckBox.h"
 #include "TEdit.h"
@@ -46,6 +47,8 @@ private slots:
     void window();
     void tabChain();
     void accessibleNames();
+    void hints_data();
+    void hints();
     void defaultRunTypesIntoTheDisplay();
     void lithuanianLettersShowWhole();
     void focusAfterStartAndAfterTheRun();
@@ -225,6 +228,48 @@ void TForm1Test::accessibleNames()
     }
     QAccessibleInterface* edit1 = QAccessible::queryAccessibleInterface(control<QWidget>("Edit1"));
     QCOMPARE(edit1->text(QAccessible::Description), QStringLiteral("Tekstas kuris bus rasomas"));
+}
+
+void TForm1Test::hints_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("hint");
+    QTest::addColumn<bool>("watched");
+    QTest::addColumn<int>("hideDelayMs");
+
+    QTest::newRow("display: none") << "Memo1"
+                                   << "" << false << 2500;
+    QTest::newRow("start button: none") << "Pradeti"
+                                        << "" << false << 2500;
+    QTest::newRow("interval frame: none") << "GroupBox1"
+                                          << "" << false << 2500;
+    QTest::newRow("interval field: three lines broken by CR LF, 79 characters")
+        << "Edit2"
+        << "Kas kiek laiko bus rasoma raide.\r\nLaikas vedamas milisekundemis.\r\n1000 = 1 sek."
+        << true << 18300;
+    QTest::newRow("text frame: none") << "GroupBox2"
+                                      << "" << false << 2500;
+    QTest::newRow("text field: one line") << "Edit1"
+                                          << "Tekstas kuris bus rasomas" << true << 7500;
+    QTest::newRow("stop button: none") << "Baigti"
+                                       << "" << false << 2500;
+    QTest::newRow("wrap box: asks for hints, has no text") << "CheckBox1"
+                                                           << "" << true << 2500;
+    QTest::newRow("clear button: none") << "Valyti"
+                                        << "" << false << 2500;
+}
+
+void TForm1Test::hints()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, hint);
+    QFETCH(bool, watched);
+    QFETCH(int, hideDelayMs);
+
+    const QWidget* widget = control<QWidget>(name.toLatin1());
+    QCOMPARE(widget->toolTip(), hint);
+    QCOMPARE(m_form->hints().watches(widget), watched);
+    QCOMPARE(gui::HintController::hideDelayMs(widget->toolTip()), hideDelayMs);
 }
 
 void TForm1Test::defaultRunTypesIntoTheDisplay()

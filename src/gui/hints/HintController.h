@@ -36,6 +36,7 @@ public:
 
     // Throws std::invalid_argument for a null control. Watching a control twice changes nothing.
     void watch(QWidget* control);
+    bool watches(const QObject* control) const { return m_controls.contains(control); }
 
     bool isShowing() const;
     // The text of the hint showing, or an empty string.
