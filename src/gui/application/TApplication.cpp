@@ -106,13 +106,12 @@ void TApplication::haltProcess(int exitCode)
 
 bool TApplication::eventFilter(QObject* watched, QEvent* event)
 {
-    // A closed main window hides without a spontaneous event; minimising leaves it visible.
-    // Ticks already queued for this pass of the loop must find the program terminated.
-    if (event->type() == QEvent::Hide && !event->spontaneous() && !terminated()) {
-        if (!static_cast<QWidget*>(watched)->isVisible()) {
-            terminate();
-        }
-    }
+    // Only closing the main window ends the program: a window system may hide a minimised
+    // window in any way it likes. The window has no handler that could refuse to close, so
+    // the close goes through; ticks already queued for this pass of the loop must find the
+    // program terminated.
+    if (event->type() == QEvent::Close && !terminated())
+        terminate();
     return QObject::eventFilter(watched, event);
 }
 

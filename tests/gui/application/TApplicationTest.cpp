@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
+#include <QWindow>
 
 #include <functional>
 #include <memory>
@@ -231,6 +232,34 @@ private slots:
         QCOMPARE(application().run(window), 0);
         QVERIFY(application().terminated());
         QVERIFY(!tickRan);
+    }
+
+    // A hide the program did not cause, like a minimise some window systems report as one,
+    // must leave it running: ticks go on until the window is closed.
+    void onlyClosingTheMainWindowEndsTheLoop_data()
+    {
+        QTest::addColumn<std::function<void(QWidget&)>>("action");
+        QTest::newRow("minimised")
+            << std::function<void(QWidget&)>([](QWidget& window) { window.showMinimized(); });
+        QTest::newRow("its native window hidden") << std::function<void(QWidget&)>(
+            [](QWidget& window) { window.windowHandle()->hide(); });
+        QTest::newRow("hidden") << std::function<void(QWidget&)>(
+            [](QWidget& window) { window.hide(); });
+    }
+    void onlyClosingTheMainWindowEndsTheLoop()
+    {
+        QFETCH(std::function<void(QWidget&)>, action);
+        QWidget window;
+        bool tickRan = false;
+        QTimer::singleShot(0, &window, [&window, &action] { action(window); });
+        QTimer::singleShot(0, &window, [this, &window, &tickRan] {
+            application().deliver([&tickRan] { tickRan = true; });
+            QVERIFY(!application().terminated());
+            window.close();
+        });
+        QCOMPARE(application().run(window), 0);
+        QVERIFY(tickRan);
+        QVERIFY(application().terminated());
     }
 
     void terminateFromAHandlerEndsTheLoopWithZero()
