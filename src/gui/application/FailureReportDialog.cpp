@@ -1,5 +1,6 @@
 #include "FailureReportDialog.h"
 
+#include <QDebug>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -7,6 +8,7 @@
 #include <QShowEvent>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace gui {
 
@@ -57,16 +59,42 @@ FailureReportDialog::FailureReportDialog(const QString& title, const QString& te
     connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
+bool FailureReportDialog::event(QEvent* event)
+{
+    // The frame is known by the time the window manager has put the window in it, which moves
+    // the window, or at the latest when it activates the window.
+    if (isVisible() && (event->type() == QEvent::Move || event->type() == QEvent::WindowActivate))
+        centreByNewFrame();
+    return QDialog::event(event);
+}
+
 void FailureReportDialog::showEvent(QShowEvent* event)
 {
-    // Centred on the screen, not over a window: the main window may be hidden or gone.
+    // Centred on the screen, not over a window: the main window may be hidden or gone. Until
+    // the window system shows it only the widget knows its size, and its frame as far as known.
     if (!event->spontaneous()) {
         QRect frame = frameGeometry();
-        frame.moveCenter(screen()->availableGeometry().center());
+        frame.moveCenter(screen()->geometry().center());
         move(frame.topLeft());
+        if (const QWindow* window = windowHandle())
+            m_centredWith = window->frameMargins();
         m_okButton->setFocus();
     }
     QDialog::showEvent(event);
+}
+
+void FailureReportDialog::centreByNewFrame()
+{
+    // Only a new frame moves it again, so that the user can still move it away, and a window
+    // manager that will not put it there is not asked again and again. The window's own
+    // margins count: the widget's copy of them is brought up to date only when it moves.
+    QWindow* const window = windowHandle();
+    if (window == nullptr || window->frameMargins() == m_centredWith)
+        return;
+    m_centredWith = window->frameMargins();
+    QRect frame = window->frameGeometry();
+    frame.moveCenter(window->screen()->geometry().center());
+    window->setFramePosition(frame.topLeft());
 }
 
 } // namespace gui

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QMargins>
 #include <QString>
 
 class QPushButton;
@@ -23,10 +24,15 @@ public:
     QPushButton* cancelButton() const { return m_cancelButton; }
 
 protected:
+    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
+    // Centres the window again by a frame that a window manager added after it was shown.
+    void centreByNewFrame();
+
     const QString m_text;
+    QMargins m_centredWith;
     QPushButton* m_okButton;
     QPushButton* m_cancelButton;
 };

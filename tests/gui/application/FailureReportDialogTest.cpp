@@ -70,15 +70,43 @@ private slots:
         QVERIFY(message->height() > 3 * message->fontMetrics().height());
     }
 
+    // Centred by its frame on the whole screen, panels or not, each time it is shown; the user
+    // can still move it away.
+    void isCentredOnTheScreen_data()
+    {
+        QTest::addColumn<bool>("moved");
+        QTest::addColumn<bool>("shownAgain");
+        QTest::addColumn<bool>("centred");
+        QTest::newRow("when shown") << false << false << true;
+        QTest::newRow("moved by the user: stays") << true << false << false;
+        QTest::newRow("moved, then shown again: centred again") << true << true << true;
+    }
     void isCentredOnTheScreen()
     {
+        QFETCH(bool, moved);
+        QFETCH(bool, shownAgain);
+        QFETCH(bool, centred);
         gui::FailureReportDialog dialog(kTitle, kText);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        const QPoint away(10, 20);
+        if (moved) {
+            dialog.move(away);
+            QTRY_COMPARE(dialog.frameGeometry().topLeft(), away);
+        }
+        if (shownAgain) {
+            dialog.hide();
+            dialog.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        }
         const QPoint offset =
-            dialog.frameGeometry().center() - dialog.screen()->availableGeometry().center();
-        QVERIFY2(offset.manhattanLength() <= 1,
-                 qPrintable(QStringLiteral("off by %1,%2").arg(offset.x()).arg(offset.y())));
+            dialog.frameGeometry().center() - dialog.screen()->geometry().center();
+        if (centred) {
+            QVERIFY2(offset.manhattanLength() <= 1,
+                     qPrintable(QStringLiteral("off by %1,%2").arg(offset.x()).arg(offset.y())));
+        } else {
+            QCOMPARE(dialog.frameGeometry().topLeft(), away);
+        }
     }
 
     void okIsTheDefaultAndHasTheFocus()
