@@ -10,6 +10,8 @@
 int main(int argc, char* argv[])
 {
     QApplication qtApplication(argc, argv);
+    // On X11 the name is the windows' class (WM_CLASS), by which a dock matches them to the
+    // desktop entry's StartupWMClass; on Wayland the desktop file name is the app id.
     QCoreApplication::setApplicationName(QStringLiteral("kalvira"));
     QCoreApplication::setApplicationVersion(QStringLiteral(KALVIRA_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral(KALVIRA_APP_ID));

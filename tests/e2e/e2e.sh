@@ -46,6 +46,36 @@ wait_report() { # waits for the failure report to show and be focused
     done
     fail "no failure report showed"
 }
+report_window() { # the failure report's window id
+    xdotool search --onlyvisible --name '^Kalvira$' | grep -vx "$window" | head -1
+}
+screen_size() { xwininfo -root | awk '/^  Width:/ { w = $2 } /^  Height:/ { h = $2 } END { print w, h }'; }
+frame_of() { # WINDOW: the outer corner and size of the window with its frame: x y width height
+    local extents left right top bottom x y w h
+    extents=$(xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/^_NET_FRAME_EXTENTS(CARDINAL) = //p')
+    [ -n "$extents" ] || return 1
+    IFS=', ' read -r left right top bottom <<<"$extents"
+    read -r x y w h < <(xwininfo -id "$1" | awk '/Absolute upper-left X:/ { x = $4 }
+        /Absolute upper-left Y:/ { y = $4 } /^  Width:/ { w = $2 } /^  Height:/ { h = $2 }
+        END { print x, y, w, h }')
+    echo "$((x - left)) $((y - top)) $((w + left + right)) $((h + top + bottom))"
+}
+wait_frame() { # WINDOW CHECK: waits up to 5 s for CHECK (a function of x y width height) to hold
+    local frame=""
+    for _ in $(seq 50); do
+        frame=$(frame_of "$1") && "$2" $frame && return 0
+        sleep 0.1
+    done
+    fail "the frame of window $1 is at '$frame' (x y width height), screen $(screen_size)"
+}
+wm_state() { xprop -id "$window" WM_STATE | sed -n 's/^[[:space:]]*window state: //p'; }
+wait_wm_state() { # STATE: waits up to 5 s for the main window's ICCCM state
+    for _ in $(seq 50); do
+        [ "$(wm_state)" = "$1" ] && return 0
+        sleep 0.1
+    done
+    fail "the window's state is '$(wm_state)', expected '$1'"
+}
 wait_exit() { # CODE: waits up to 10 s for the program to end with CODE
     for _ in $(seq 100); do
         if ! kill -0 "$app" 2>/dev/null; then
@@ -90,6 +120,51 @@ report_escape)
     wait_report
     xdotool key Escape
     wait_exit 0
+    ;;
+main_window_placement)
+    # The outer corner, frame included, at the centre less half the window's client size.
+    read -r screen_w screen_h < <(screen_size)
+    at_desktop_centre() { [ "$1" -eq $(((screen_w - 400) / 2)) ] && [ "$2" -eq $(((screen_h - 270) / 2)) ]; }
+    wait_frame "$window" at_desktop_centre
+    ;;
+report_centred)
+    read -r screen_w screen_h < <(screen_size)
+    # As far from the left as from the right, from the top as from the bottom, give or take
+    # the odd pixel.
+    centred() {
+        local dx=$((screen_w - $3 - 2 * $1)) dy=$((screen_h - $4 - 2 * $2))
+        [ "${dx#-}" -le 1 ] && [ "${dy#-}" -le 1 ]
+    }
+    set_interval abc
+    start
+    wait_report
+    wait_frame "$(report_window)" centred
+    ;;
+minimise_restore)
+    start
+    wait_display "Bandymas"
+    xdotool windowminimize "$window"
+    wait_wm_state Iconic
+    wmctrl -i -a "$window"
+    wait_wm_state Normal
+    kill -0 "$app" 2>/dev/null || fail "the program ended on a minimise"
+    wait_display "Bandymas"
+    ;;
+report_close_box)
+    set_interval abc
+    start
+    wait_report
+    # wmctrl asks the window manager to close the window, which sends WM_DELETE_WINDOW.
+    wmctrl -i -c "$(report_window)"
+    wait_exit 0
+    ;;
+wm_class)
+    # A dock finds the launcher of a window by the class the desktop entry names.
+    desktop_file="$(dirname "$0")/../../resources/desktop/lt.kalvira.Kalvira.desktop"
+    expected=$(sed -n 's/^StartupWMClass=//p' "$desktop_file")
+    [ -n "$expected" ] || fail "the desktop entry names no StartupWMClass"
+    class=$(xprop -id "$window" WM_CLASS | sed -n 's/^WM_CLASS(STRING) = ".*", "\(.*\)"$/\1/p')
+    [ "$class" = "$expected" ] || fail "WM_CLASS class is '$class', the desktop entry says '$expected'"
     ;;
 close_during_run)
     set_text "$(printf 'x%.0s' $(seq 200))"
