@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Kalvira developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
+# Runs the real program on Qt's wayland platform in a headless weston, and drives it over the
+# accessibility bus (tests/e2e/atspi_driver.py): Wayland has no X input to send.
+# Usage: e2e-wayland.sh SCENARIO PATH-TO-KALVIRA PATH-TO-DESKTOP-FILE
+set -uo pipefail
+scenario=$1
+program=$2
+desktop_file=$3
+here=$(cd "$(dirname "$0")" && pwd)
+
+fail() { echo "FAIL (wayland $scenario): $*" >&2; exit 1; }
+
+# A session bus of our own, on which the accessibility bus and its registry start on demand;
+# they end with it. The buses' chatter is shown only when the test fails.
+if [ -z "${KALVIRA_E2E_WORK:-}" ]; then
+    work=$(mktemp -d)
+    trap 'rm -rf "$work"' EXIT
+    KALVIRA_E2E_WORK=$work dbus-run-session -- "$0" "$@" 2>"$work/stderr"
+    code=$?
+    [ "$code" -eq 0 ] || cat "$work/stderr" >&2
+    exit "$code"
+fi
+
+work=$KALVIRA_E2E_WORK
+export XDG_RUNTIME_DIR=$work/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+unset DISPLAY
+socket=kalvira-e2e-$$
+
+stop() { # PID: ends a process of ours and waits for it
+    [ -n "${1:-}" ] && kill -0 "$1" 2>/dev/null && { kill "$1"; wait "$1"; } 2>/dev/null
+}
+cleanup() {
+    stop "${app:-}"
+    stop "${weston:-}"
+}
+trap cleanup EXIT
+
+# The protocol log shows what the program asks of the compositor, its app id among it.
+weston --backend=headless-backend.so --socket="$socket" --no-config --idle-time=0 \
+    --logger-scopes=log,proto --log="$work/weston.log" &
+weston=$!
+for _ in $(seq 100); do [ -S "$XDG_RUNTIME_DIR/$socket" ] && break; sleep 0.1; done
+[ -S "$XDG_RUNTIME_DIR/$socket" ] || fail "weston did not start: $(tail -5 "$work/weston.log")"
+
+WAYLAND_DISPLAY=$socket QT_QPA_PLATFORM=wayland QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 \
+    "$program" >/dev/null 2>"$work/program-stderr" &
+app=$!
+
+case $scenario in
+app_id) driven=shows ;;
+*) driven=$scenario ;;
+esac
+/usr/bin/python3 "$here/atspi_driver.py" "$driven" || exit 1
+
+case $scenario in
+report_cancel)
+    for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+    kill -0 "$app" 2>/dev/null && fail "the program did not end"
+    wait "$app"
+    code=$?
+    app=
+    [ "$code" -eq 0 ] || fail "exit code $code, expected 0"
+    ;;
+app_id)
+    # The window's app id, as the compositor was told it, names the desktop entry.
+    expected=$(basename "$desktop_file" .desktop)
+    title_line=$(grep -m1 'xdg_toplevel@[0-9]*\.set_title("Kalvira")' "$work/weston.log")
+    [ -n "$title_line" ] || fail "the compositor saw no window titled Kalvira"
+    client=$(sed -n 's/.* client \(0x[0-9a-f]*\) rq .*/\1/p' <<<"$title_line")
+    app_id=$(sed -n "s/.* client $client rq xdg_toplevel@[0-9]*\.set_app_id(\"\(.*\)\")$/\1/p" \
+        "$work/weston.log" | tail -1)
+    [ "$app_id" = "$expected" ] || fail "app id '$app_id', the desktop file is $expected.desktop"
+    ;;
+esac
+stop "$app"
+app=
+[ -s "$work/program-stderr" ] && fail "the program wrote on stderr: $(head -c 2000 "$work/program-stderr")"
+echo "PASS (wayland $scenario)"
