@@ -1,6 +1,5 @@
 #include "FailureReportDialog.h"
 
-#include <QDebug>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
