@@ -61,9 +61,12 @@ frame_of() { # WINDOW: the outer corner and size of the window with its frame: x
     echo "$((x - left)) $((y - top)) $((w + left + right)) $((h + top + bottom))"
 }
 wait_frame() { # WINDOW CHECK: waits up to 5 s for CHECK (a function of x y width height) to hold
-    local frame=""
+    local frame="" x y w h
     for _ in $(seq 50); do
-        frame=$(frame_of "$1") && "$2" $frame && return 0
+        if frame=$(frame_of "$1"); then
+            read -r x y w h <<<"$frame"
+            "$2" "$x" "$y" "$w" "$h" && return 0
+        fi
         sleep 0.1
     done
     fail "the frame of window $1 is at '$frame' (x y width height), screen $(screen_size)"
