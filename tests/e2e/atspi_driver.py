@@ -70,12 +70,12 @@ def a11y_bus():
 class Program:
     def __init__(self):
         self.app = wait_for("program on the accessibility bus", application)
-        self.window = wait_for("main window", lambda: find(self.app, pyatspi.ROLE_FILLER,
-                                                           "Kalvira"))
         self.bus = a11y_bus()
+        self.control(pyatspi.ROLE_PUSH_BUTTON, "Pradeti")
 
     def control(self, role, name):
-        return wait_for(f"control '{name}'", lambda: find(self.window, role, name))
+        # The report's controls are named otherwise, so the whole program can be searched.
+        return wait_for(f"control '{name}'", lambda: find(self.app, role, name))
 
     def press(self, button):
         # The program answers a press once the click has been handled, and a click that opens
