@@ -146,11 +146,13 @@ def svg_text():
     glyph = " ".join("M" + " L".join(f"{x:g},{y:g}" for x, y in shape) + " Z"
                      for shape in (STEM, ARM, LEG, CURSOR))
     # The panel's gradient runs over the whole canvas, as sample() shades it.
+    # REUSE-IgnoreStart: the header the picture gets, not this script's.
     return ('<?xml version="1.0" encoding="UTF-8"?>\n'
             "<!--\n"
             "SPDX-FileCopyrightText: 2026 Kalvira developers\n"
             "SPDX-License-Identifier: GPL-3.0-or-later\n"
             "-->\n"
+            # REUSE-IgnoreEnd
             f'<svg xmlns="http://www.w3.org/2000/svg" width="{SIZE}" height="{SIZE}" '
             f'viewBox="0 0 {SIZE} {SIZE}">\n'
             "  <defs>\n"
