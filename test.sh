@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Kalvira developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
 # Installs what is missing, builds Kalvira and runs every test through ctest: first the normal
 # build with the end-to-end tests and the package's checkers, then everything but those again
 # under AddressSanitizer and UndefinedBehaviorSanitizer (built with clang), with a bounded run of

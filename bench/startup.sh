@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Kalvira developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
 # Start-up time to the first shown window and the idle program's memory, under Xvfb, for Kalvira
 # and, in the same run, for a bare Qt Widgets window (bench/bare_window.cpp): the two start in
 # turn, so that both see the same machine, and the ratio tells what Kalvira adds to Qt's own.

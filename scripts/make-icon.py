@@ -1,4 +1,7 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 Kalvira developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Draws the Kalvira icon: a lime bold "K" with a typing cursor on a dark rounded panel.
 
 Writes resources/kalvira.ico (one 48x48 image, 32 bits per pixel, the program's window icon)
