@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Kalvira developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
 # Installs what is missing, builds Kalvira into build/ and starts it.
 set -euo pipefail
 cd "$(dirname "$0")"

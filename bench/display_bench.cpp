@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Kalvira developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What one typing tick costs on the display (append a byte, caret to the end, repaint what is
 // dirty) with 1 KB to 10 MB already shown, beside a stock QPlainTextEdit doing the same, and
 // what a 10 MB text costs in memory and in time to load and to lay out again.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Kalvira developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What a text field costs with a 10 MB text, ours beside a stock QLineEdit: setting the text,
 // pasting it with Ctrl+V, one keystroke at its end with the repaint that follows, and reading it
 // as UTF-8 the way a run captures it.

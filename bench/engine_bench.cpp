@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Kalvira developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The engine's own cost: converting an interval text, and one tick of a run against a view
 // that appends to a UTF-16 text, with a display already holding 1 KB or 1 MB.
 #include "IntervalConversion.h"

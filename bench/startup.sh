@@ -1,33 +1,58 @@
 #!/usr/bin/env bash
-# Start-up time to the first shown window and the idle program's memory, under Xvfb.
-# Usage: bench/startup.sh [PATH-TO-KALVIRA] [RUNS]
+# SPDX-FileCopyrightText: 2026 Kalvira developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
+# Start-up time to the first shown window and the idle program's memory, under Xvfb, for Kalvira
+# and, in the same run, for a bare Qt Widgets window (bench/bare_window.cpp): the two start in
+# turn, so that both see the same machine, and the ratio tells what Kalvira adds to Qt's own.
+# Usage: bench/startup.sh [PATH-TO-KALVIRA] [RUNS] [PATH-TO-BARE-WINDOW]
 set -euo pipefail
 program=${1:-build/src/app/kalvira}
 runs=${2:-10}
+bare=${3:-build/bench/bare_window}
+for p in "$program" "$bare"; do
+    [ -x "$p" ] || { echo "$p is not a program; build it first (targets kalvira and bare_window)" >&2; exit 2; }
+done
 
 . "$(dirname "$0")/../scripts/virtual-display.sh"
 start_virtual_display 1280x800
 work=$virtual_display_dir
 
-times=()
-for _ in $(seq "$runs"); do
+# measure NAME PATH TITLE: one start-up; appends its time to NAME's list and leaves the memory
+# one second after showing in NAME_rss and NAME_pss (KiB).
+measure() {
+    local name=$1 path=$2 title=$3 start shown app
     start=$(date +%s%N)
-    "$program" 2>"$work/stderr" &
+    "$path" 2>"$work/stderr" &
     app=$!
     # The window counts as shown once the X server reports it mapped (viewable).
-    until xwininfo -name Kalvira 2>/dev/null | grep -q 'IsViewable'; do
-        kill -0 "$app" 2>/dev/null || { echo "the program ended before its window showed:" >&2; cat "$work/stderr" >&2; exit 1; }
+    until xwininfo -name "$title" 2>/dev/null | grep -q 'IsViewable'; do
+        kill -0 "$app" 2>/dev/null || { echo "$path ended before its window showed:" >&2; cat "$work/stderr" >&2; exit 1; }
         sleep 0.002
     done
     shown=$(date +%s%N)
-    times+=($(( (shown - start) / 1000000 )))
+    eval "${name}_times+=($(( (shown - start) / 1000000 )))"
     sleep 1
-    rss=$(awk '/^VmRSS/ {print $2}' "/proc/$app/status")
-    pss=$(awk '/^Pss:/ {print $2}' "/proc/$app/smaps_rollup")
+    eval "${name}_rss=$(awk '/^VmRSS/ {print $2}' "/proc/$app/status")"
+    eval "${name}_pss=$(awk '/^Pss:/ {print $2}' "/proc/$app/smaps_rollup")"
     kill "$app"
     wait "$app" 2>/dev/null || true
+}
+
+median() { printf '%s\n' "$@" | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
+summary() { printf '%s\n' "$@" | sort -n | awk '{a[NR]=$1} END {printf "median %d ms, min %d ms, max %d ms", a[int((NR+1)/2)], a[1], a[NR]}'; }
+
+kalvira_times=()
+bare_times=()
+for _ in $(seq "$runs"); do
+    measure kalvira "$program" Kalvira
+    measure bare "$bare" bare_window
 done
-sorted=$(printf '%s\n' "${times[@]}" | sort -n)
-median=$(echo "$sorted" | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}')
-echo "start-up to the first shown window over $runs runs: median ${median} ms, min $(echo "$sorted" | head -1) ms, max $(echo "$sorted" | tail -1) ms"
-echo "idle memory, one second after showing: RSS ${rss} KiB, PSS ${pss} KiB"
+echo "start-up to the first shown window over $runs runs each:"
+echo "  Kalvira:     $(summary "${kalvira_times[@]}")"
+echo "  bare window: $(summary "${bare_times[@]}")"
+awk -v k="$(median "${kalvira_times[@]}")" -v b="$(median "${bare_times[@]}")" \
+    'BEGIN {printf "  ratio of the medians, Kalvira / bare window: %.2f\n", k / b}'
+echo "idle memory, one second after showing:"
+echo "  Kalvira:     RSS ${kalvira_rss} KiB, PSS ${kalvira_pss} KiB"
+echo "  bare window: RSS ${bare_rss} KiB, PSS ${bare_pss} KiB"

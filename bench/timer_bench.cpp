@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Kalvira developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // How well the platform timer keeps its schedule on the event loop, beside a stock precise
 // QTimer measured in the same run, and whether an idle program stays asleep.
 

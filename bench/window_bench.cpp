@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Kalvira developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The real window, offscreen: what one typing tick costs with 1 KB to 10 MB already shown
 // (repaint included), how close a run at 1 ms keeps to its rate on a 100 KB text and how soon
 // a click on Stop is handled during it, and the program's memory idle and with 10 MB typed.

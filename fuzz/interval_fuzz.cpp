@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Kalvira developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Every byte string converts to a value or fails with a message quoting it, never both and
 // never anything else; a plain decimal text converts to what the standard library reads.
 #include "ConversionError.h"

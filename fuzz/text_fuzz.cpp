@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Kalvira developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The display's reading of any byte string is valid UTF-16, agrees with a plain table-driven
 // reading (one '?' per maximal ill-formed subpart, an incomplete tail dropped) and survives a
 // round trip.

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Kalvira developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
 # Installs the Debian packages that building, running and testing Kalvira need, only those
 # missing. Needs root (or sudo) when anything is missing.
 set -euo pipefail

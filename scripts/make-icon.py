@@ -1,21 +1,28 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 Kalvira developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Draws the Kalvira icon: a lime bold "K" with a typing cursor on a dark rounded panel.
 
 Writes resources/kalvira.ico (one 48x48 image, 32 bits per pixel, the program's window icon)
-and resources/desktop/lt.kalvira.Kalvira.png (the same picture for the hicolor theme).
-Standard library only; run it from anywhere after changing the picture and commit both files.
+and, for the hicolor theme under resources/icons/hicolor/, the same picture as an SVG and as
+PNGs at every size desktops ask for. The shapes below are the one design: the bitmaps sample
+them and the SVG states them as paths, so every size stays in step with the window's icon.
+Standard library only; run it from anywhere after changing the picture and commit the files.
 """
 
 import struct
 import zlib
 from pathlib import Path
 
-SIZE = 48
+SIZE = 48  # the design's units; also the window icon's side in pixels
 SUPERSAMPLE = 8  # samples per pixel along each axis; antialiases the edges
+THEME_SIZES = (16, 24, 32, 48, 64, 128, 256)
 
 ROOT = Path(__file__).resolve().parent.parent
 ICO_PATH = ROOT / "resources" / "kalvira.ico"
-PNG_PATH = ROOT / "resources" / "desktop" / "lt.kalvira.Kalvira.png"
+THEME_DIR = ROOT / "resources" / "icons" / "hicolor"
+ICON_NAME = "lt.kalvira.Kalvira"
 
 LIME = (0, 255, 0)
 PANEL_TOP = (34, 44, 36)
@@ -67,18 +74,20 @@ def sample(x, y):
     return mix(PANEL_TOP, PANEL_BOTTOM, y / SIZE), 1.0
 
 
-def render():
-    """Rows of straight (not premultiplied) RGBA pixels, top row first."""
+def render(side):
+    """Rows of straight (not premultiplied) RGBA pixels, top row first, side x side."""
     step = 1.0 / SUPERSAMPLE
     count = SUPERSAMPLE * SUPERSAMPLE
+    scale = SIZE / side
     rows = []
-    for py in range(SIZE):
+    for py in range(side):
         row = []
-        for px in range(SIZE):
+        for px in range(side):
             r = g = b = a = 0.0
             for sy in range(SUPERSAMPLE):
                 for sx in range(SUPERSAMPLE):
-                    (cr, cg, cb), ca = sample(px + (sx + 0.5) * step, py + (sy + 0.5) * step)
+                    (cr, cg, cb), ca = sample((px + (sx + 0.5) * step) * scale,
+                                              (py + (sy + 0.5) * step) * scale)
                     r += cr * ca
                     g += cg * ca
                     b += cb * ca
@@ -121,17 +130,58 @@ def png_bytes(rows):
         raw.append(0)  # filter: none
         for pixel in row:
             raw += bytes(pixel)
-    header = struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0)
+    header = struct.pack(">IIBBBBB", len(rows[0]), len(rows), 8, 6, 0, 0, 0)
     return (b"\x89PNG\r\n\x1a\n" + png_chunk(b"IHDR", header)
             + png_chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + png_chunk(b"IEND", b""))
 
 
+def hex_colour(colour):
+    return "#" + "".join(f"{round(c):02x}" for c in colour)
+
+
+def svg_rounded_square(inset, radius, fill):
+    side = SIZE - 2 * inset
+    return (f'  <rect x="{inset:g}" y="{inset:g}" width="{side:g}" height="{side:g}" '
+            f'rx="{radius:g}" fill="{fill}"/>\n')
+
+
+def svg_text():
+    glyph = " ".join("M" + " L".join(f"{x:g},{y:g}" for x, y in shape) + " Z"
+                     for shape in (STEM, ARM, LEG, CURSOR))
+    # The panel's gradient runs over the whole canvas, as sample() shades it.
+    # REUSE-IgnoreStart: the header the picture gets, not this script's.
+    return ('<?xml version="1.0" encoding="UTF-8"?>\n'
+            "<!--\n"
+            "SPDX-FileCopyrightText: 2026 Kalvira developers\n"
+            "SPDX-License-Identifier: GPL-3.0-or-later\n"
+            "-->\n"
+            # REUSE-IgnoreEnd
+            f'<svg xmlns="http://www.w3.org/2000/svg" width="{SIZE}" height="{SIZE}" '
+            f'viewBox="0 0 {SIZE} {SIZE}">\n'
+            "  <defs>\n"
+            f'    <linearGradient id="panel" x1="0" y1="0" x2="0" y2="{SIZE}" '
+            'gradientUnits="userSpaceOnUse">\n'
+            f'      <stop offset="0" stop-color="{hex_colour(PANEL_TOP)}"/>\n'
+            f'      <stop offset="1" stop-color="{hex_colour(PANEL_BOTTOM)}"/>\n'
+            "    </linearGradient>\n"
+            "  </defs>\n"
+            + svg_rounded_square(1.0, 8.0, hex_colour(RIM))
+            + svg_rounded_square(2.2, 6.8, "url(#panel)")
+            + f'  <path d="{glyph}" fill="{hex_colour(LIME)}"/>\n'
+            "</svg>\n")
+
+
+def write(path, data):
+    path.parent.mkdir(parents=True, exist_ok=True)
+    path.write_bytes(data)
+    print(f"wrote {path}")
+
+
 def main():
-    rows = render()
-    ICO_PATH.write_bytes(ico_bytes(rows))
-    PNG_PATH.parent.mkdir(parents=True, exist_ok=True)
-    PNG_PATH.write_bytes(png_bytes(rows))
-    print(f"wrote {ICO_PATH} and {PNG_PATH}")
+    write(ICO_PATH, ico_bytes(render(SIZE)))
+    write(THEME_DIR / "scalable" / "apps" / f"{ICON_NAME}.svg", svg_text().encode())
+    for side in THEME_SIZES:
+        write(THEME_DIR / f"{side}x{side}" / "apps" / f"{ICON_NAME}.png", png_bytes(render(side)))
 
 
 if __name__ == "__main__":

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Kalvira developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
 # Takes docs/screenshot.png: the real window under Xvfb with a window manager, after typing a
 # line with wrapping on. Usage: scripts/screenshot.sh [PATH-TO-KALVIRA]
 set -euo pipefail

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Kalvira developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Sourced by the scripts that run the real program: starts an X server of its own (Xvfb, on a
 # free display number) and, if asked, a window manager, and stops both when the script exits.
 #   start_virtual_display WIDTHxHEIGHT [with-wm]

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Kalvira developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "DialogFailurePrompt.h"
 #include "TApplication.h"
 #include "TForm1.h"

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Kalvira developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
 # Drives the real program in a virtual X display, with a window manager, through real X input.
 # Usage: e2e.sh SCENARIO PATH-TO-KALVIRA
 set -uo pipefail

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Kalvira developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // First, before Qt defines emit as a macro: the run's UTF-8 decoder uses the word as a name.
 #include "FakeTypingView.h"
 
