@@ -4,6 +4,7 @@
 #include "TextBoundaries.h"
 #include "TextConversion.h"
 #include "TMemoAccessible.h"
+#include "Utf8Decoder.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -33,6 +34,20 @@ constexpr int wheelLines = 3;
 // One notch of a mouse wheel, in eighths of a degree.
 constexpr int wheelNotch = 120;
 const QColor textColour(0, 255, 0);
+
+// The display's reading of utf8 (see typing::utf8ToUtf16), written back as UTF-8: what it
+// keeps, without a UTF-16 copy of a text of megabytes on the way.
+std::string readAsShown(std::string_view utf8)
+{
+    std::string read;
+    read.reserve(utf8.size());
+    typing::Utf8Decoder decoder;
+    for (const char byte : utf8) {
+        decoder.feed(static_cast<std::uint8_t>(byte),
+                     [&read](char32_t c) { typing::appendCodePoint(read, c); });
+    }
+    return read;
+}
 
 int toInt(std::size_t value)
 {
@@ -80,8 +95,7 @@ std::string TMemo::text() const
 
 void TMemo::setText(std::string_view utf8)
 {
-    // Written back as UTF-8 the way the display reads it, so that equal texts compare equal.
-    const std::string read = typing::utf16ToUtf8(typing::utf8ToUtf16(utf8));
+    const std::string read = readAsShown(utf8);
     const auto [sameUnits, sameBytes] = m_layout.text().commonPrefix(read);
     if (sameBytes == read.size() && sameUnits == m_layout.size())
         return;
@@ -94,12 +108,11 @@ void TMemo::setText(std::string_view utf8)
 
 void TMemo::appendText(std::string_view utf8)
 {
-    std::u16string units;
-    typing::appendUtf8AsUtf16(units, utf8);
-    if (units.empty())
+    const std::string read = readAsShown(utf8);
+    if (read.empty())
         return;
     const auto oldEnd = static_cast<std::size_t>(m_layout.size());
-    const MemoLayout::Change change = m_layout.append(typing::utf16ToUtf8(units));
+    const MemoLayout::Change change = m_layout.append(read);
     if (change.everything) {
         update();
     } else {
@@ -112,7 +125,7 @@ void TMemo::appendText(std::string_view utf8)
             update(lineRect(line));
     }
     if (QAccessible::isActive()) {
-        QAccessibleTextInsertEvent event(this, toInt(oldEnd), QString::fromStdU16String(units));
+        QAccessibleTextInsertEvent event(this, toInt(oldEnd), QString::fromStdString(read));
         QAccessible::updateAccessibility(&event);
     }
 }
