@@ -17,7 +17,7 @@ namespace {
 // cheap, and reordering bidi runs within it is still what the eye sees at once.
 constexpr double unwrappedPieceWidth = 400;
 constexpr std::size_t blockPieces = 64;
-constexpr std::size_t shapesKept = 256;
+constexpr std::size_t shapesKept = 64;
 // Units of context a piece cut inside a word shapes with.
 constexpr qsizetype contextUnits = 4;
 // How many units a scan for line feeds and strong characters reads at a time.

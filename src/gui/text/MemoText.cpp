@@ -36,13 +36,28 @@ MemoText::Place MemoText::locate(qsizetype units) const
     const auto after = std::upper_bound(m_unitsBefore.begin(), m_unitsBefore.end(),
                                         static_cast<std::uint32_t>(units));
     const std::size_t block = static_cast<std::size_t>(after - m_unitsBefore.begin()) - 1;
+    const Block& b = m_blocks[block];
     qsizetype left = units - m_unitsBefore[block];
     std::size_t byte = 0;
-    if (m_hint.block == block && m_hint.units >= 0 && m_hint.units <= units) {
+    if (m_hint.block == block && m_hint.units > units) {
+        // Back from the hint, character by character: lead bytes are never 10xxxxxx.
+        qsizetype back = m_hint.units - units;
+        byte = m_hint.byte;
+        while (back > 0) {
+            do
+                --byte;
+            while ((static_cast<unsigned char>(b.bytes[byte]) & 0xC0) == 0x80);
+            back -= unitsOf(static_cast<unsigned char>(b.bytes[byte]));
+        }
+        if (back < 0)
+            return {block, byte, true};
+        m_hint = {units, block, byte};
+        return {block, byte, false};
+    }
+    if (m_hint.block == block && m_hint.units >= 0) {
         left = units - m_hint.units;
         byte = m_hint.byte;
     }
-    const Block& b = m_blocks[block];
     while (byte < b.used) {
         const auto lead = static_cast<unsigned char>(b.bytes[byte]);
         if (left < unitsOf(lead))
