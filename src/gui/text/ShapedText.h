@@ -1,0 +1,86 @@
+// SPDX-FileCopyrightText: 2026 Kalvira developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QList>
+#include <QString>
+#include <QTextLayout>
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+class QPainter;
+
+namespace gui {
+
+// One piece of a line shaped by Qt as one run: joining, marks, clusters, kerning and bidi
+// reordering inside the piece are Qt's own. Both text widgets cut their text into pieces of a
+// few hundred units at most (at spaces where they can), shape each piece once, place pieces by
+// their widths kept in double, and keep the pieces they show in a ShapeCache.
+//
+// A piece cut inside a word shapes with a few units of the text around it (`before`, `after`),
+// so that letters join across the cut; those units take no room and are never drawn.
+//
+// Offsets are UTF-16 units from the piece's start; x is in pixels from its left edge, whatever
+// the direction. With a preedit, offsets at or after its position count its units too, as in
+// QTextLayout.
+class ShapedText {
+public:
+    // An input method's composition shown inside the piece.
+    struct Preedit {
+        qsizetype position = 0;
+        QString text;
+        // Start offsets are from the start of the preedit text.
+        QList<QTextLayout::FormatRange> formats;
+    };
+
+    ShapedText(const QString& text, const QFont& font, Qt::LayoutDirection direction,
+               const QString& before = QString(), const QString& after = QString(),
+               const std::optional<Preedit>& preedit = std::nullopt);
+
+    // Units, the preedit's included.
+    qsizetype size() const { return m_size; }
+    double width() const { return m_width; }
+    // Above and below the baseline for the fonts the piece uses.
+    double ascent() const { return m_line.ascent(); }
+    double descent() const { return m_line.descent(); }
+
+    // Where the caret of an offset stands (offsets inside a cluster go to its start).
+    double xOf(qsizetype offset) const;
+    // The caret position nearest to x.
+    qsizetype offsetAt(double x) const;
+    // The offset one cluster to the left or right on screen, or none at the piece's edge.
+    std::optional<qsizetype> visualStep(qsizetype offset, bool right) const;
+    // The offset whose caret shows at the left (or right) end of the piece.
+    qsizetype visualEnd(bool right) const;
+    // The x spans covered by [from, to), left to right (several where bidi splits the range).
+    std::vector<std::pair<double, double>> spans(qsizetype from, qsizetype to) const;
+
+    // Draws the piece with its left edge at x and its baseline at y, in the painter's pen,
+    // [selectionFrom, selectionTo) in the selection colours. The painter's clip is left as it
+    // was.
+    void draw(QPainter& painter, double x, double y, qsizetype selectionFrom = 0,
+              qsizetype selectionTo = 0, const QColor& selectionBackground = QColor(),
+              const QColor& selectionText = QColor()) const;
+
+    // The direction of the first strong character, or none when there is none.
+    static std::optional<Qt::LayoutDirection> strongDirection(QStringView text);
+
+private:
+    int toLayout(qsizetype offset) const { return static_cast<int>(offset) + m_before; }
+
+    QTextLayout m_layout;
+    QTextLine m_line;
+    int m_before = 0;
+    qsizetype m_size = 0;
+    // The piece's own span within the line, which context units may push aside.
+    double m_left = 0;
+    double m_width = 0;
+    bool m_clipped = false;
+};
+
+} // namespace gui

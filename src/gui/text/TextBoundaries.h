@@ -1,0 +1,54 @@
+// SPDX-FileCopyrightText: 2026 Kalvira developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include <QTextBoundaryFinder>
+
+#include <utility>
+
+namespace gui {
+
+class TextSource;
+
+// Grapheme clusters, words and sentences as QTextBoundaryFinder finds them, looked for in a
+// small window around a position rather than over the whole text: a finder reads everything it
+// is given first, and the text may be megabytes. A window grows only when it holds no boundary
+// away from its cut edges.
+class TextBoundaries {
+public:
+    explicit TextBoundaries(const TextSource& source);
+
+    // The first boundary after pos (the end of the text when there is none).
+    qsizetype next(QTextBoundaryFinder::BoundaryType type, qsizetype pos) const;
+    // The last boundary before pos (0 when there is none).
+    qsizetype previous(QTextBoundaryFinder::BoundaryType type, qsizetype pos) const;
+    // Whether pos is a boundary; the text's two ends always are.
+    bool isBoundary(QTextBoundaryFinder::BoundaryType type, qsizetype pos) const;
+
+    // Where a word starts after pos, or the end: the place Ctrl+Right goes to.
+    qsizetype nextWordStart(qsizetype pos) const;
+    // Where a word starts before pos, or 0: the place Ctrl+Left goes to.
+    qsizetype previousWordStart(qsizetype pos) const;
+    // The word, or the run of spaces or punctuation, holding the character at pos.
+    std::pair<qsizetype, qsizetype> wordAt(qsizetype pos) const;
+
+    // Where a piece starting at start ends when pieces are kept to maxUnits: the end of the
+    // text if that is near enough, else after the last space that a non-space follows, else at
+    // the last cluster boundary (never inside a cluster, so one longer than maxUnits is whole).
+    // Only the text up to start + maxUnits decides it, so text added later moves no cut.
+    qsizetype pieceEnd(qsizetype start, qsizetype maxUnits) const;
+
+private:
+    struct Hit {
+        qsizetype pos;
+        QTextBoundaryFinder::BoundaryReasons reasons;
+    };
+    // Steps from pos in a window [pos - behind, pos + ahead), widening it until the boundary
+    // found is a true one.
+    Hit step(QTextBoundaryFinder::BoundaryType type, qsizetype pos, bool forward) const;
+
+    const TextSource& m_source;
+};
+
+} // namespace gui
