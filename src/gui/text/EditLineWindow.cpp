@@ -4,8 +4,6 @@
 #include "EditLineWindow.h"
 
 #include <QFont>
-#include <QPainter>
-#include <QTextOption>
 
 #include <algorithm>
 
@@ -13,63 +11,54 @@ namespace gui {
 
 namespace {
 
-// Shown as a space, as stock fields do; one unit for one, so positions stay put. Tabs too:
-// a tab stop would move with the stretch's start as the view scrolls.
-bool showsAsSpace(QChar c)
+// Units of text around the stretch that shape with it but are not drawn.
+constexpr qsizetype context = 16;
+
+// Control characters show as spaces, as in stock fields, one unit for one so that positions
+// stay put. Tabs too: a tab stop would move with the stretch's start as the view scrolls.
+QString shownText(const QString& text, qsizetype from, qsizetype to)
 {
-    return c.unicode() < 0x20 || c == QChar::LineSeparator || c == QChar::ParagraphSeparator
-           || c == QChar::ObjectReplacementCharacter;
+    QString shown(text.constData() + from, to - from);
+    std::replace_if(
+        shown.begin(), shown.end(),
+        [](QChar c) {
+            return c.unicode() < 0x20 || c == QChar::LineSeparator || c == QChar::ParagraphSeparator
+                   || c == QChar::ObjectReplacementCharacter;
+        },
+        QChar(u' '));
+    return shown;
 }
 
 } // namespace
 
 EditLineWindow::EditLineWindow(const QString& text, qsizetype from, qsizetype to, const QFont& font,
-                               Qt::LayoutDirection direction, const Preedit& preedit)
+                               Qt::LayoutDirection direction, const ShapedText::Preedit& preedit)
     : m_from(from)
     , m_to(to)
-    , m_preeditAt(preedit.text.isEmpty() || preedit.at < from || preedit.at > to ? -1 : preedit.at)
-    , m_preeditSize(m_preeditAt < 0 ? 0 : static_cast<int>(preedit.text.size()))
+    , m_preeditAt(preedit.text.isEmpty() || preedit.position < from || preedit.position > to
+                      ? -1
+                      : preedit.position)
+    , m_preeditSize(m_preeditAt < 0 ? 0 : preedit.text.size())
 {
-    QString shown;
-    if (m_preeditAt < 0) {
-        shown = text.mid(from, to - from);
-    } else {
-        shown.reserve(to - from + m_preeditSize);
-        shown.append(QStringView(text).mid(from, m_preeditAt - from));
-        shown.append(preedit.text);
-        shown.append(QStringView(text).mid(m_preeditAt, to - m_preeditAt));
-    }
-    std::replace_if(shown.begin(), shown.end(), showsAsSpace, QChar(u' '));
-
-    m_layout = std::make_unique<QTextLayout>(shown, font);
-    QTextOption option;
-    option.setTextDirection(direction);
-    option.setFlags(QTextOption::IncludeTrailingSpaces);
-    m_layout->setTextOption(option);
-    m_layout->setCacheEnabled(true);
-    if (m_preeditAt >= 0) {
-        QList<QTextLayout::FormatRange> formats = preedit.formats;
-        const int start = static_cast<int>(m_preeditAt - from);
-        for (QTextLayout::FormatRange& range : formats)
-            range.start += start;
-        m_layout->setFormats(formats);
-    }
-    m_layout->beginLayout();
-    // A line given no width takes the whole text, from x = 0, whatever the direction.
-    m_layout->createLine();
-    m_layout->endLayout();
+    std::optional<ShapedText::Preedit> inside;
+    if (m_preeditAt >= 0)
+        inside = ShapedText::Preedit{m_preeditAt - from, preedit.text, preedit.formats};
+    const qsizetype before = std::max<qsizetype>(0, from - context);
+    const qsizetype after = std::min(text.size(), to + context);
+    m_shaped = std::make_unique<ShapedText>(shownText(text, from, to), font, direction,
+                                            shownText(text, before, from),
+                                            shownText(text, to, after), inside);
 }
 
-int EditLineWindow::layoutPos(qsizetype pos) const
+qsizetype EditLineWindow::offsetOf(qsizetype pos) const
 {
     pos = std::clamp(pos, m_from, m_to);
-    const qsizetype shifted = m_preeditAt >= 0 && pos > m_preeditAt ? pos + m_preeditSize : pos;
-    return static_cast<int>(shifted - m_from);
+    return pos - m_from + (m_preeditAt >= 0 && pos > m_preeditAt ? m_preeditSize : 0);
 }
 
-qsizetype EditLineWindow::textPos(int layoutPos) const
+qsizetype EditLineWindow::textPos(qsizetype offset) const
 {
-    const qsizetype pos = m_from + layoutPos;
+    const qsizetype pos = m_from + offset;
     if (m_preeditAt < 0 || pos <= m_preeditAt)
         return pos;
     return std::max(m_preeditAt, pos - m_preeditSize);
@@ -77,49 +66,60 @@ qsizetype EditLineWindow::textPos(int layoutPos) const
 
 double EditLineWindow::x(qsizetype pos, int preeditOffset) const
 {
-    int cursor = layoutPos(pos);
+    qsizetype offset = offsetOf(pos);
     if (pos == m_preeditAt)
-        cursor += std::clamp(preeditOffset, 0, m_preeditSize);
-    return m_layout->lineAt(0).cursorToX(cursor);
+        offset += std::clamp<qsizetype>(preeditOffset, 0, m_preeditSize);
+    return m_shaped->xOf(offset);
 }
 
-qsizetype EditLineWindow::at(double x, bool onCharacter) const
+qsizetype EditLineWindow::at(double x) const
 {
-    return textPos(m_layout->lineAt(0).xToCursor(
-        x, onCharacter ? QTextLine::CursorOnCharacter : QTextLine::CursorBetweenCharacters));
+    return textPos(m_shaped->offsetAt(x));
 }
 
-qsizetype EditLineWindow::left(qsizetype pos) const
+std::optional<qsizetype> EditLineWindow::characterAt(double x) const
 {
-    return textPos(m_layout->leftCursorPosition(layoutPos(pos)));
+    if (x < 0 || x >= width())
+        return std::nullopt;
+    // The caret nearest to x borders the grapheme under it on one side or the other.
+    const qsizetype offset = m_shaped->offsetAt(x);
+    const auto holds = [this, x](qsizetype from, qsizetype to) {
+        const auto spans = m_shaped->spans(from, to);
+        return std::any_of(spans.begin(), spans.end(),
+                           [x](const auto& span) { return x >= span.first && x < span.second; });
+    };
+    for (const auto& neighbour :
+         {m_shaped->visualStep(offset, true), m_shaped->visualStep(offset, false)}) {
+        if (!neighbour)
+            continue;
+        const qsizetype from = std::min(offset, *neighbour);
+        const qsizetype to = std::max(offset, *neighbour);
+        if (holds(from, to))
+            return textPos(from);
+    }
+    return std::nullopt;
 }
 
-qsizetype EditLineWindow::right(qsizetype pos) const
+std::optional<qsizetype> EditLineWindow::step(qsizetype pos, bool right) const
 {
-    return textPos(m_layout->rightCursorPosition(layoutPos(pos)));
+    const std::optional<qsizetype> to = m_shaped->visualStep(offsetOf(pos), right);
+    if (!to)
+        return std::nullopt;
+    return textPos(*to);
 }
 
-double EditLineWindow::width() const
+void EditLineWindow::draw(QPainter& painter, double x, double y, qsizetype selectionStart,
+                          qsizetype selectionEnd, const QColor& selectionBackground,
+                          const QColor& selectionText) const
 {
-    return m_layout->lineAt(0).naturalTextWidth();
-}
-
-double EditLineWindow::ascent() const
-{
-    return m_layout->lineAt(0).ascent();
-}
-
-void EditLineWindow::draw(QPainter* painter, QPointF origin, qsizetype selectionStart,
-                          qsizetype selectionEnd, const QTextCharFormat& selection) const
-{
-    QList<QTextLayout::FormatRange> selections;
     selectionStart = std::max(selectionStart, m_from);
     selectionEnd = std::min(selectionEnd, m_to);
-    if (selectionStart < selectionEnd) {
-        const int start = layoutPos(selectionStart);
-        selections.append({start, layoutPos(selectionEnd) - start, selection});
+    if (selectionStart >= selectionEnd) {
+        m_shaped->draw(painter, x, y);
+        return;
     }
-    m_layout->draw(painter, origin, selections);
+    m_shaped->draw(painter, x, y, offsetOf(selectionStart), offsetOf(selectionEnd),
+                   selectionBackground, selectionText);
 }
 
 } // namespace gui

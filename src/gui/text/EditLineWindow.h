@@ -3,65 +3,62 @@
 
 #pragma once
 
-#include <QList>
+#include "ShapedText.h"
+
+#include <QColor>
 #include <QString>
-#include <QTextLayout>
 
 #include <memory>
+#include <optional>
 
 class QFont;
 class QPainter;
 
 namespace gui {
 
-// A stretch [from, to) of a text field's line, shaped by Qt as one line in the line's own base
-// direction, optionally with an input method's preedit inserted at one position. The field
-// shapes only such stretches around what it shows, with some text on either side so that
-// joining and bidi runs come out as they would in the whole line.
+// A stretch [from, to) of a text field's line, shaped as one piece (ShapedText) in the line's
+// base direction, with an input method's preedit inside it when the caret is. The field shapes
+// only such stretches around what it shows, long enough that bidi runs come out as they would
+// in the whole line, with a few units of the text on either side for joining across the cut.
 //
-// Positions given and returned are the field's text positions; x is in the stretch's own
-// frame, 0 at its visual left end.
+// Positions given and returned are the field's text positions; x is from the stretch's left
+// edge.
 class EditLineWindow {
 public:
-    struct Preedit {
-        qsizetype at = -1;
-        QString text;
-        // Relative to the start of the preedit text.
-        QList<QTextLayout::FormatRange> formats;
-    };
-
     EditLineWindow(const QString& text, qsizetype from, qsizetype to, const QFont& font,
-                   Qt::LayoutDirection direction, const Preedit& preedit);
+                   Qt::LayoutDirection direction, const ShapedText::Preedit& preedit);
 
     qsizetype from() const { return m_from; }
     qsizetype to() const { return m_to; }
     bool contains(qsizetype pos) const { return pos >= m_from && pos <= m_to; }
 
-    // The caret's x at pos, or at offset units into the preedit when pos is where it stands.
+    // The caret's x at pos, or at preeditOffset units into the preedit when it stands at pos.
     double x(qsizetype pos, int preeditOffset = 0) const;
-    // The cursor position nearest to x, or with onCharacter the one starting the character
-    // under x.
-    qsizetype at(double x, bool onCharacter = false) const;
-    // The neighbouring cursor positions on screen, one grapheme away.
-    qsizetype left(qsizetype pos) const;
-    qsizetype right(qsizetype pos) const;
-    double width() const;
-    double ascent() const;
+    // The cursor position nearest to x.
+    qsizetype at(double x) const;
+    // The position starting the grapheme drawn at x, or none.
+    std::optional<qsizetype> characterAt(double x) const;
+    // The cursor position one grapheme left or right on screen, or none at the stretch's edge.
+    std::optional<qsizetype> step(qsizetype pos, bool right) const;
+    double width() const { return m_shaped->width(); }
+    double ascent() const { return m_shaped->ascent(); }
 
-    // Draws the stretch with its left end at x and its line's top at y; [selectionStart,
-    // selectionEnd) in the highlight colours of format.
-    void draw(QPainter* painter, QPointF origin, qsizetype selectionStart, qsizetype selectionEnd,
-              const QTextCharFormat& selection) const;
+    // Draws the stretch with its left edge at x and its baseline at y; the selection
+    // [selectionStart, selectionEnd) in its own colours.
+    void draw(QPainter& painter, double x, double y, qsizetype selectionStart,
+              qsizetype selectionEnd, const QColor& selectionBackground,
+              const QColor& selectionText) const;
 
 private:
-    int layoutPos(qsizetype pos) const;
-    qsizetype textPos(int layoutPos) const;
+    qsizetype offsetOf(qsizetype pos) const;
+    qsizetype textPos(qsizetype offset) const;
 
     qsizetype m_from;
     qsizetype m_to;
+    // Where the preedit stands, or -1.
     qsizetype m_preeditAt;
-    int m_preeditSize;
-    std::unique_ptr<QTextLayout> m_layout;
+    qsizetype m_preeditSize;
+    std::unique_ptr<ShapedText> m_shaped;
 };
 
 } // namespace gui

@@ -36,16 +36,13 @@ constexpr int horizontalMargin = 2;
 constexpr int verticalMargin = 1;
 // Glyphs may reach past their advance, so the view shapes this far beyond its edge.
 constexpr int overhang = 3;
-// Text shaped on either side of what shows, so that joining and bidi runs at the edges come
-// out as in the whole line.
-constexpr qsizetype shapingContext = 64;
+// Text shaped around the caret to find its neighbours on screen.
+constexpr qsizetype caretReach = 64;
 // What is first shaped to fill the view; doubled until it does.
 constexpr qsizetype firstReach = 128;
 // Past this, what shows is taken as it comes out: only text whose bidi runs are longer than
 // the view by far could need more.
 constexpr qsizetype maxReach = 16 * 1024;
-// The window of text a grapheme boundary is looked for in, widened while a cluster fills it.
-constexpr qsizetype graphemeReach = 32;
 // How far input methods see around the caret: enough for their context, never the whole text.
 constexpr qsizetype surroundingReach = 512;
 
@@ -74,17 +71,6 @@ QString oneLine(const QString& text)
     }
     line.truncate(out - line.constData());
     return line;
-}
-
-// Words for moving and selecting by word: letters and digits, blanks, and the rest.
-int wordClass(char16_t c)
-{
-    const QChar ch(c);
-    if (ch.isSpace())
-        return 0;
-    if (ch.isLetterOrNumber() || ch.isMark() || ch.isSurrogate() || c == u'_')
-        return 1;
-    return 2;
 }
 
 // Keys typed as text; in a shortcut override only plain keys count, so the window's
@@ -149,26 +135,6 @@ bool isDeleteLineChord(const QKeyEvent* event)
            && (event->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier;
 }
 
-// Where the first strong character is and its direction; the text's size and Auto without one.
-std::pair<qsizetype, Qt::LayoutDirection> firstStrong(const QString& text)
-{
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        char32_t c = text[i].unicode();
-        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
-            c = QChar::surrogateToUcs4(text[i], text[i + 1]);
-        switch (QChar::direction(c)) {
-        case QChar::DirL:
-            return {i, Qt::LeftToRight};
-        case QChar::DirR:
-        case QChar::DirAL:
-            return {i, Qt::RightToLeft};
-        default:
-            break;
-        }
-    }
-    return {text.size(), Qt::LayoutDirectionAuto};
-}
-
 } // namespace
 
 const std::array<TEdit::MotionKeys, 10> TEdit::motionKeys{{
@@ -194,7 +160,7 @@ TEdit::TEdit(QWidget* parent)
     setCursor(Qt::IBeamCursor);
     setBackgroundRole(QPalette::Base);
     setSizePolicy(QSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed, QSizePolicy::LineEdit));
-    findDirection();
+    findDirection(0);
 }
 
 void TEdit::setText(const QString& text)
@@ -209,7 +175,7 @@ void TEdit::setText(const QString& text)
     m_history.clear();
     m_anchor = m_caret = m_text.size();
     m_viewStart = 0;
-    findDirection();
+    findDirection(0);
     reshape();
     ensureVisible(m_caret);
     update();
@@ -357,11 +323,9 @@ qsizetype TEdit::characterAt(const QPoint& point) const
         || point.y() >= lineTop() + QFontMetrics(font()).height())
         return -1;
     const EditLineWindow& window = shown();
-    const double x = leadX(window) + point.x() + 0.5 - leadingEdge();
-    if (x < 0 || x >= window.width())
-        return -1;
-    const qsizetype pos = window.at(x, true);
-    return pos < m_text.size() ? pos : -1;
+    const std::optional<qsizetype> pos =
+        window.characterAt(leadX(window) + point.x() + 0.5 - leadingEdge());
+    return pos && *pos < m_text.size() ? *pos : -1;
 }
 
 void TEdit::scrollToRange(qsizetype start, qsizetype end)
@@ -454,12 +418,9 @@ void TEdit::paintEvent(QPaintEvent*)
     const EditLineWindow& window = shown();
     // The font's own baseline, even where a fallback font makes the shaped line taller.
     const double baseline = lineTop() + QFontMetricsF(font()).ascent();
-    const QPointF origin(leadingEdge() - leadX(window), baseline - window.ascent());
-    QTextCharFormat selection;
-    selection.setBackground(colours.brush(QPalette::Highlight));
-    selection.setForeground(colours.brush(QPalette::HighlightedText));
     painter.setPen(colours.color(QPalette::Text));
-    window.draw(&painter, origin, selectionStart(), selectionEnd(), selection);
+    window.draw(painter, leadingEdge() - leadX(window), baseline, selectionStart(), selectionEnd(),
+                colours.color(QPalette::Highlight), colours.color(QPalette::HighlightedText));
 
     if (m_dropPos >= 0)
         painter.fillRect(caretRectAt(m_dropPos, 0), colours.color(QPalette::Text));
@@ -525,9 +486,11 @@ bool TEdit::editByKey(const QKeyEvent* event)
     else if (event->matches(QKeySequence::DeleteCompleteLine) || isDeleteLineChord(event))
         cutRange(0, m_text.size());
     else if (event->matches(QKeySequence::DeleteStartOfWord))
-        deleteRange(previousWord(m_caret), m_caret, EditHistory::Kind::DeletingBackward);
+        deleteRange(m_boundaries.previousWordStart(m_caret), m_caret,
+                    EditHistory::Kind::DeletingBackward);
     else if (event->matches(QKeySequence::DeleteEndOfWord))
-        deleteRange(m_caret, nextWord(m_caret), EditHistory::Kind::DeletingForward);
+        deleteRange(m_caret, m_boundaries.nextWordStart(m_caret),
+                    EditHistory::Kind::DeletingForward);
     else if (event->matches(QKeySequence::Delete))
         deleteRange(m_caret, nextGrapheme(m_caret), EditHistory::Kind::DeletingForward);
     else if (event->matches(QKeySequence::Backspace) || isPlainBackspace(event))
@@ -565,9 +528,11 @@ qsizetype TEdit::motionTarget(Motion motion) const
     case Motion::PreviousChar:
         return visualNeighbour(m_caret, false);
     case Motion::NextWord:
-        return rightToLeft() ? previousWord(m_caret) : nextWord(m_caret);
+        return rightToLeft() ? m_boundaries.previousWordStart(m_caret)
+                             : m_boundaries.nextWordStart(m_caret);
     case Motion::PreviousWord:
-        return rightToLeft() ? nextWord(m_caret) : previousWord(m_caret);
+        return rightToLeft() ? m_boundaries.nextWordStart(m_caret)
+                             : m_boundaries.previousWordStart(m_caret);
     case Motion::Start:
         return 0;
     case Motion::End:
@@ -615,7 +580,7 @@ void TEdit::inputMethodEvent(QInputMethodEvent* event)
     if (!event->preeditString().isEmpty() && hasSelectedText())
         edit(selectionStart(), selectionEnd(), QString(), EditHistory::Kind::Other);
     m_preedit.text = oneLine(event->preeditString());
-    m_preedit.at = m_caret;
+    m_preedit.position = m_caret;
     m_preeditCaret = static_cast<int>(m_preedit.text.size());
     m_preeditCaretShown = true;
     for (const QInputMethodEvent::Attribute& attribute : event->attributes()) {
@@ -766,7 +731,7 @@ void TEdit::mouseDoubleClickEvent(QMouseEvent* event)
     m_mayDrag = false;
     const qsizetype under = characterAt(m_doubleClickPoint);
     if (under >= 0) {
-        const auto [start, end] = wordAt(under);
+        const auto [start, end] = m_boundaries.wordAt(under);
         setSelection(start, end);
     }
     event->accept();
@@ -918,7 +883,7 @@ void TEdit::changeEvent(QEvent* event)
         update();
         break;
     case QEvent::LayoutDirectionChange:
-        findDirection();
+        findDirection(0);
         reshape();
         ensureVisible(m_caret);
         update();
@@ -940,12 +905,6 @@ void TEdit::timerEvent(QTimerEvent* event)
         return;
     }
     update(caretRect());
-}
-
-std::u16string_view TEdit::units() const
-{
-    return {reinterpret_cast<const char16_t*>(m_text.constData()),
-            static_cast<std::size_t>(m_text.size())};
 }
 
 qsizetype TEdit::snapped(qsizetype pos) const
@@ -978,91 +937,19 @@ qsizetype TEdit::previousCodePoint(qsizetype pos) const
 
 qsizetype TEdit::nextGrapheme(qsizetype pos) const
 {
-    if (pos >= m_text.size())
-        return m_text.size();
-    for (qsizetype reach = graphemeReach;; reach *= 2) {
-        const qsizetype from = snapped(pos - reach);
-        const qsizetype to = snapped(pos + reach);
-        QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, m_text.constData() + from,
-                                   to - from);
-        finder.setPosition(pos - from);
-        const qsizetype next = from + finder.toNextBoundary();
-        // A cluster that runs to the window's end may go on past it.
-        if (next > pos && (next < to || to == m_text.size()))
-            return next;
-        if (to == m_text.size() && next <= pos)
-            return m_text.size();
-    }
+    return m_boundaries.next(QTextBoundaryFinder::Grapheme, pos);
 }
 
 qsizetype TEdit::previousGrapheme(qsizetype pos) const
 {
-    if (pos <= 0)
-        return 0;
-    for (qsizetype reach = graphemeReach;; reach *= 2) {
-        const qsizetype from = snapped(pos - reach);
-        const qsizetype to = snapped(pos + reach);
-        QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, m_text.constData() + from,
-                                   to - from);
-        finder.setPosition(pos - from);
-        const qsizetype previous = finder.toPreviousBoundary();
-        if (previous > 0 || from == 0)
-            return from + std::max<qsizetype>(previous, 0);
-    }
+    return m_boundaries.previous(QTextBoundaryFinder::Grapheme, pos);
 }
 
 qsizetype TEdit::graphemeStart(qsizetype pos) const
 {
     pos = snapped(pos);
-    if (pos == 0 || pos == m_text.size())
-        return pos;
-    const qsizetype from = snapped(pos - graphemeReach);
-    const qsizetype to = snapped(pos + graphemeReach);
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, m_text.constData() + from, to - from);
-    finder.setPosition(pos - from);
-    return finder.isAtBoundary() ? pos : previousGrapheme(pos);
-}
-
-qsizetype TEdit::nextWord(qsizetype pos) const
-{
-    const std::u16string_view text = units();
-    const auto size = static_cast<qsizetype>(text.size());
-    const auto cls = [&text](qsizetype i) { return wordClass(text[static_cast<std::size_t>(i)]); };
-    if (pos < size && cls(pos) != 0) {
-        const int word = cls(pos);
-        while (pos < size && cls(pos) == word)
-            ++pos;
-    }
-    while (pos < size && cls(pos) == 0)
-        ++pos;
-    return pos;
-}
-
-qsizetype TEdit::previousWord(qsizetype pos) const
-{
-    const std::u16string_view text = units();
-    const auto cls = [&text](qsizetype i) { return wordClass(text[static_cast<std::size_t>(i)]); };
-    while (pos > 0 && cls(pos - 1) == 0)
-        --pos;
-    if (pos > 0) {
-        const int word = cls(pos - 1);
-        while (pos > 0 && cls(pos - 1) == word)
-            --pos;
-    }
-    return pos;
-}
-
-std::pair<qsizetype, qsizetype> TEdit::wordAt(qsizetype pos) const
-{
-    const std::u16string_view text = units();
-    const int cls = wordClass(text[static_cast<std::size_t>(pos)]);
-    qsizetype start = pos;
-    qsizetype end = pos;
-    while (start > 0 && wordClass(text[static_cast<std::size_t>(start - 1)]) == cls)
-        --start;
-    while (end < m_text.size() && wordClass(text[static_cast<std::size_t>(end)]) == cls)
-        ++end;
-    return {start, end};
+    return m_boundaries.isBoundary(QTextBoundaryFinder::Grapheme, pos) ? pos
+                                                                       : previousGrapheme(pos);
 }
 
 void TEdit::edit(qsizetype from, qsizetype to, const QString& inserted, EditHistory::Kind kind)
@@ -1105,8 +992,7 @@ void TEdit::textReplaced(qsizetype pos, const QString& removed, const QString& i
         m_viewStart += inserted.size() - removed.size();
     else if (pos < m_viewStart)
         m_viewStart = pos;
-    if (pos <= m_firstStrong)
-        findDirection();
+    findDirection(pos + inserted.size());
     reshape();
     m_viewStart = graphemeStart(m_viewStart);
     ensureVisible(m_caret);
@@ -1150,14 +1036,18 @@ std::pair<qsizetype, qsizetype> TEdit::surroundingWindow() const
     return {snapped(m_caret - surroundingReach), snapped(m_caret + surroundingReach)};
 }
 
-void TEdit::findDirection()
+void TEdit::findDirection(qsizetype changedUpTo)
 {
-    const auto [at, direction] = firstStrong(m_text);
-    m_firstStrong = at;
+    // A strong character before the change's end is the first one, found without reading on.
+    const QStringView text(m_text);
+    std::optional<Qt::LayoutDirection> direction =
+        ShapedText::strongDirection(text.first(std::min(changedUpTo, text.size())));
+    if (!direction && changedUpTo < text.size())
+        direction = ShapedText::strongDirection(text);
     // A text with no strong character reads as the widget does when empty, else as stock
     // fields take it: left to right.
-    if (direction != Qt::LayoutDirectionAuto)
-        m_direction = direction;
+    if (direction)
+        m_direction = *direction;
     else
         m_direction = m_text.isEmpty() ? layoutDirection() : Qt::LeftToRight;
 }
@@ -1196,8 +1086,8 @@ double TEdit::leadingEdge() const
 
 std::unique_ptr<EditLineWindow> TEdit::shape(qsizetype from, qsizetype to) const
 {
-    const qsizetype start = graphemeStart(std::max<qsizetype>(0, from - shapingContext));
-    const qsizetype end = std::max(to, graphemeStart(to + shapingContext));
+    const qsizetype start = graphemeStart(std::max<qsizetype>(0, from));
+    const qsizetype end = std::max(start, graphemeStart(to));
     return std::make_unique<EditLineWindow>(m_text, start, end, font(), m_direction, m_preedit);
 }
 
@@ -1271,20 +1161,18 @@ qsizetype TEdit::startShowing(qsizetype pos, double width) const
         qsizetype start = window->at(target);
         // The position nearest the target may lie a little too far back.
         if (sign * (end - window->x(start)) > width && start != pos)
-            start = rightToLeft() ? window->left(start) : window->right(start);
+            start = window->step(start, !rightToLeft()).value_or(start);
         return start;
     }
 }
 
 qsizetype TEdit::visualNeighbour(qsizetype pos, bool toRight) const
 {
-    const auto window = shape(pos, pos);
-    const qsizetype next = toRight ? window->right(pos) : window->left(pos);
-    // At either end the stretch is cut, not the text: the text's ends are the logical ones.
-    if ((next == window->from() && window->from() > 0)
-        || (next == window->to() && window->to() < m_text.size()))
-        return toRight != rightToLeft() ? nextGrapheme(pos) : previousGrapheme(pos);
-    return next;
+    const auto window = shape(pos - caretReach, pos + caretReach);
+    // At the stretch's edge, which the text's ends are too, the step follows the reading order.
+    if (const std::optional<qsizetype> next = window->step(pos, toRight))
+        return *next;
+    return toRight != rightToLeft() ? nextGrapheme(pos) : previousGrapheme(pos);
 }
 
 double TEdit::viewWidth() const

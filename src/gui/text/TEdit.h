@@ -3,6 +3,8 @@
 #include "CaretBlink.h"
 #include "EditHistory.h"
 #include "EditLineWindow.h"
+#include "StringTextSource.h"
+#include "TextBoundaries.h"
 
 #include <QClipboard>
 #include <QKeySequence>
@@ -123,20 +125,15 @@ private:
     // Copies [from, to) to the clipboard and takes it out, as Ctrl+K and Ctrl+U do.
     void cutRange(qsizetype from, qsizetype to);
 
-    std::u16string_view units() const;
     // Clamped to the text and moved off the middle of a surrogate pair.
     qsizetype snapped(qsizetype pos) const;
     // One code point on, or back.
     qsizetype nextCodePoint(qsizetype pos) const;
     qsizetype previousCodePoint(qsizetype pos) const;
-    // Grapheme cluster boundaries, found on a small window of the text around pos.
     qsizetype nextGrapheme(qsizetype pos) const;
     qsizetype previousGrapheme(qsizetype pos) const;
     // pos if it is a grapheme boundary, else the boundary before it.
     qsizetype graphemeStart(qsizetype pos) const;
-    qsizetype nextWord(qsizetype pos) const;
-    qsizetype previousWord(qsizetype pos) const;
-    std::pair<qsizetype, qsizetype> wordAt(qsizetype pos) const;
 
     // Where user edits change the text: replaces [from, to) with inserted, records it for undo
     // and puts the caret after it. Out of memory it beeps and changes nothing.
@@ -152,8 +149,9 @@ private:
     void commitPreedit();
     void clearPreedit();
 
-    // The base direction of the text, from its first strong character.
-    void findDirection();
+    // The base direction of the text, from its first strong character; an edit that ends at
+    // `changedUpTo` can only change it if no strong character comes before.
+    void findDirection(qsizetype changedUpTo);
     bool rightToLeft() const { return m_direction == Qt::RightToLeft; }
     void startDrag();
 
@@ -162,7 +160,7 @@ private:
     int lineTop() const;
     // The x, in widget coordinates, where the view's leading edge lies.
     double leadingEdge() const;
-    // The stretch of text shaped around [from, to), with room for context on both sides.
+    // The stretch [from, to) shaped, its ends moved back to grapheme boundaries.
     std::unique_ptr<EditLineWindow> shape(qsizetype from, qsizetype to) const;
     // The stretch shaped from the view's start far enough to fill the view, kept until
     // something changes.
@@ -195,16 +193,15 @@ private:
     void notifyCaret();
 
     QString m_text;
+    StringTextSource m_source{m_text};
+    TextBoundaries m_boundaries{m_source};
     EditHistory m_history;
     qsizetype m_caret = 0;
     qsizetype m_anchor = 0;
     // The first grapheme in view at the leading edge.
     qsizetype m_viewStart = 0;
     Qt::LayoutDirection m_direction = Qt::LeftToRight;
-    // Where the first strong character is (the text's size without one): an edit after it
-    // leaves the direction as it is.
-    qsizetype m_firstStrong = 0;
-    EditLineWindow::Preedit m_preedit;
+    ShapedText::Preedit m_preedit;
     // Where the caret shows in the preedit, and whether it shows at all.
     int m_preeditCaret = 0;
     bool m_preeditCaretShown = true;
