@@ -744,7 +744,8 @@ void TEdit::startDrag()
     auto* drag = new QDrag(this);
     drag->setMimeData(data);
     m_draggingOut = true;
-    const Qt::DropAction action = drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
+    // A move unless the user asks for a copy, as stock fields drag.
+    const Qt::DropAction action = drag->exec(Qt::CopyAction | Qt::MoveAction);
     m_draggingOut = false;
     // A move within the field was done by the drop.
     if (action == Qt::MoveAction && drag->target() != this)

@@ -154,6 +154,7 @@ private slots:
     void preeditShowsInline();
     void mousePressCommitsThePreedit();
     void tripleClickSelectsAll();
+    void selectingSetsThePrimarySelection();
     void dropsInsertText_data();
     void dropsInsertText();
     void scriptsDrawAsQtDrawsThem_data();
@@ -893,6 +894,25 @@ void TEditTest::tripleClickSelectsAll()
     sendMouse(edit, QEvent::MouseButtonPress, at, 3060 + interval + 1);
     sendMouse(edit, QEvent::MouseButtonRelease, at, 3060 + interval + 2);
     QVERIFY(!edit->hasSelectedText());
+}
+
+void TEditTest::selectingSetsThePrimarySelection()
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!clipboard->supportsSelection())
+        QSKIP("The platform has no primary selection");
+    Window window;
+    gui::TEdit* edit = window.edit;
+    edit->setText(QStringLiteral("Labas rytas"));
+    edit->setCursorPosition(0);
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(edit, Qt::Key_Right, Qt::ShiftModifier);
+    QTRY_COMPARE(clipboard->text(QClipboard::Selection), QStringLiteral("Lab"));
+    QTest::keyClick(edit, Qt::Key_End, Qt::ShiftModifier);
+    QTRY_COMPARE(clipboard->text(QClipboard::Selection), QStringLiteral("Labas rytas"));
+    // Dropping the selection leaves the primary selection to what was last selected.
+    QTest::keyClick(edit, Qt::Key_Home);
+    QCOMPARE(clipboard->text(QClipboard::Selection), QStringLiteral("Labas rytas"));
 }
 
 void TEditTest::dropsInsertText_data()
