@@ -1,53 +1,100 @@
 #include "MemoLayout.h"
 
+#include "ShapedText.h"
+#include "TextBoundaries.h"
+
+#include <QFontMetricsF>
+#include <QTextLayout>
+
 #include <algorithm>
-#include <stdexcept>
-#include <utility>
+#include <cmath>
 
 namespace gui {
 
+namespace {
+
+// Unwrapped lines are cut into pieces about this wide: a tick reshapes one, so it stays
+// cheap, and reordering bidi runs within it is still what the eye sees at once.
+constexpr double unwrappedPieceWidth = 400;
+constexpr std::size_t blockPieces = 64;
+constexpr std::size_t shapesKept = 256;
+// Units of context a piece cut inside a word shapes with.
+constexpr qsizetype contextUnits = 4;
+// How many units a scan for line feeds and strong characters reads at a time.
+constexpr qsizetype scanWindow = 4096;
+
+std::uint64_t keyOf(qsizetype start, qsizetype end)
+{
+    return (static_cast<std::uint64_t>(start) << 32) | static_cast<std::uint32_t>(end);
+}
+
+} // namespace
+
 MemoLayout::MemoLayout(const QFont& font)
-    : m_advances(font)
+    : m_shapes(shapesKept)
 {
-    restart();
+    m_paragraphs.push_back({0, unknownYet, false});
+    setFont(font);
 }
 
-void MemoLayout::append(std::u16string_view units)
+MemoLayout::Change MemoLayout::append(std::string_view utf8)
 {
-    if (units.size() > maxLength - m_text.size())
-        throw std::length_error("The display cannot hold more than 4294967295 characters");
-    m_text.append(units);
-    layOutRest();
+    const qsizetype oldSize = m_text.size();
+    m_text.append(utf8);
+    const bool turned = scanParagraphs(oldSize);
+    std::size_t piece = pieceCount() - 1;
+    // The cut before a short last piece may still move: the next characters can forbid a
+    // break there, or change how the piece before it joins.
+    if (piece > 0 && oldSize - pieceStart(piece) < contextUnits
+        && paragraphOf(pieceStart(piece - 1)) == paragraphOf(pieceStart(piece)))
+        --piece;
+    if (turned)
+        m_shapes.clear();
+    // Their units may come back the same but with other text beside them.
+    for (std::size_t redone = piece; redone < pieceCount(); ++redone)
+        m_shapes.remove(keyOf(pieceStart(redone),
+                              redone + 1 < pieceCount() ? pieceStart(redone + 1) : oldSize));
+    const std::size_t firstLine = rowOf(piece);
+    layOutFrom(piece);
+    return {firstLine, turned};
 }
 
-void MemoLayout::replace(std::size_t keep, std::u16string tail)
+void MemoLayout::replace(qsizetype keep, std::string_view utf8)
 {
-    keep = std::min(keep, m_text.size());
-    if (tail.size() > maxLength - keep)
-        throw std::length_error("The display cannot hold more than 4294967295 characters");
-    resumeBefore(keep);
-    if (keep == 0) {
-        m_text = std::move(tail);
-    } else {
-        m_text.resize(keep);
-        m_text.append(tail);
-    }
-    layOutRest();
+    keep = std::clamp<qsizetype>(keep, 0, m_text.size());
+    // Where a line ends depends on what follows it, so the layout resumes two pieces before.
+    std::size_t piece = pieceOf(keep);
+    piece = piece >= 2 ? piece - 2 : 0;
+    m_text.truncate(keep);
+    while (m_paragraphs.size() > 1 && m_paragraphs.back().start > keep)
+        m_paragraphs.pop_back();
+    if (m_paragraphs.back().strongAt != unknownYet && m_paragraphs.back().strongAt >= keep)
+        m_paragraphs.back() = {m_paragraphs.back().start, unknownYet, false};
+    m_text.append(utf8);
+    scanParagraphs(keep);
+    // Pieces shaped before may have the same units as new ones but other text.
+    m_shapes.clear();
+    layOutFrom(piece);
 }
 
 void MemoLayout::clear()
 {
-    std::u16string().swap(m_text);
-    std::vector<std::uint32_t>().swap(m_lines);
-    std::vector<double>().swap(m_chunkX);
-    restart();
+    m_text.clear();
+    m_paragraphs.assign(1, {0, unknownYet, false});
+    std::vector<std::uint32_t>().swap(m_pieceStart);
+    std::vector<float>().swap(m_pieceWidth);
+    std::vector<std::uint32_t>().swap(m_rowFirstPiece);
+    std::vector<double>().swap(m_blockX);
+    relayoutAll();
 }
 
 void MemoLayout::setFont(const QFont& font)
 {
-    m_advances = CharAdvances(font);
-    restart();
-    layOutRest();
+    m_font = font;
+    const QFontMetricsF metrics(font);
+    m_lineHeight = static_cast<int>(std::ceil(metrics.height()));
+    m_ascent = metrics.ascent();
+    relayoutAll();
 }
 
 void MemoLayout::setWrapWidth(std::optional<double> width)
@@ -55,182 +102,412 @@ void MemoLayout::setWrapWidth(std::optional<double> width)
     if (width == m_wrapWidth)
         return;
     m_wrapWidth = width;
-    restart();
-    layOutRest();
+    relayoutAll();
 }
 
-std::size_t MemoLayout::lineEnd(std::size_t line) const
+qsizetype MemoLayout::lineStart(std::size_t line) const
 {
-    if (line + 1 >= m_lines.size())
-        return m_text.size();
-    const std::size_t start = m_lines[line];
-    std::size_t end = m_lines[line + 1];
-    if (m_text[end - 1] == u'\n') {
-        --end;
-        if (end > start && m_text[end - 1] == u'\r')
-            --end;
-    }
-    return end;
+    return pieceStart(firstPiece(line));
 }
 
-std::size_t MemoLayout::caretEnd(std::size_t line) const
+qsizetype MemoLayout::lineEnd(std::size_t line) const
 {
-    const std::size_t end = lineEnd(line);
-    if (line + 1 >= m_lines.size() || end != m_lines[line + 1])
+    const std::size_t piece = lastPiece(line);
+    return std::min(pieceEnd(piece), contentEnd(paragraphOf(pieceStart(piece))));
+}
+
+qsizetype MemoLayout::caretEnd(std::size_t line) const
+{
+    const qsizetype end = lineEnd(line);
+    if (line + 1 >= lineCount() || end != lineStart(line + 1))
         return end;
-    std::size_t last = end - 1;
-    if (last > m_lines[line] && CharAdvances::isLowSurrogate(m_text[last])
-        && CharAdvances::isHighSurrogate(m_text[last - 1]))
-        --last;
-    return last;
+    return std::max(lineStart(line),
+                    TextBoundaries(m_text).previous(QTextBoundaryFinder::Grapheme, end));
 }
 
-std::size_t MemoLayout::lineOf(std::size_t pos) const
+std::size_t MemoLayout::lineOf(qsizetype pos) const
 {
-    if (pos >= m_lines.back())
-        return m_lines.size() - 1;
-    const auto after = std::upper_bound(m_lines.begin(), m_lines.end(), pos);
-    return static_cast<std::size_t>(after - m_lines.begin()) - 1;
+    return rowOf(pieceOf(pos));
 }
 
-double MemoLayout::xOf(std::size_t pos) const
+std::pair<qsizetype, qsizetype> MemoLayout::paragraphAt(qsizetype pos) const
 {
-    if (pos >= m_text.size())
-        return m_scanX;
-    return xOf(lineOf(pos), pos);
+    const std::size_t paragraph = paragraphOf(pos);
+    const qsizetype end =
+        paragraph + 1 < m_paragraphs.size() ? m_paragraphs[paragraph + 1].start : m_text.size();
+    return {m_paragraphs[paragraph].start, end};
 }
 
-double MemoLayout::xOf(std::size_t line, std::size_t pos) const
+double MemoLayout::xOf(std::size_t line, qsizetype pos) const
 {
-    if (pos >= m_text.size())
-        return m_scanX;
-    const std::size_t start = m_lines[line];
-    std::size_t from = pos - pos % chunk;
+    const std::size_t piece = std::clamp(pieceOf(pos), firstPiece(line), lastPiece(line));
+    return pieceX(piece) + shape(piece)->xOf(pos - pieceStart(piece));
+}
+
+qsizetype MemoLayout::positionAt(std::size_t line, double x) const
+{
+    const std::size_t piece = pieceAtX(line, x);
+    const qsizetype pos = pieceStart(piece) + shape(piece)->offsetAt(x - pieceX(piece));
+    return std::min(pos, lineEnd(line));
+}
+
+std::optional<qsizetype> MemoLayout::characterAt(std::size_t line, double x) const
+{
+    if (x < 0)
+        return std::nullopt;
+    const std::size_t piece = pieceAtX(line, x);
+    const auto shaped = shape(piece);
+    const double local = x - pieceX(piece);
+    if (local >= shaped->width())
+        return std::nullopt;
+    const qsizetype start = pieceStart(piece);
+    const qsizetype end = start + shaped->size();
+    const qsizetype at = start + shaped->offsetAt(local);
+    const TextBoundaries boundaries(m_text);
+    // The cluster under x starts or ends at the caret position nearest to it.
+    const std::pair<qsizetype, qsizetype> candidates[] = {
+        {at, std::min(end, boundaries.next(QTextBoundaryFinder::Grapheme, at))},
+        {std::max(start, boundaries.previous(QTextBoundaryFinder::Grapheme, at)), at}};
+    for (const auto& [from, to] : candidates) {
+        if (from >= to)
+            continue;
+        for (const auto& [left, right] : shaped->spans(from - start, to - start)) {
+            if (local >= left && local < right)
+                return from;
+        }
+    }
+    return std::nullopt;
+}
+
+std::vector<std::pair<double, double>> MemoLayout::spans(qsizetype from, qsizetype to) const
+{
+    const std::size_t piece = pieceOf(from);
+    const double x = pieceX(piece);
+    auto result = shape(piece)->spans(from - pieceStart(piece), to - pieceStart(piece));
+    for (auto& span : result) {
+        span.first += x;
+        span.second += x;
+    }
+    return result;
+}
+
+std::optional<qsizetype> MemoLayout::visualStep(qsizetype pos, bool right) const
+{
+    const std::size_t piece = pieceOf(pos);
+    const qsizetype start = pieceStart(piece);
+    const auto shaped = shape(piece);
+    const qsizetype local = std::min(pos - start, shaped->size());
+    if (const auto step = shaped->visualStep(local, right))
+        return start + *step;
+    // At the piece's edge: unwrapped, the piece beside it on the line; else the next or the
+    // previous line, by the direction the text runs.
+    std::optional<std::size_t> other;
+    const std::size_t row = rowOf(piece);
+    if (!m_wrapWidth) {
+        if (right && piece + 1 < pieceCount() && rowOf(piece + 1) == row)
+            other = piece + 1;
+        else if (!right && piece > firstPiece(row))
+            other = piece - 1;
+    }
+    if (!other) {
+        const bool forward = right == (direction(paragraphOf(start)) == Qt::LeftToRight);
+        if (forward && piece + 1 < pieceCount())
+            other = piece + 1;
+        else if (!forward && piece > 0)
+            other = piece - 1;
+    }
+    if (!other)
+        return std::nullopt;
+    const auto next = shape(*other);
+    const qsizetype otherStart = pieceStart(*other);
+    qsizetype target = otherStart + next->visualEnd(!right);
+    if (target == pos) {
+        if (const auto step = next->visualStep(target - otherStart, right))
+            target = otherStart + *step;
+    }
+    return target;
+}
+
+std::vector<MemoLayout::Piece> MemoLayout::piecesIn(std::size_t line, double fromX,
+                                                    double toX) const
+{
+    std::vector<Piece> result;
+    const std::size_t last = lastPiece(line);
+    std::size_t piece = pieceAtX(line, std::max(0.0, fromX));
+    double x = pieceX(piece);
+    for (; piece <= last && x < toX; ++piece) {
+        result.push_back({pieceStart(piece), x, shape(piece)});
+        x += m_pieceWidth[piece];
+    }
+    return result;
+}
+
+qsizetype MemoLayout::pieceEnd(std::size_t piece) const
+{
+    return piece + 1 < pieceCount() ? pieceStart(piece + 1) : m_text.size();
+}
+
+std::size_t MemoLayout::pieceOf(qsizetype pos) const
+{
+    const auto after = std::upper_bound(m_pieceStart.begin(), m_pieceStart.end(),
+                                        static_cast<std::uint32_t>(std::max<qsizetype>(0, pos)));
+    return static_cast<std::size_t>(after - m_pieceStart.begin()) - 1;
+}
+
+std::size_t MemoLayout::rowOf(std::size_t piece) const
+{
+    if (m_wrapWidth)
+        return piece;
+    const auto after = std::upper_bound(m_rowFirstPiece.begin(), m_rowFirstPiece.end(),
+                                        static_cast<std::uint32_t>(piece));
+    return static_cast<std::size_t>(after - m_rowFirstPiece.begin()) - 1;
+}
+
+std::size_t MemoLayout::lastPiece(std::size_t line) const
+{
+    return line + 1 < lineCount() ? firstPiece(line + 1) - 1 : pieceCount() - 1;
+}
+
+double MemoLayout::pieceX(std::size_t piece) const
+{
+    if (m_wrapWidth)
+        return 0;
+    const std::size_t first = firstPiece(rowOf(piece));
+    const std::size_t base = piece - piece % blockPieces;
+    std::size_t from = first;
     double x = 0;
-    if (from >= start)
-        x = m_chunkX[from / chunk];
-    else
-        from = start;
-    const std::u16string_view text = m_text;
-    for (std::size_t i = from; i < pos; ++i)
-        x = m_advances.after(text, i, x);
+    if (base > first) {
+        from = base;
+        x = m_blockX[base / blockPieces];
+    }
+    for (std::size_t k = from; k < piece; ++k)
+        x += m_pieceWidth[k];
     return x;
 }
 
-std::size_t MemoLayout::positionAt(std::size_t line, double x, bool nearest) const
+std::size_t MemoLayout::pieceAtX(std::size_t line, double x) const
 {
-    const std::size_t start = m_lines[line];
-    const std::size_t end = lineEnd(line);
-    std::size_t pos = start;
-    double posX = 0;
-    // The chunks that begin inside the line, searched for the last one starting at or before x.
-    const std::size_t firstChunk = (start + chunk - 1) / chunk;
-    const std::size_t lastChunk = end > start ? (end - 1) / chunk : 0;
-    if (end > start && firstChunk <= lastChunk && m_chunkX[firstChunk] <= x) {
-        const auto begin = m_chunkX.begin() + static_cast<std::ptrdiff_t>(firstChunk);
-        const auto stop = m_chunkX.begin() + static_cast<std::ptrdiff_t>(lastChunk + 1);
-        const auto found = std::upper_bound(begin, stop, x) - 1;
-        pos = static_cast<std::size_t>(found - m_chunkX.begin()) * chunk;
-        posX = *found;
+    const std::size_t first = firstPiece(line);
+    const std::size_t last = lastPiece(line);
+    std::size_t piece = first;
+    double pieceLeft = 0;
+    // The last block starting inside the line at or before x.
+    const std::size_t firstBlock = (first + blockPieces) / blockPieces;
+    const std::size_t lastBlock = last / blockPieces;
+    if (firstBlock <= lastBlock && m_blockX[firstBlock] <= x) {
+        const auto begin = m_blockX.begin() + static_cast<std::ptrdiff_t>(firstBlock);
+        const auto end = m_blockX.begin() + static_cast<std::ptrdiff_t>(lastBlock + 1);
+        const auto found = std::upper_bound(begin, end, x) - 1;
+        piece = static_cast<std::size_t>(found - m_blockX.begin()) * blockPieces;
+        pieceLeft = *found;
     }
-    const std::u16string_view text = m_text;
-    while (pos < end) {
-        const std::size_t units = CharAdvances::unitsAt(text, pos);
-        double nextX = posX;
-        for (std::size_t i = pos; i < pos + units; ++i)
-            nextX = m_advances.after(text, i, nextX);
-        if (x < nextX)
-            return nearest && x - posX >= nextX - x ? pos + units : pos;
-        pos += units;
-        posX = nextX;
+    while (piece < last && pieceLeft + m_pieceWidth[piece] <= x) {
+        pieceLeft += m_pieceWidth[piece];
+        ++piece;
     }
+    return piece;
+}
+
+std::shared_ptr<const ShapedText> MemoLayout::shape(std::size_t piece) const
+{
+    const qsizetype start = pieceStart(piece);
+    return shapeRange(start, std::min(pieceEnd(piece), contentEnd(paragraphOf(start))));
+}
+
+std::shared_ptr<const ShapedText> MemoLayout::shapeRange(qsizetype start, qsizetype end) const
+{
+    const std::uint64_t key = keyOf(start, end);
+    if (auto found = m_shapes.find(key))
+        return found;
+    const std::size_t paragraph = paragraphOf(start);
+    const qsizetype from = m_paragraphs[paragraph].start;
+    const qsizetype to = contentEnd(paragraph);
+    // A piece cut inside a word shapes with its neighbours, so that letters join across.
+    QString before;
+    if (start > from && !m_text.text(start - 1, start).at(0).isSpace())
+        before = m_text.text(std::max(from, start - contextUnits), start);
+    QString after;
+    if (end < to && end > start && !m_text.text(end - 1, end).at(0).isSpace())
+        after = m_text.text(end, std::min(to, end + contextUnits));
+    auto shaped = std::make_shared<const ShapedText>(m_text.text(start, end), m_font,
+                                                     direction(paragraph), before, after);
+    m_shapes.insert(key, shaped);
+    return shaped;
+}
+
+std::size_t MemoLayout::paragraphOf(qsizetype pos) const
+{
+    const auto after = std::upper_bound(
+        m_paragraphs.begin(), m_paragraphs.end(), pos,
+        [](qsizetype value, const Paragraph& paragraph) { return value < paragraph.start; });
+    return static_cast<std::size_t>(after - m_paragraphs.begin()) - 1;
+}
+
+qsizetype MemoLayout::contentEnd(std::size_t paragraph) const
+{
+    if (paragraph + 1 >= m_paragraphs.size())
+        return m_text.size();
+    qsizetype end = m_paragraphs[paragraph + 1].start - 1;
+    if (end > m_paragraphs[paragraph].start && m_text.text(end - 1, end) == QLatin1String("\r"))
+        --end;
     return end;
 }
 
-void MemoLayout::restart()
+Qt::LayoutDirection MemoLayout::direction(std::size_t paragraph) const
 {
-    m_lines.assign(1, 0);
-    m_chunkX.clear();
-    m_widest = 0;
-    m_scanPos = 0;
-    m_scanX = 0;
-    m_lastBreak = 0;
+    return m_paragraphs[paragraph].rightToLeft ? Qt::RightToLeft : Qt::LeftToRight;
 }
 
-void MemoLayout::resumeBefore(std::size_t pos)
+bool MemoLayout::scanParagraphs(qsizetype from)
 {
-    if (pos >= m_scanPos)
-        return;
-    // Where a line ends depends on text up to the start of the line after next, so the scan
-    // goes back two lines before the one the change falls on.
-    const std::size_t line = lineOf(pos);
-    const std::size_t from = line >= 2 ? line - 2 : 0;
-    const std::size_t start = m_lines[from];
-    m_lines.resize(from + 1);
-    m_chunkX.resize((start + chunk - 1) / chunk);
-    m_scanPos = start;
-    m_scanX = 0;
-    m_lastBreak = 0;
-}
-
-void MemoLayout::recordChunk(std::size_t pos, double x)
-{
-    if (pos % chunk != 0)
-        return;
-    const std::size_t index = pos / chunk;
-    if (index < m_chunkX.size())
-        m_chunkX[index] = x;
-    else
-        m_chunkX.push_back(x);
-}
-
-void MemoLayout::layOutRest()
-{
-    const std::u16string_view text = m_text;
-    const std::size_t size = text.size();
-    const bool wrap = m_wrapWidth.has_value();
-    const double width = m_wrapWidth.value_or(0);
-    std::size_t lineStart = m_lines.back();
-    std::size_t lastBreak = m_lastBreak;
-    double x = m_scanX;
-    for (std::size_t i = m_scanPos; i < size; ++i) {
-        const char16_t c = text[i];
-        if (c == u'\n') {
-            recordChunk(i, x);
-            m_widest = std::max(m_widest, x);
-            lineStart = i + 1;
-            m_lines.push_back(static_cast<std::uint32_t>(lineStart));
-            lastBreak = 0;
-            x = 0;
-            continue;
-        }
-        double next = m_advances.after(text, i, x);
-        if (wrap && next > width && next > x && i > lineStart && !CharAdvances::breaksAfter(c)) {
-            lineStart = lastBreak > lineStart ? lastBreak : i;
-            m_lines.push_back(static_cast<std::uint32_t>(lineStart));
-            lastBreak = 0;
-            x = 0;
-            for (std::size_t j = lineStart; j < i; ++j) {
-                recordChunk(j, x);
-                x = m_advances.after(text, j, x);
+    bool turned = false;
+    const qsizetype size = m_text.size();
+    for (qsizetype at = from; at < size;) {
+        qsizetype to = std::min(size, at + scanWindow);
+        QString window = m_text.text(at, to);
+        if (to < size && window.back().isHighSurrogate())
+            window = m_text.text(at, ++to);
+        for (qsizetype i = 0; i < window.size(); ++i) {
+            if (window[i] == QLatin1Char('\n')) {
+                m_paragraphs.push_back({static_cast<std::uint32_t>(at + i + 1), unknownYet, false});
+                continue;
             }
-            next = m_advances.after(text, i, x);
-            if (next > width && i > lineStart) {
-                lineStart = i;
-                m_lines.push_back(static_cast<std::uint32_t>(lineStart));
-                x = 0;
-                next = m_advances.after(text, i, x);
+            Paragraph& paragraph = m_paragraphs.back();
+            if (paragraph.strongAt != unknownYet) {
+                const qsizetype lineFeed = window.indexOf(QLatin1Char('\n'), i);
+                if (lineFeed < 0)
+                    break;
+                i = lineFeed - 1;
+                continue;
+            }
+            char32_t c = window[i].unicode();
+            const qsizetype pos = at + i;
+            if (window[i].isHighSurrogate() && i + 1 < window.size()
+                && window[i + 1].isLowSurrogate()) {
+                c = QChar::surrogateToUcs4(window[i], window[i + 1]);
+                ++i;
+            }
+            const QChar::Direction direction = QChar::direction(c);
+            if (direction == QChar::DirL || direction == QChar::DirR || direction == QChar::DirAL) {
+                paragraph.strongAt = static_cast<std::uint32_t>(pos);
+                paragraph.rightToLeft = direction != QChar::DirL;
+                turned = turned || (paragraph.rightToLeft && paragraph.start < from);
             }
         }
-        recordChunk(i, x);
-        x = next;
-        if (CharAdvances::breaksAfter(c))
-            lastBreak = i + 1;
+        at = to;
     }
-    m_widest = std::max(m_widest, x);
-    m_scanPos = size;
-    m_scanX = x;
-    m_lastBreak = lastBreak;
+    return turned;
+}
+
+double MemoLayout::breakWidth() const
+{
+    return m_wrapWidth.value_or(unwrappedPieceWidth);
+}
+
+void MemoLayout::layOutFrom(std::size_t piece)
+{
+    dropPiecesAfter(piece);
+    qsizetype start = m_pieceStart.back();
+    for (;;) {
+        const std::size_t paragraph = paragraphOf(start);
+        const qsizetype end = contentEnd(paragraph);
+        start = layOutSome(start, paragraph);
+        if (start < end)
+            continue;
+        if (paragraph + 1 >= m_paragraphs.size())
+            return;
+        start = m_paragraphs[paragraph + 1].start;
+        closePiece(start, m_pieceWidth.back(), true);
+    }
+}
+
+qsizetype MemoLayout::layOutSome(qsizetype start, std::size_t paragraph)
+{
+    const qsizetype end = contentEnd(paragraph);
+    const double width = breakWidth();
+    const bool wrapping = m_wrapWidth.has_value();
+    const qsizetype windowEnd = std::min(end, start + 2 * maxPieceUnits);
+    const bool complete = windowEnd == end;
+    const auto finish = [&](qsizetype at) {
+        m_pieceWidth.back() = static_cast<float>(shapeRange(at, end)->width());
+        const double right = pieceX(pieceCount() - 1) + m_pieceWidth.back();
+        m_widest = std::max(m_widest, right);
+        return end;
+    };
+    // Most appends leave the last piece short enough: shaping it is all they cost.
+    if (complete && end - start <= maxPieceUnits && shapeRange(start, end)->width() <= width)
+        return finish(start);
+
+    QTextLayout breaker(m_text.text(start, windowEnd), m_font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    option.setTextDirection(direction(paragraph));
+    breaker.setTextOption(option);
+    std::vector<std::pair<qsizetype, double>> lines;
+    breaker.beginLayout();
+    for (QTextLine line = breaker.createLine(); line.isValid(); line = breaker.createLine()) {
+        line.setLineWidth(width);
+        lines.emplace_back(start + line.textStart() + line.textLength(), line.horizontalAdvance());
+    }
+    breaker.endLayout();
+
+    qsizetype at = start;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const bool last = i + 1 == lines.size();
+        if (last && !complete)
+            break;
+        const qsizetype lineEnd = lines[i].first;
+        if (lineEnd - at > maxPieceUnits)
+            break;
+        if (last)
+            return finish(at);
+        closePiece(lineEnd, lines[i].second, wrapping);
+        at = lineEnd;
+    }
+    if (at > start)
+        return at;
+    // A line of too many units (marks that take no room, say): cut at a cluster.
+    const qsizetype cut = TextBoundaries(m_text).pieceEnd(start, maxPieceUnits);
+    if (cut >= end)
+        return finish(start);
+    closePiece(cut, shapeRange(start, cut)->width(), wrapping);
+    return cut;
+}
+
+void MemoLayout::closePiece(qsizetype next, double width, bool newLine)
+{
+    const std::size_t piece = pieceCount() - 1;
+    m_pieceWidth.back() = static_cast<float>(width);
+    const double right = pieceX(piece) + width;
+    m_widest = std::max(m_widest, right);
+    m_pieceStart.push_back(static_cast<std::uint32_t>(next));
+    m_pieceWidth.push_back(0);
+    if (newLine)
+        m_rowFirstPiece.push_back(static_cast<std::uint32_t>(piece + 1));
+    if ((piece + 1) % blockPieces == 0)
+        m_blockX.push_back(newLine ? 0 : right);
+}
+
+void MemoLayout::dropPiecesAfter(std::size_t piece)
+{
+    m_pieceStart.resize(piece + 1);
+    m_pieceWidth.resize(piece + 1);
+    m_pieceWidth.back() = 0;
+    const auto rowsAfter = std::upper_bound(m_rowFirstPiece.begin(), m_rowFirstPiece.end(),
+                                            static_cast<std::uint32_t>(piece));
+    m_rowFirstPiece.erase(rowsAfter, m_rowFirstPiece.end());
+    m_blockX.resize(piece / blockPieces + 1);
+}
+
+void MemoLayout::relayoutAll()
+{
+    m_shapes.clear();
+    m_pieceStart.assign(1, 0);
+    m_pieceWidth.assign(1, 0);
+    m_rowFirstPiece.assign(1, 0);
+    m_blockX.assign(1, 0);
+    m_widest = 0;
+    layOutFrom(0);
 }
 
 } // namespace gui

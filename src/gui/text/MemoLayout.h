@@ -1,89 +1,153 @@
 #pragma once
 
-#include "CharAdvances.h"
+#include "MemoText.h"
+#include "ShapeCache.h"
 
 #include <QFont>
 
 #include <cstddef>
 #include <cstdint>
-#include <limits>
+#include <memory>
 #include <optional>
-#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace gui {
 
-// The display's text as shown (UTF-16) and where its visual lines start.
+class ShapedText;
+
+// The display's text and where it shows: cut into pieces that Qt shapes one at a time, and the
+// pieces into visual lines.
 //
-// Lines break at line feeds ("\r\n" counts as one) and, with a wrap width, after spaces,
-// inside a word only when the word alone is wider. Breaking is greedy, so text added at the
-// end can only change the last line: appending resumes from where the last scan stopped and
-// costs what was appended. Only a new font or wrap width lays everything out again.
+// A piece is at most pieceWidth pixels (the wrap width when wrapping) and maxPieceUnits units,
+// broken where Qt's own line breaking breaks a line that long: after spaces, inside a word only
+// when the word alone is wider. Wrapped, each piece is a visual line; unwrapped, a paragraph's
+// pieces stand side by side on one, placed by their widths, and bidi is resolved within each
+// piece. A paragraph's base direction is its first strong character's, as in QPlainTextEdit.
 //
-// Every chunk of `chunk` units keeps the x at which it starts within its line, so any x is
-// found from the nearest chunk instead of from the start of a line that may be megabytes long.
+// Breaking is greedy, so text added at the end changes only the last piece or two: an append
+// lays out again from there, and costs what a piece costs whatever the length already shown.
+// Only a new font or wrap width lays everything out again. Shaped pieces are kept for the
+// lines in view; the others keep only their start and width.
 class MemoLayout {
 public:
-    static constexpr std::size_t maxLength = std::numeric_limits<std::uint32_t>::max();
+    static constexpr qsizetype maxLength = MemoText::maxLength;
 
     explicit MemoLayout(const QFont& font);
 
-    const std::u16string& text() const { return m_text; }
-    std::size_t size() const { return m_text.size(); }
+    const MemoText& text() const { return m_text; }
+    qsizetype size() const { return m_text.size(); }
 
-    // Throws std::length_error, changing nothing, when the text would pass maxLength.
-    void append(std::u16string_view units);
-    // Keeps the first `keep` units and puts `tail` after them.
-    void replace(std::size_t keep, std::u16string tail);
+    // Adds well-formed UTF-8 at the end and returns the first line it may have changed (all of
+    // them when it set the direction of a paragraph already shown). Throws std::length_error,
+    // changing nothing, past maxLength.
+    struct Change {
+        std::size_t firstLine;
+        bool everything;
+    };
+    Change append(std::string_view utf8);
+    // Keeps the first `keep` units (ending on a character) and puts utf8 after them.
+    void replace(qsizetype keep, std::string_view utf8);
     // Empties the text and gives its memory back.
     void clear();
 
+    const QFont& font() const { return m_font; }
     void setFont(const QFont& font);
+    int lineHeight() const { return m_lineHeight; }
+    double ascent() const { return m_ascent; }
     // Lines wrap at this width in pixels if set, else only at line feeds.
     void setWrapWidth(std::optional<double> width);
-    const std::optional<double>& wrapWidth() const { return m_wrapWidth; }
 
-    const CharAdvances& advances() const { return m_advances; }
-
-    std::size_t lineCount() const { return m_lines.size(); }
-    std::size_t lineStart(std::size_t line) const { return m_lines[line]; }
+    std::size_t lineCount() const { return m_rowFirstPiece.size(); }
+    qsizetype lineStart(std::size_t line) const;
     // Where the line's characters end: before the line feed that ends it, if any.
-    std::size_t lineEnd(std::size_t line) const;
+    qsizetype lineEnd(std::size_t line) const;
     // The last place on the line a caret can stand and still show on it: before the last
-    // character of a wrapped line, whose end is the start of the next one.
-    std::size_t caretEnd(std::size_t line) const;
+    // cluster of a wrapped line, whose end is the start of the next one.
+    qsizetype caretEnd(std::size_t line) const;
     // The line a position shows on; a position where a line wraps shows on the later line.
-    std::size_t lineOf(std::size_t pos) const;
-
-    // The x of a position within its line.
-    double xOf(std::size_t pos) const;
-    double xOf(std::size_t line, std::size_t pos) const;
-    // The position on a line at x: the character boundary nearest to x if `nearest`, else the
-    // start of the character under x. Past the end of the line it is lineEnd().
-    std::size_t positionAt(std::size_t line, double x, bool nearest) const;
+    std::size_t lineOf(qsizetype pos) const;
+    // The paragraph holding pos, as [start, end) with the line break that ends it.
+    std::pair<qsizetype, qsizetype> paragraphAt(qsizetype pos) const;
     // The widest line so far, for scrolling sideways.
     double widest() const { return m_widest; }
 
+    // The caret's x for a position on a line.
+    double xOf(std::size_t line, qsizetype pos) const;
+    // The caret position on a line nearest to x.
+    qsizetype positionAt(std::size_t line, double x) const;
+    // The start of the cluster under x on a line, if any.
+    std::optional<qsizetype> characterAt(std::size_t line, double x) const;
+    // The x spans on its line of [from, to), which must lie in one piece (a cluster does).
+    std::vector<std::pair<double, double>> spans(qsizetype from, qsizetype to) const;
+    // Where a caret moves one cluster left or right on screen, if it can move.
+    std::optional<qsizetype> visualStep(qsizetype pos, bool right) const;
+
+    // A piece to paint: its units [start, end) and its left edge on its line.
+    struct Piece {
+        qsizetype start;
+        double x;
+        std::shared_ptr<const ShapedText> shaped;
+    };
+    // The pieces of a line that reach into [fromX, toX), left to right.
+    std::vector<Piece> piecesIn(std::size_t line, double fromX, double toX) const;
+
 private:
-    static constexpr std::size_t chunk = 128;
+    static constexpr qsizetype maxPieceUnits = 256;
 
-    void restart();
-    void resumeBefore(std::size_t pos);
-    void layOutRest();
-    void recordChunk(std::size_t pos, double x);
+    struct Paragraph {
+        std::uint32_t start;
+        // Where its first strong character is, or unknownYet.
+        std::uint32_t strongAt;
+        bool rightToLeft;
+    };
+    static constexpr std::uint32_t unknownYet = 0xFFFFFFFF;
 
-    std::u16string m_text;
-    CharAdvances m_advances;
+    std::size_t pieceCount() const { return m_pieceStart.size(); }
+    qsizetype pieceStart(std::size_t piece) const { return m_pieceStart[piece]; }
+    qsizetype pieceEnd(std::size_t piece) const;
+    std::size_t pieceOf(qsizetype pos) const;
+    std::size_t rowOf(std::size_t piece) const;
+    std::size_t firstPiece(std::size_t line) const { return m_rowFirstPiece[line]; }
+    std::size_t lastPiece(std::size_t line) const;
+    double pieceX(std::size_t piece) const;
+    std::size_t pieceAtX(std::size_t line, double x) const;
+    std::shared_ptr<const ShapedText> shape(std::size_t piece) const;
+    std::shared_ptr<const ShapedText> shapeRange(qsizetype start, qsizetype end) const;
+
+    std::size_t paragraphOf(qsizetype pos) const;
+    // Where the paragraph's characters end, before its line break.
+    qsizetype contentEnd(std::size_t paragraph) const;
+    Qt::LayoutDirection direction(std::size_t paragraph) const;
+    // Records the paragraphs and directions of the text from `from` on; true if a paragraph
+    // that had no strong character turned right-to-left.
+    bool scanParagraphs(qsizetype from);
+
+    double breakWidth() const;
+    void layOutFrom(std::size_t piece);
+    // Lays out what it can of one paragraph from start, returning where it stopped.
+    qsizetype layOutSome(qsizetype start, std::size_t paragraph);
+    // Gives the last piece its width and starts the next at `next`, on a new line or not.
+    void closePiece(qsizetype next, double width, bool newLine);
+    void dropPiecesAfter(std::size_t piece);
+    void relayoutAll();
+
+    MemoText m_text;
+    QFont m_font;
+    int m_lineHeight = 0;
+    double m_ascent = 0;
     std::optional<double> m_wrapWidth;
-    std::vector<std::uint32_t> m_lines;
-    std::vector<double> m_chunkX;
-    double m_widest = 0;
 
-    // Where the last scan stopped and what it knew there.
-    std::size_t m_scanPos = 0;
-    double m_scanX = 0;
-    std::size_t m_lastBreak = 0; // 0: none on the last line yet
+    std::vector<Paragraph> m_paragraphs;
+    std::vector<std::uint32_t> m_pieceStart;
+    std::vector<float> m_pieceWidth;
+    std::vector<std::uint32_t> m_rowFirstPiece;
+    // The x on its line of every 64th piece, so that an x is found without adding up a line
+    // of megabytes.
+    std::vector<double> m_blockX;
+    double m_widest = 0;
+    mutable ShapeCache m_shapes;
 };
 
 } // namespace gui

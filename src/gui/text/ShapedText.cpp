@@ -5,6 +5,7 @@
 
 #include <QGlyphRun>
 #include <QPainter>
+#include <QTextBoundaryFinder>
 #include <QTextCharFormat>
 
 #include <algorithm>
@@ -34,6 +35,7 @@ ShapedText::ShapedText(const QString& text, const QFont& font, Qt::LayoutDirecti
     m_layout.setTextOption(option);
     m_layout.setCacheEnabled(true);
     if (preedit) {
+        m_preedit = true;
         const int at = toLayout(preedit->position);
         m_layout.setPreeditArea(at, preedit->text);
         QList<QTextLayout::FormatRange> formats = preedit->formats;
@@ -86,14 +88,23 @@ qsizetype ShapedText::offsetAt(double x) const
             bestDistance = distance;
         }
     }
+    while (!atCluster(best))
+        --best;
     return std::clamp<qsizetype>(best - m_before, 0, m_size);
 }
 
 std::optional<qsizetype> ShapedText::visualStep(qsizetype offset, bool right) const
 {
     const int from = toLayout(std::clamp<qsizetype>(offset, 0, m_size));
-    const int to = right ? m_layout.rightCursorPosition(from) : m_layout.leftCursorPosition(from);
-    if (to == from || to < m_before || to > toLayout(m_size))
+    int to = from;
+    // Qt stops between an Arabic letter and its marks; the caret keeps to clusters.
+    do {
+        const int next = right ? m_layout.rightCursorPosition(to) : m_layout.leftCursorPosition(to);
+        if (next == to)
+            return std::nullopt;
+        to = next;
+    } while (!atCluster(to));
+    if (to < m_before || to > toLayout(m_size))
         return std::nullopt;
     return to - m_before;
 }
@@ -153,6 +164,16 @@ void ShapedText::draw(QPainter& painter, double x, double y, qsizetype selection
     painter.setClipRect(QRectF(x, y - reach, m_width, 2 * reach), Qt::IntersectClip);
     m_layout.draw(&painter, origin, selections);
     painter.restore();
+}
+
+bool ShapedText::atCluster(int position) const
+{
+    // Positions inside a preedit are the input method's to place.
+    if (m_preedit || position <= 0 || position >= m_layout.text().size())
+        return true;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, m_layout.text());
+    finder.setPosition(position);
+    return finder.isAtBoundary();
 }
 
 std::optional<Qt::LayoutDirection> ShapedText::strongDirection(QStringView text)

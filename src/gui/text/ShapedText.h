@@ -54,6 +54,7 @@ public:
     // The caret position nearest to x.
     qsizetype offsetAt(double x) const;
     // The offset one cluster to the left or right on screen, or none at the piece's edge.
+    // Unlike QTextLayout's, it never stops between a letter and its marks.
     std::optional<qsizetype> visualStep(qsizetype offset, bool right) const;
     // The offset whose caret shows at the left (or right) end of the piece.
     qsizetype visualEnd(bool right) const;
@@ -72,6 +73,7 @@ public:
 
 private:
     int toLayout(qsizetype offset) const { return static_cast<int>(offset) + m_before; }
+    bool atCluster(int position) const;
 
     QTextLayout m_layout;
     QTextLine m_line;
@@ -81,6 +83,7 @@ private:
     double m_left = 0;
     double m_width = 0;
     bool m_clipped = false;
+    bool m_preedit = false;
 };
 
 } // namespace gui

@@ -1,15 +1,21 @@
 #include "TMemo.h"
 
+#include "ShapedText.h"
+#include "TextBoundaries.h"
 #include "TextConversion.h"
 #include "TMemoAccessible.h"
+#include "Utf8Decoder.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QFontDatabase>
-#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyleHints>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -24,12 +30,24 @@ namespace {
 constexpr int horizontalMargin = 2;
 constexpr int verticalMargin = 1;
 constexpr int caretWidth = 2;
-// Glyphs may reach past their advance; repaints of a span take this much more on each side.
-constexpr int overhang = 3;
-// Painted runs restart at a computed x this often, so rounding cannot pile up along a line.
-constexpr std::size_t maxRun = 64;
 constexpr int wheelLines = 3;
+// One notch of a mouse wheel, in eighths of a degree.
+constexpr int wheelNotch = 120;
 const QColor textColour(0, 255, 0);
+
+// The display's reading of utf8 (see typing::utf8ToUtf16), written back as UTF-8: what it
+// keeps, without a UTF-16 copy of a text of megabytes on the way.
+std::string readAsShown(std::string_view utf8)
+{
+    std::string read;
+    read.reserve(utf8.size());
+    typing::Utf8Decoder decoder;
+    for (const char byte : utf8) {
+        decoder.feed(static_cast<std::uint8_t>(byte),
+                     [&read](char32_t c) { typing::appendCodePoint(read, c); });
+    }
+    return read;
+}
 
 int toInt(std::size_t value)
 {
@@ -38,9 +56,11 @@ int toInt(std::size_t value)
 
 } // namespace
 
-const std::array<TMemo::MotionKeys, 10> TMemo::motionKeys{{
+const std::array<TMemo::MotionKeys, 12> TMemo::motionKeys{{
     {QKeySequence::MoveToNextChar, QKeySequence::SelectNextChar, Motion::NextChar},
     {QKeySequence::MoveToPreviousChar, QKeySequence::SelectPreviousChar, Motion::PreviousChar},
+    {QKeySequence::MoveToNextWord, QKeySequence::SelectNextWord, Motion::NextWord},
+    {QKeySequence::MoveToPreviousWord, QKeySequence::SelectPreviousWord, Motion::PreviousWord},
     {QKeySequence::MoveToNextLine, QKeySequence::SelectNextLine, Motion::NextLine},
     {QKeySequence::MoveToPreviousLine, QKeySequence::SelectPreviousLine, Motion::PreviousLine},
     {QKeySequence::MoveToStartOfLine, QKeySequence::SelectStartOfLine, Motion::StartOfLine},
@@ -70,60 +90,49 @@ TMemo::TMemo(QWidget* parent)
 
 std::string TMemo::text() const
 {
-    return typing::utf16ToUtf8(m_layout.text());
+    return m_layout.text().utf8();
 }
 
 void TMemo::setText(std::string_view utf8)
 {
-    std::u16string converted = typing::utf8ToUtf16(utf8);
-    const std::u16string& shown = m_layout.text();
-    if (converted == shown)
+    const std::string read = readAsShown(utf8);
+    const auto [sameUnits, sameBytes] = m_layout.text().commonPrefix(read);
+    if (sameBytes == read.size() && sameUnits == m_layout.size())
         return;
-    // Lines before the first difference stay laid out: a text that only grew costs the growth.
-    const std::size_t same = static_cast<std::size_t>(
-        std::mismatch(shown.begin(), shown.end(), converted.begin(), converted.end()).first
-        - shown.begin());
-    std::u16string tail = same == 0 ? std::move(converted) : converted.substr(same);
-    // Freed before the shown text grows, so that three copies never coexist.
-    std::u16string().swap(converted);
-
     const QString oldText = QAccessible::isActive() ? plainText() : QString();
-    m_layout.replace(same, std::move(tail));
+    // Lines before the first difference stay laid out: a text that only grew costs the growth.
+    m_layout.replace(sameUnits, std::string_view(read).substr(sameBytes));
     backToStart();
     notifyTextReplaced(oldText);
 }
 
 void TMemo::appendText(std::string_view utf8)
 {
-    std::u16string units;
-    typing::appendUtf8AsUtf16(units, utf8);
-    if (units.empty())
+    const std::string read = readAsShown(utf8);
+    if (read.empty())
         return;
-    const std::size_t oldEnd = m_layout.size();
-    const std::size_t oldLastLine = m_layout.lineCount() - 1;
-    const double oldEndX = m_layout.xOf(oldEnd);
-    m_layout.append(units);
-
-    const std::size_t lastLine = m_layout.lineCount() - 1;
-    if (lastLine == oldLastLine) {
-        update(spanRect(lastLine, oldEndX, m_layout.xOf(m_layout.size())));
+    const auto oldEnd = static_cast<std::size_t>(m_layout.size());
+    const MemoLayout::Change change = m_layout.append(read);
+    if (change.everything) {
+        update();
     } else {
-        // Wrapping may have moved the last word of the old last line down.
-        const std::size_t first = std::max(oldLastLine, m_topLine);
-        const std::size_t last =
-            std::min(lastLine, m_topLine + static_cast<std::size_t>(visibleLines()));
+        // Every line the append laid out again, whole: shaping may change any glyph of the last
+        // piece, and glyphs reach past their boxes.
+        const std::size_t first = std::max(change.firstLine, m_topLine);
+        const std::size_t last = std::min(m_layout.lineCount() - 1,
+                                          m_topLine + static_cast<std::size_t>(visibleLines()));
         for (std::size_t line = first; line <= last; ++line)
             update(lineRect(line));
     }
     if (QAccessible::isActive()) {
-        QAccessibleTextInsertEvent event(this, toInt(oldEnd), QString::fromStdU16String(units));
+        QAccessibleTextInsertEvent event(this, toInt(oldEnd), QString::fromStdString(read));
         QAccessible::updateAccessibility(&event);
     }
 }
 
 QString TMemo::plainText() const
 {
-    return QString::fromStdU16String(m_layout.text());
+    return m_layout.text().text(0, m_layout.size());
 }
 
 void TMemo::setSelStart(std::int64_t index)
@@ -194,19 +203,26 @@ QString TMemo::textRange(std::int64_t start, std::int64_t end) const
 {
     start = std::clamp<std::int64_t>(start, 0, length());
     end = std::clamp<std::int64_t>(end, start, length());
-    return QString::fromUtf16(m_layout.text().data() + start, end - start);
+    return m_layout.text().text(start, end);
 }
 
 QRect TMemo::characterRect(std::int64_t index) const
 {
     const auto pos = static_cast<std::size_t>(std::clamp<std::int64_t>(index, 0, length()));
-    const std::size_t line = m_layout.lineOf(pos);
-    const double left = m_layout.xOf(line, pos);
-    double right = left;
-    if (pos < m_layout.lineEnd(line))
-        right = m_layout.xOf(line, pos + CharAdvances::unitsAt(m_layout.text(), pos));
+    const std::size_t line = m_layout.lineOf(static_cast<qsizetype>(pos));
+    double left = m_layout.xOf(line, static_cast<qsizetype>(pos));
+    double right = left + 1;
+    if (static_cast<qsizetype>(pos) < m_layout.lineEnd(line)) {
+        const qsizetype end = TextBoundaries(m_layout.text())
+                                  .next(QTextBoundaryFinder::Grapheme, static_cast<qsizetype>(pos));
+        const auto spans = m_layout.spans(static_cast<qsizetype>(pos), end);
+        if (!spans.empty()) {
+            left = spans.front().first;
+            right = spans.back().second;
+        }
+    }
     const QRect area = textArea();
-    const int lineHeight = m_layout.advances().lineHeight();
+    const int lineHeight = m_layout.lineHeight();
     const auto row = static_cast<std::int64_t>(line) - static_cast<std::int64_t>(m_topLine);
     return QRect(area.left() + static_cast<int>(std::floor(left - m_scrollX)),
                  area.top() + static_cast<int>(row * lineHeight),
@@ -219,18 +235,17 @@ std::int64_t TMemo::characterAt(const QPoint& point) const
     const int dy = point.y() - area.top();
     if (dy < 0 || point.x() < area.left())
         return -1;
-    const std::size_t line =
-        m_topLine + static_cast<std::size_t>(dy / m_layout.advances().lineHeight());
+    const std::size_t line = m_topLine + static_cast<std::size_t>(dy / m_layout.lineHeight());
     if (line >= m_layout.lineCount())
         return -1;
-    const std::size_t pos = m_layout.positionAt(line, point.x() - area.left() + m_scrollX, false);
-    return pos < m_layout.lineEnd(line) ? static_cast<std::int64_t>(pos) : -1;
+    const auto pos = m_layout.characterAt(line, point.x() - area.left() + m_scrollX);
+    return pos ? static_cast<std::int64_t>(*pos) : -1;
 }
 
 std::pair<std::int64_t, std::int64_t> TMemo::lineAt(std::int64_t index) const
 {
     const auto pos = static_cast<std::size_t>(std::clamp<std::int64_t>(index, 0, length()));
-    const std::size_t line = m_layout.lineOf(pos);
+    const std::size_t line = m_layout.lineOf(static_cast<qsizetype>(pos));
     return {static_cast<std::int64_t>(m_layout.lineStart(line)),
             static_cast<std::int64_t>(m_layout.lineEnd(line))};
 }
@@ -246,7 +261,7 @@ void TMemo::scrollToRange(std::int64_t start, std::int64_t end)
 
 QSize TMemo::sizeHint() const
 {
-    const int lineHeight = m_layout.advances().lineHeight();
+    const int lineHeight = m_layout.lineHeight();
     return QSize(fontMetrics().averageCharWidth() * 40 + 2 * (frameWidth() + horizontalMargin),
                  lineHeight * 8 + 2 * (frameWidth() + verticalMargin));
 }
@@ -273,11 +288,10 @@ void TMemo::paintEvent(QPaintEvent* event)
     // Qt's palettes have no window-frame colour (their Shadow is a mid grey in Fusion), so the
     // panel takes black, the frame colour of the classic desktop themes.
     painter.fillRect(dirty, QColor(Qt::black));
-    painter.setClipRect(dirty);
-    painter.setFont(m_layout.advances().font());
+    painter.setPen(textColour);
 
     const QRect area = textArea();
-    const int lineHeight = m_layout.advances().lineHeight();
+    const int lineHeight = m_layout.lineHeight();
     const int firstRow = std::max(0, (dirty.top() - area.top()) / lineHeight);
     const int lastRow = (dirty.bottom() - area.top()) / lineHeight;
     for (int row = firstRow; row <= lastRow; ++row) {
@@ -286,71 +300,34 @@ void TMemo::paintEvent(QPaintEvent* event)
             break;
         paintLine(painter, line, dirty);
     }
+    painter.setClipping(false);
     if (hasFocus() && m_blink.isOn())
-        painter.fillRect(caretRect(), textColour);
+        painter.fillRect(caretRect() & dirty, textColour);
 }
 
 void TMemo::paintLine(QPainter& painter, std::size_t line, const QRect& dirty) const
 {
-    const QRect area = textArea();
-    const CharAdvances& advances = m_layout.advances();
-    const int top = area.top() + static_cast<int>(line - m_topLine) * advances.lineHeight();
-    const double originX = area.left() - m_scrollX;
-    const double fromX = dirty.left() - originX - advances.lineHeight();
-    const double toX = dirty.right() + 1 - originX + advances.lineHeight();
-    const std::u16string_view text = m_layout.text();
-    const std::size_t end = m_layout.lineEnd(line);
-    const std::size_t first = m_layout.positionAt(line, std::max(0.0, fromX), false);
-    std::size_t last = m_layout.positionAt(line, toX, false);
-    if (last < end)
-        last += CharAdvances::unitsAt(text, last);
-    if (first >= last)
+    // Each line keeps to its own row, so that what a repaint of one line leaves is what a
+    // repaint of all of them leaves, whatever marks reach above or below.
+    const QRect row = lineRect(line) & dirty;
+    if (row.isEmpty())
         return;
-
-    const std::size_t selFrom = std::min(m_anchor, m_caret);
-    const std::size_t selTo = std::max(m_anchor, m_caret);
-    const auto selected = [&](std::size_t pos) { return pos >= selFrom && pos < selTo; };
-    double x = m_layout.xOf(line, first);
-    if (selFrom < last && selTo > first) {
-        const double left = m_layout.xOf(line, std::max(first, selFrom));
-        const double right = m_layout.xOf(line, std::min(last, selTo));
-        painter.fillRect(QRectF(originX + left, top, right - left, advances.lineHeight()),
-                         palette().color(QPalette::Highlight));
-    }
-
-    const QColor selectedColour = palette().color(QPalette::HighlightedText);
-    const double baseline = top + advances.ascent();
-    std::size_t runStart = first;
-    double runX = x;
-    bool runSelected = selected(first);
-    const auto flush = [&](std::size_t until) {
-        if (until <= runStart)
-            return;
-        painter.setPen(runSelected ? selectedColour : textColour);
-        painter.drawText(
-            QPointF(originX + runX, baseline),
-            QString::fromRawData(reinterpret_cast<const QChar*>(text.data() + runStart),
-                                 static_cast<qsizetype>(until - runStart)));
-    };
-    for (std::size_t pos = first; pos < last;) {
-        const char16_t c = text[pos];
-        const bool drawable = CharAdvances::drawable(c);
-        if (!drawable || selected(pos) != runSelected || pos - runStart >= maxRun) {
-            flush(pos);
-            runStart = pos;
-            runX = x;
-            runSelected = selected(pos);
-        }
-        const std::size_t units = CharAdvances::unitsAt(text, pos);
-        for (std::size_t i = pos; i < pos + units; ++i)
-            x = advances.after(text, i, x);
-        pos += units;
-        if (!drawable) {
-            runStart = pos;
-            runX = x;
-        }
-    }
-    flush(last);
+    painter.setClipRect(row);
+    const QRect area = textArea();
+    const int lineHeight = m_layout.lineHeight();
+    const int top = area.top() + static_cast<int>(line - m_topLine) * lineHeight;
+    const double originX = area.left() - m_scrollX;
+    // Glyphs reach past their pieces; pieces this near the dirty part are drawn too.
+    const double fromX = row.left() - originX - lineHeight;
+    const double toX = row.right() + 1 - originX + lineHeight;
+    const auto selFrom = static_cast<qsizetype>(std::min(m_anchor, m_caret));
+    const auto selTo = static_cast<qsizetype>(std::max(m_anchor, m_caret));
+    const QColor background = palette().color(QPalette::Highlight);
+    const QColor selected = palette().color(QPalette::HighlightedText);
+    const double baseline = top + m_layout.ascent();
+    for (const MemoLayout::Piece& piece : m_layout.piecesIn(line, fromX, toX))
+        piece.shaped->draw(painter, originX + piece.x, baseline, selFrom - piece.start,
+                           selTo - piece.start, background, selected);
 }
 
 void TMemo::keyPressEvent(QKeyEvent* event)
@@ -361,7 +338,7 @@ void TMemo::keyPressEvent(QKeyEvent* event)
         return;
     }
     if (event->matches(QKeySequence::Copy)) {
-        copySelectionTo(false);
+        copySelection();
         event->accept();
         return;
     }
@@ -378,7 +355,8 @@ void TMemo::keyPressEvent(QKeyEvent* event)
         const bool vertical = motion == Motion::NextLine || motion == Motion::PreviousLine
                               || motion == Motion::NextPage || motion == Motion::PreviousPage;
         if (vertical && !m_goalX)
-            m_goalX = m_layout.xOf(m_caret);
+            m_goalX = m_layout.xOf(m_layout.lineOf(static_cast<qsizetype>(m_caret)),
+                                   static_cast<qsizetype>(m_caret));
         else if (!vertical)
             m_goalX.reset();
         const std::size_t from = std::min(m_anchor, m_caret);
@@ -396,6 +374,8 @@ void TMemo::keyPressEvent(QKeyEvent* event)
             scrollTo(static_cast<std::size_t>(std::max<std::ptrdiff_t>(0, top)), m_scrollX);
         }
         setSelection(extend ? m_anchor : target, target);
+        if (extend)
+            offerPrimarySelection();
         event->accept();
         return;
     }
@@ -415,36 +395,35 @@ bool TMemo::handlesKey(const QKeyEvent* event) const
 
 std::optional<std::size_t> TMemo::motionTarget(Motion motion) const
 {
-    const std::u16string_view text = m_layout.text();
-    const std::size_t line = m_layout.lineOf(m_caret);
+    const auto caret = static_cast<qsizetype>(m_caret);
+    const std::size_t line = m_layout.lineOf(caret);
+    const TextBoundaries boundaries(m_layout.text());
+    const auto position = [](qsizetype pos) { return static_cast<std::size_t>(pos); };
     switch (motion) {
     case Motion::NextChar:
-        if (m_caret >= text.size())
-            return std::nullopt;
-        if (text.substr(m_caret, 2) == u"\r\n")
-            return m_caret + 2;
-        return m_caret + CharAdvances::unitsAt(text, m_caret);
+        if (const auto target = m_layout.visualStep(caret, true))
+            return position(*target);
+        return std::nullopt;
     case Motion::PreviousChar:
-        if (m_caret == 0)
-            return std::nullopt;
-        if (m_caret >= 2
-            && (text.substr(m_caret - 2, 2) == u"\r\n"
-                || (CharAdvances::isLowSurrogate(text[m_caret - 1])
-                    && CharAdvances::isHighSurrogate(text[m_caret - 2]))))
-            return m_caret - 2;
-        return m_caret - 1;
+        if (const auto target = m_layout.visualStep(caret, false))
+            return position(*target);
+        return std::nullopt;
+    case Motion::NextWord:
+        return position(boundaries.nextWordStart(caret));
+    case Motion::PreviousWord:
+        return position(boundaries.previousWordStart(caret));
     case Motion::NextLine:
         return verticalTarget(1);
     case Motion::PreviousLine:
         return verticalTarget(-1);
     case Motion::StartOfLine:
-        return m_layout.lineStart(line);
+        return position(m_layout.lineStart(line));
     case Motion::EndOfLine:
-        return m_layout.caretEnd(line);
+        return position(m_layout.caretEnd(line));
     case Motion::StartOfDocument:
         return 0;
     case Motion::EndOfDocument:
-        return text.size();
+        return position(m_layout.size());
     case Motion::NextPage:
         return verticalTarget(visibleLines());
     case Motion::PreviousPage:
@@ -455,13 +434,13 @@ std::optional<std::size_t> TMemo::motionTarget(Motion motion) const
 
 std::size_t TMemo::verticalTarget(std::ptrdiff_t lines) const
 {
-    const auto line = static_cast<std::ptrdiff_t>(m_layout.lineOf(m_caret));
+    const auto line = static_cast<std::ptrdiff_t>(m_layout.lineOf(static_cast<qsizetype>(m_caret)));
     const auto last = static_cast<std::ptrdiff_t>(m_layout.lineCount()) - 1;
     const auto target = static_cast<std::size_t>(std::clamp<std::ptrdiff_t>(line + lines, 0, last));
     if (target == static_cast<std::size_t>(line))
         return m_caret;
-    const std::size_t pos = m_layout.positionAt(target, m_goalX.value_or(0), true);
-    return std::min(pos, m_layout.caretEnd(target));
+    const qsizetype pos = m_layout.positionAt(target, m_goalX.value_or(0));
+    return static_cast<std::size_t>(std::min(pos, m_layout.caretEnd(target)));
 }
 
 void TMemo::mousePressEvent(QMouseEvent* event)
@@ -470,8 +449,21 @@ void TMemo::mousePressEvent(QMouseEvent* event)
         QFrame::mousePressEvent(event);
         return;
     }
-    const std::size_t pos = hitTest(event->position());
     m_goalX.reset();
+    const QPoint at = event->position().toPoint();
+    if (m_sinceDoubleClick.isValid()
+        && m_sinceDoubleClick.elapsed() < QGuiApplication::styleHints()->mouseDoubleClickInterval()
+        && (at - m_doubleClickAt).manhattanLength() < QApplication::startDragDistance()) {
+        // A triple click takes the paragraph, with its line break, as QPlainTextEdit does.
+        m_sinceDoubleClick.invalidate();
+        const auto [start, end] =
+            m_layout.paragraphAt(static_cast<qsizetype>(hitTest(event->position())));
+        setSelection(static_cast<std::size_t>(start), static_cast<std::size_t>(end));
+        offerPrimarySelection();
+        event->accept();
+        return;
+    }
+    const std::size_t pos = hitTest(event->position());
     m_dragging = true;
     setSelection(event->modifiers() & Qt::ShiftModifier ? m_anchor : pos, pos);
     event->accept();
@@ -494,7 +486,7 @@ void TMemo::mouseReleaseEvent(QMouseEvent* event)
         return;
     }
     m_dragging = false;
-    copySelectionTo(true);
+    offerPrimarySelection();
     event->accept();
 }
 
@@ -504,43 +496,53 @@ void TMemo::mouseDoubleClickEvent(QMouseEvent* event)
         QFrame::mouseDoubleClickEvent(event);
         return;
     }
-    const std::int64_t under = characterAt(event->position().toPoint());
+    m_sinceDoubleClick.start();
+    m_doubleClickAt = event->position().toPoint();
+    event->accept();
+    const std::int64_t under = characterAt(m_doubleClickAt);
     if (under < 0)
         return;
-    const std::u16string_view text = m_layout.text();
-    const auto inWord = [](char16_t c) {
-        return CharAdvances::drawable(c) && !CharAdvances::breaksAfter(c);
-    };
-    auto start = static_cast<std::size_t>(under);
-    if (!inWord(text[start]))
-        return;
-    const std::size_t line = m_layout.lineOf(start);
-    const std::size_t lineStart = m_layout.lineStart(line);
-    const std::size_t lineEnd = m_layout.lineEnd(line);
-    std::size_t end = start;
-    while (start > lineStart && inWord(text[start - 1]))
-        --start;
-    while (end < lineEnd && inWord(text[end]))
-        ++end;
+    const auto [start, end] = TextBoundaries(m_layout.text()).wordAt(under);
     m_dragging = true;
-    select(static_cast<std::int64_t>(start), static_cast<std::int64_t>(end));
-    event->accept();
+    select(start, end);
 }
 
 void TMemo::wheelEvent(QWheelEvent* event)
 {
-    const QPoint delta = event->angleDelta();
+    // Touchpads send a notch in small steps; they add up until they make a line.
+    m_wheelRest += event->angleDelta();
+    const int step = wheelNotch / wheelLines;
+    const QPoint lines(m_wheelRest.x() / step, m_wheelRest.y() / step);
+    m_wheelRest -= lines * step;
     std::size_t top = m_topLine;
     double scrollX = m_scrollX;
-    if (delta.y() != 0) {
-        const auto lines =
-            static_cast<std::ptrdiff_t>(std::lround(-delta.y() * wheelLines / 120.0));
+    if (lines.y() != 0) {
         top = static_cast<std::size_t>(
-            std::max<std::ptrdiff_t>(0, static_cast<std::ptrdiff_t>(top) + lines));
+            std::max<std::ptrdiff_t>(0, static_cast<std::ptrdiff_t>(top) - lines.y()));
     }
-    if (delta.x() != 0 && !m_wordWrap)
-        scrollX -= delta.x() * wheelLines * m_layout.advances().lineHeight() / 120.0;
+    if (lines.x() != 0 && !m_wordWrap)
+        scrollX -= lines.x() * m_layout.lineHeight();
     scrollTo(top, scrollX);
+    event->accept();
+}
+
+void TMemo::contextMenuEvent(QContextMenuEvent* event)
+{
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const auto add = [this, menu](const QString& label, QKeySequence::StandardKey key, bool enabled,
+                                  auto action) {
+        QAction* item = menu->addAction(label + QLatin1Char('\t')
+                                        + QKeySequence(key).toString(QKeySequence::NativeText));
+        item->setEnabled(enabled);
+        connect(item, &QAction::triggered, this, action);
+    };
+    add(QStringLiteral("&Kopijuoti"), QKeySequence::Copy, m_anchor != m_caret,
+        [this] { copySelection(); });
+    menu->addSeparator();
+    add(QStringLiteral("Pazymeti &viska"), QKeySequence::SelectAll, length() > 0,
+        [this] { select(0, length()); });
+    menu->popup(event->globalPos());
     event->accept();
 }
 
@@ -611,8 +613,7 @@ std::optional<double> TMemo::wrapWidth() const
 void TMemo::relayout(const std::optional<QFont>& font)
 {
     // The first character shown stays the first shown.
-    const std::size_t firstShown =
-        m_layout.lineStart(std::min(m_topLine, m_layout.lineCount() - 1));
+    const qsizetype firstShown = m_layout.lineStart(std::min(m_topLine, m_layout.lineCount() - 1));
     if (font)
         m_layout.setFont(*font);
     m_layout.setWrapWidth(wrapWidth());
@@ -625,19 +626,19 @@ void TMemo::relayout(const std::optional<QFont>& font)
 
 int TMemo::visibleLines() const
 {
-    return std::max(1, textArea().height() / m_layout.advances().lineHeight());
+    return std::max(1, textArea().height() / m_layout.lineHeight());
 }
 
 std::size_t TMemo::hitTest(QPointF point) const
 {
     const QRect area = textArea();
-    const auto row = static_cast<std::ptrdiff_t>(
-        std::floor((point.y() - area.top()) / m_layout.advances().lineHeight()));
+    const auto row =
+        static_cast<std::ptrdiff_t>(std::floor((point.y() - area.top()) / m_layout.lineHeight()));
     const auto last = static_cast<std::ptrdiff_t>(m_layout.lineCount()) - 1;
     const auto line = static_cast<std::size_t>(
         std::clamp<std::ptrdiff_t>(static_cast<std::ptrdiff_t>(m_topLine) + row, 0, last));
-    const std::size_t pos = m_layout.positionAt(line, point.x() - area.left() + m_scrollX, true);
-    return std::min(pos, m_layout.caretEnd(line));
+    const qsizetype pos = m_layout.positionAt(line, point.x() - area.left() + m_scrollX);
+    return static_cast<std::size_t>(std::min(pos, m_layout.caretEnd(line)));
 }
 
 void TMemo::setSelection(std::size_t anchor, std::size_t caret)
@@ -661,7 +662,7 @@ void TMemo::setSelection(std::size_t anchor, std::size_t caret)
 
 void TMemo::ensureVisible(std::size_t pos)
 {
-    const std::size_t line = m_layout.lineOf(pos);
+    const std::size_t line = m_layout.lineOf(static_cast<qsizetype>(pos));
     const auto rows = static_cast<std::size_t>(visibleLines());
     std::size_t top = m_topLine;
     if (line < top)
@@ -672,7 +673,7 @@ void TMemo::ensureVisible(std::size_t pos)
     if (!m_wordWrap) {
         // Sideways the view jumps by a quarter of its width, so that typing at the right edge
         // scrolls once every few characters rather than at every one.
-        const double x = m_layout.xOf(line, pos);
+        const double x = m_layout.xOf(line, static_cast<qsizetype>(pos));
         const double width = textArea().width();
         if (x < scrollX)
             scrollX = std::max(0.0, x - width / 4);
@@ -716,7 +717,7 @@ QRect TMemo::lineRect(std::size_t line) const
     if (line < m_topLine)
         return {};
     const auto row = static_cast<std::int64_t>(line - m_topLine);
-    const int lineHeight = m_layout.advances().lineHeight();
+    const int lineHeight = m_layout.lineHeight();
     if (row * lineHeight > area.height())
         return {};
     return QRect(contentsRect().left(), area.top() + static_cast<int>(row) * lineHeight,
@@ -724,25 +725,15 @@ QRect TMemo::lineRect(std::size_t line) const
            & contentsRect();
 }
 
-QRect TMemo::spanRect(std::size_t line, double fromX, double toX) const
-{
-    const QRect row = lineRect(line);
-    if (row.isEmpty())
-        return {};
-    const double originX = textArea().left() - m_scrollX;
-    const int left = static_cast<int>(std::floor(originX + fromX)) - overhang;
-    const int right = static_cast<int>(std::ceil(originX + toX)) + overhang;
-    return QRect(left, row.top(), right - left, row.height()) & row;
-}
-
 QRect TMemo::caretRect() const
 {
-    const std::size_t line = m_layout.lineOf(m_caret);
+    const auto caret = static_cast<qsizetype>(m_caret);
+    const std::size_t line = m_layout.lineOf(caret);
     const QRect row = lineRect(line);
     if (row.isEmpty())
         return {};
     const QRect area = textArea();
-    double x = m_layout.xOf(line, m_caret) - m_scrollX;
+    double x = m_layout.xOf(line, caret) - m_scrollX;
     // A wrapped line may end in spaces past the edge; the caret stays at the edge then.
     if (m_wordWrap)
         x = std::min(x, static_cast<double>(area.width() - caretWidth / 2));
@@ -752,22 +743,28 @@ QRect TMemo::caretRect() const
 
 void TMemo::updateSelection(std::size_t from, std::size_t to)
 {
-    const std::size_t first = std::max(m_layout.lineOf(from), m_topLine);
-    const std::size_t last =
-        std::min(m_layout.lineOf(to), m_topLine + static_cast<std::size_t>(visibleLines()));
+    const std::size_t first = std::max(m_layout.lineOf(static_cast<qsizetype>(from)), m_topLine);
+    const std::size_t last = std::min(m_layout.lineOf(static_cast<qsizetype>(to)),
+                                      m_topLine + static_cast<std::size_t>(visibleLines()));
     for (std::size_t line = first; line <= last; ++line)
         update(lineRect(line));
 }
 
-void TMemo::copySelectionTo(bool toSelectionClipboard) const
+void TMemo::copySelection()
 {
-    const std::int64_t from = selectionStart();
-    const std::int64_t to = selectionEnd();
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    if (from == to || (toSelectionClipboard && !clipboard->supportsSelection()))
+    if (m_anchor != m_caret)
+        QGuiApplication::clipboard()->setText(textRange(selectionStart(), selectionEnd()));
+}
+
+void TMemo::offerPrimarySelection()
+{
+    if (m_anchor == m_caret)
         return;
-    clipboard->setText(textRange(from, to),
-                       toSelectionClipboard ? QClipboard::Selection : QClipboard::Clipboard);
+    const QString selected = textRange(selectionStart(), selectionEnd());
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (clipboard->supportsSelection())
+        clipboard->setText(selected, QClipboard::Selection);
+    emit primarySelectionOffered(selected);
 }
 
 void TMemo::notifyTextReplaced(const QString& oldText)

@@ -3,8 +3,10 @@
 #include "CaretBlink.h"
 #include "MemoLayout.h"
 
+#include <QElapsedTimer>
 #include <QFrame>
 #include <QKeySequence>
+#include <QPoint>
 #include <QString>
 
 #include <array>
@@ -21,8 +23,9 @@ namespace gui {
 // a caret but no scroll bars; the view follows the caret.
 //
 // Stock text widgets lay a whole paragraph out again on every insertion; this one keeps its
-// text as shown plus an incremental line index (MemoLayout), so adding a few characters and
-// repainting costs the same whatever the length already shown.
+// text in pieces that Qt shapes one at a time (MemoLayout), so adding a few characters and
+// repainting costs the same whatever the length already shown, and every script is drawn as
+// Qt draws it. Caret, selection and hit tests land on grapheme clusters.
 class TMemo : public QFrame {
     Q_OBJECT
     Q_PROPERTY(bool wordWrap READ wordWrap WRITE setWordWrap)
@@ -65,10 +68,17 @@ public:
     std::int64_t characterAt(const QPoint& point) const;
     // The visual line holding index, as [start, end) without its line break.
     std::pair<std::int64_t, std::int64_t> lineAt(std::int64_t index) const;
+    // The text read a window at a time, for boundaries.
+    const TextSource& source() const { return m_layout.text(); }
     // Scrolls so that the range shows, as much of it as fits, without moving the caret.
     void scrollToRange(std::int64_t start, std::int64_t end);
 
     QSize sizeHint() const override;
+
+signals:
+    // The selection was offered as the primary selection (X11's middle-button paste); sent
+    // also where the platform has none, when it is not set.
+    void primarySelectionOffered(const QString& text);
 
 protected:
     bool event(QEvent* event) override;
@@ -79,6 +89,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -89,6 +100,8 @@ private:
     enum class Motion {
         NextChar,
         PreviousChar,
+        NextWord,
+        PreviousWord,
         NextLine,
         PreviousLine,
         StartOfLine,
@@ -103,7 +116,7 @@ private:
         QKeySequence::StandardKey select;
         Motion motion;
     };
-    static const std::array<MotionKeys, 10> motionKeys;
+    static const std::array<MotionKeys, 12> motionKeys;
 
     bool handlesKey(const QKeyEvent* event) const;
     std::optional<std::size_t> motionTarget(Motion motion) const;
@@ -122,11 +135,11 @@ private:
     void backToStart();
 
     QRect lineRect(std::size_t line) const;
-    QRect spanRect(std::size_t line, double fromX, double toX) const;
     QRect caretRect() const;
     void updateSelection(std::size_t from, std::size_t to);
     void paintLine(QPainter& painter, std::size_t line, const QRect& dirty) const;
-    void copySelectionTo(bool toSelectionClipboard) const;
+    void copySelection();
+    void offerPrimarySelection();
 
     void notifyTextReplaced(const QString& oldText);
     void notifyCaret();
@@ -143,6 +156,11 @@ private:
     std::size_t m_topLine = 0;
     double m_scrollX = 0;
     bool m_dragging = false;
+    // A press this soon after a double click, near it, is a triple click.
+    QElapsedTimer m_sinceDoubleClick;
+    QPoint m_doubleClickAt;
+    // Wheel turns not yet worth a line, in eighths of a degree.
+    QPoint m_wheelRest;
     CaretBlink m_blink{this};
 };
 

@@ -1,5 +1,6 @@
 #include "TMemoAccessible.h"
 
+#include "TextBoundaries.h"
 #include "TMemo.h"
 
 #include <algorithm>
@@ -85,16 +86,6 @@ TMemo* TMemoAccessible::memo() const
 QString TMemoAccessible::unitAround(int offset, QAccessible::TextBoundaryType boundaryType,
                                     int step, int* startOffset, int* endOffset) const
 {
-    const bool character = boundaryType == QAccessible::CharBoundary;
-    if (!character && boundaryType != QAccessible::LineBoundary) {
-        if (step < 0)
-            return QAccessibleTextInterface::textBeforeOffset(offset, boundaryType, startOffset,
-                                                              endOffset);
-        if (step > 0)
-            return QAccessibleTextInterface::textAfterOffset(offset, boundaryType, startOffset,
-                                                             endOffset);
-        return QAccessibleTextInterface::textAtOffset(offset, boundaryType, startOffset, endOffset);
-    }
     *startOffset = -1;
     *endOffset = -1;
     const TMemo* m = memo();
@@ -103,15 +94,34 @@ QString TMemoAccessible::unitAround(int offset, QAccessible::TextBoundaryType bo
         offset = toInt(count);
     if (offset < 0 || offset > count)
         return QString();
+    if (boundaryType == QAccessible::NoBoundary) {
+        if (step != 0)
+            return QString();
+        *startOffset = 0;
+        *endOffset = toInt(count);
+        return m->textRange(0, count);
+    }
 
-    // [start, end) of the unit holding pos, for lines with the line break that ends them.
-    const auto unitAt = [m, count, character](std::int64_t pos) {
-        if (character) {
-            const QString here = m->textRange(pos, pos + 2);
-            const bool pair =
-                here.size() == 2 && here[0].isHighSurrogate() && here[1].isLowSurrogate();
-            return std::pair<std::int64_t, std::int64_t>(pos,
-                                                         std::min(count, pos + (pair ? 2 : 1)));
+    // Clusters, words and sentences come from a window around the offset, lines from the
+    // layout: nothing here reads the whole text.
+    const TextBoundaries boundaries(m->source());
+    const auto finderType = [boundaryType] {
+        switch (boundaryType) {
+        case QAccessible::WordBoundary:
+            return QTextBoundaryFinder::Word;
+        case QAccessible::SentenceBoundary:
+            return QTextBoundaryFinder::Sentence;
+        default:
+            return QTextBoundaryFinder::Grapheme;
+        }
+    }();
+    const bool lines =
+        boundaryType == QAccessible::LineBoundary || boundaryType == QAccessible::ParagraphBoundary;
+    // [start, end) of the unit holding pos; lines keep the line break that ends them.
+    const auto unitAt = [&](std::int64_t pos) {
+        if (!lines) {
+            const qsizetype end = boundaries.next(finderType, pos);
+            return std::pair<std::int64_t, std::int64_t>(boundaries.previous(finderType, end), end);
         }
         auto [start, end] = m->lineAt(pos);
         const QString lineBreak = m->textRange(end, end + 2);
@@ -122,22 +132,24 @@ QString TMemoAccessible::unitAround(int offset, QAccessible::TextBoundaryType bo
         return std::pair<std::int64_t, std::int64_t>(start, end);
     };
 
-    auto [start, end] = unitAt(offset);
+    auto [start, end] =
+        unitAt(std::min<std::int64_t>(offset, std::max<std::int64_t>(0, count - 1)));
+    if (offset == count && !lines) {
+        // Past the last character there is nothing at the offset, only before it.
+        if (step >= 0)
+            return QString();
+        start = end = count;
+    }
     if (step < 0) {
         if (start == 0)
             return QString();
         std::tie(start, end) = unitAt(start - 1);
-        if (character && end - start == 1 && start > 0) {
-            const auto before = unitAt(start - 1);
-            if (before.second > start)
-                std::tie(start, end) = before;
-        }
     } else if (step > 0) {
         if (end >= count || end == start)
             return QString();
         std::tie(start, end) = unitAt(end);
     }
-    if (character && start >= count)
+    if (!lines && start >= count)
         return QString();
     *startOffset = toInt(start);
     *endOffset = toInt(end);

@@ -25,7 +25,8 @@ public:
 
 private:
     TMemo* memo() const;
-    // Characters and visual lines; other boundaries are left to the base class.
+    // Grapheme clusters as characters, words and sentences as QTextBoundaryFinder finds them,
+    // and visual lines.
     QString unitAround(int offset, QAccessible::TextBoundaryType boundaryType, int step,
                        int* startOffset, int* endOffset) const override;
 };

@@ -8,7 +8,10 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMenu>
+#include <QSignalSpy>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <memory>
 
@@ -77,6 +80,12 @@ private slots:
     void caretFollowedIntoView_data();
     void caretFollowedIntoView();
     void accessibleReadsTextCaretAndSelection();
+    void accessibleUnitsAreClustersWordsAndSentences_data();
+    void accessibleUnitsAreClustersWordsAndSentences();
+    void contextMenuCopiesAndSelectsAll();
+    void keyboardSelectionOffersPrimarySelection();
+    void tripleClickSelectsTheParagraph();
+    void smallWheelStepsAddUp();
 };
 
 void TMemoTest::initTestCase()
@@ -468,6 +477,168 @@ void TMemoTest::accessibleReadsTextCaretAndSelection()
     text->setCursorPosition(5);
     QCOMPARE(window.memo->selStart(), 5);
     QCOMPARE(text->selectionCount(), 0);
+}
+
+void TMemoTest::accessibleUnitsAreClustersWordsAndSentences_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<int>("boundary");
+    QTest::addColumn<QString>("unit");
+
+    const int character = QAccessible::CharBoundary;
+    QTest::newRow("a letter with its accent is one character")
+        << QStringLiteral("e\u0301 ir") << 0 << character << QStringLiteral("e\u0301");
+    QTest::newRow("an offset inside a cluster gives the whole cluster")
+        << QStringLiteral("e\u0301 ir") << 1 << character << QStringLiteral("e\u0301");
+    QTest::newRow("a flag is one character") << QStringLiteral("\U0001F1F1\U0001F1F9x") << 2
+                                             << character << QStringLiteral("\U0001F1F1\U0001F1F9");
+    QTest::newRow("a word") << QStringLiteral("Labas rytas, pasauli") << 8
+                            << int(QAccessible::WordBoundary) << QStringLiteral("rytas");
+    QTest::newRow("a sentence") << QStringLiteral("Labas. Kaip sekasi? Gerai.") << 9
+                                << int(QAccessible::SentenceBoundary)
+                                << QStringLiteral("Kaip sekasi? ");
+}
+
+void TMemoTest::accessibleUnitsAreClustersWordsAndSentences()
+{
+    QFETCH(QString, text);
+    QFETCH(int, offset);
+    QFETCH(int, boundary);
+    QFETCH(QString, unit);
+
+    Window window;
+    window.memo->setText(text.toStdString());
+    QAccessibleTextInterface* accessible =
+        QAccessible::queryAccessibleInterface(window.memo)->textInterface();
+    int start = -1;
+    int end = -1;
+    const auto type = static_cast<QAccessible::TextBoundaryType>(boundary);
+    QCOMPARE(accessible->textAtOffset(offset, type, &start, &end), unit);
+    QCOMPARE(accessible->text(start, end), unit);
+    // The unit after the one before is this one again.
+    if (start > 0) {
+        int beforeStart = -1;
+        int beforeEnd = -1;
+        accessible->textBeforeOffset(start, type, &beforeStart, &beforeEnd);
+        QCOMPARE(accessible->textAfterOffset(beforeStart, type, &beforeStart, &beforeEnd), unit);
+    }
+}
+
+void TMemoTest::contextMenuCopiesAndSelectsAll()
+{
+    QGuiApplication::clipboard()->clear();
+    Window window;
+    QVERIFY(QTest::qWaitForWindowExposed(&window.widget));
+    window.memo->setText("Labas rytas");
+    window.memo->select(0, 5);
+
+    const auto openMenu = [&window] {
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 10),
+                                window.memo->mapToGlobal(QPoint(10, 10)));
+        QCoreApplication::sendEvent(window.memo, &event);
+        auto* menu = window.memo->findChild<QMenu*>();
+        QList<QAction*> items;
+        if (menu) {
+            for (QAction* action : menu->actions()) {
+                if (!action->isSeparator())
+                    items.append(action);
+            }
+        }
+        return std::make_pair(menu, items);
+    };
+    auto [menu, items] = openMenu();
+    QVERIFY(menu);
+    QCOMPARE(items.size(), 2);
+    QCOMPARE(items[0]->text(),
+             QStringLiteral("&Kopijuoti\t")
+                 + QKeySequence(QKeySequence::Copy).toString(QKeySequence::NativeText));
+    QCOMPARE(items[1]->text(),
+             QStringLiteral("Pazymeti &viska\t")
+                 + QKeySequence(QKeySequence::SelectAll).toString(QKeySequence::NativeText));
+    QVERIFY(items[0]->isEnabled());
+    items[0]->trigger();
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("Labas"));
+    items[1]->trigger();
+    QCOMPARE(window.memo->selectionStart(), 0);
+    QCOMPARE(window.memo->selectionEnd(), 11);
+    menu->close();
+    QTRY_VERIFY(!window.memo->findChild<QMenu*>());
+
+    window.memo->setSelStart(3);
+    std::tie(menu, items) = openMenu();
+    QVERIFY(menu);
+    QVERIFY2(!items[0]->isEnabled(), "nothing selected, nothing to copy");
+    menu->close();
+}
+
+void TMemoTest::keyboardSelectionOffersPrimarySelection()
+{
+    Window window;
+    window.memo->setText("Labas rytas");
+    window.memo->setSelStart(0);
+    // The offscreen platform has no primary selection, so what the display offers is checked
+    // where it offers it; the clipboard too where the platform has one.
+    QSignalSpy offered(window.memo, &gui::TMemo::primarySelectionOffered);
+
+    QTest::keyClick(window.memo, Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(window.memo, Qt::Key_Right, Qt::ShiftModifier);
+    QCOMPARE(offered.size(), 2);
+    QCOMPARE(offered.last().at(0).toString(), QStringLiteral("La"));
+    QTest::keyClick(window.memo, Qt::Key_Right, Qt::ShiftModifier | Qt::ControlModifier);
+    QCOMPARE(offered.last().at(0).toString(), QStringLiteral("Labas "));
+    if (QGuiApplication::clipboard()->supportsSelection())
+        QCOMPARE(QGuiApplication::clipboard()->text(QClipboard::Selection),
+                 QStringLiteral("Labas "));
+
+    QTest::keyClick(window.memo, Qt::Key_Right);
+    QCOMPARE(offered.size(), 3);
+}
+
+void TMemoTest::tripleClickSelectsTheParagraph()
+{
+    Window window;
+    QVERIFY(QTest::qWaitForWindowExposed(&window.widget));
+    window.memo->setWordWrap(true);
+    window.memo->setText("Pirma eilute\nantra eilute, tokia ilga kad netelpa vienoje eiluteje\n"
+                         "trecia");
+    QSignalSpy offered(window.memo, &gui::TMemo::primarySelectionOffered);
+    const QPoint onAntra = window.memo->characterRect(15).center();
+
+    QTest::mouseDClick(window.memo, Qt::LeftButton, {}, onAntra);
+    QCOMPARE(window.memo->textRange(window.memo->selectionStart(), window.memo->selectionEnd()),
+             QStringLiteral("antra"));
+    QTest::mouseClick(window.memo, Qt::LeftButton, {}, onAntra);
+    QCOMPARE(window.memo->selectionStart(), 13);
+    QCOMPARE(window.memo->selectionEnd(), 67);
+    QCOMPARE(offered.last().at(0).toString(),
+             QStringLiteral("antra eilute, tokia ilga kad netelpa vienoje eiluteje\n"));
+
+    // A third click away from the first two is a click again.
+    QTest::mouseDClick(window.memo, Qt::LeftButton, {}, onAntra);
+    QTest::mouseClick(window.memo, Qt::LeftButton, {}, window.memo->characterRect(1).center());
+    QCOMPARE(window.memo->selectionStart(), window.memo->selectionEnd());
+}
+
+void TMemoTest::smallWheelStepsAddUp()
+{
+    const auto topAfter = [](const QList<int>& deltas) {
+        Window window;
+        window.memo->setText(QByteArray("eilute\n").repeated(100).toStdString());
+        window.memo->setSelStart(0);
+        for (const int delta : deltas) {
+            const QPointF at(20, 20);
+            QWheelEvent event(at, window.memo->mapToGlobal(at), QPoint(), QPoint(0, delta),
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(window.memo, &event);
+        }
+        return window.memo->characterAt(window.memo->contentsRect().topLeft() + QPoint(4, 4));
+    };
+    const std::int64_t oneNotch = topAfter({-120});
+    QCOMPARE(oneNotch, 3 * 7);
+    QCOMPARE(topAfter(QList<int>(8, -15)), oneNotch);
+    QCOMPARE(topAfter(QList<int>(4, -15)), 7);
+    QCOMPARE(topAfter({-120, 60, 60}), 0);
 }
 
 QTEST_MAIN(TMemoTest)

@@ -211,10 +211,19 @@ void TextLayerTest::caretStandsOnClustersAndStepsInVisualOrder()
                                 .arg(x)
                                 .arg(hit)
                                 .arg(shaped.xOf(hit))));
+        // Qt's own visual movement, passing over the places it stops inside a cluster.
         for (const bool right : {false, true}) {
-            const int expected = right ? reference.rightCursorPosition(int(pos))
-                                       : reference.leftCursorPosition(int(pos));
-            QCOMPARE(shaped.visualStep(pos, right).value_or(pos), qsizetype(expected));
+            qsizetype expected = pos;
+            do {
+                const qsizetype next = right ? reference.rightCursorPosition(int(expected))
+                                             : reference.leftCursorPosition(int(expected));
+                if (next == expected) {
+                    expected = pos;
+                    break;
+                }
+                expected = next;
+            } while (!clusterSet.count(expected));
+            QCOMPARE(shaped.visualStep(pos, right).value_or(pos), expected);
         }
     }
     for (const double x : {-5.0, shaped.width() + 5})

@@ -1,0 +1,244 @@
+// SPDX-FileCopyrightText: 2026 Kalvira developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "ScriptSamples.h"
+#include "ShapedText.h"
+#include "TextWidgetAdapter.h"
+
+#include <QLineEdit>
+#include <QLocale>
+#include <QPainter>
+#include <QScreen>
+#include <QTest>
+#include <QTextBoundaryFinder>
+#include <QTextLayout>
+#include <QWindow>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+// A text widget at the display's size in a window whose focus is elsewhere, so that no
+// blinking caret shows in what is compared.
+struct Window {
+    QWidget window;
+    std::unique_ptr<TextWidgetAdapter> adapter;
+
+    explicit Window(const QString& widgetName)
+        : adapter(makeAdapter(widgetName, &window))
+    {
+        auto* focus = new QLineEdit(&window);
+        adapter->widget()->setGeometry(0, 0, 382, 136);
+        focus->setGeometry(0, 140, 100, 24);
+        window.resize(400, 170);
+        window.show();
+        focus->setFocus();
+    }
+
+    // What the widget's pixels are on screen now, as painted so far.
+    QImage shown() const
+    {
+        const QImage all = window.screen()->grabWindow(window.winId()).toImage();
+        return all.copy(adapter->widget()->geometry()).convertToFormat(QImage::Format_RGB32);
+    }
+};
+
+// The box of everything not black inside `area`.
+QRect ink(const QImage& image, const QRect& area)
+{
+    QRect box;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (qRed(image.pixel(x, y)) + qGreen(image.pixel(x, y)) + qBlue(image.pixel(x, y)) > 0)
+                box |= QRect(x, y, 1, 1);
+        }
+    }
+    return box;
+}
+
+Qt::LayoutDirection directionOf(const QString& text)
+{
+    return gui::ShapedText::strongDirection(text).value_or(Qt::LeftToRight);
+}
+
+// Qt's own rendering of the line: one QTextLayout, shaping on, in the widget's font.
+QImage qtRendering(const QString& text, const QFont& font, QSize size, QPointF baselineOrigin)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setTextDirection(directionOf(text));
+    option.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(size.width());
+    layout.endLayout();
+    QPainter painter(&image);
+    painter.setPen(QColor(0, 255, 0));
+    layout.draw(&painter, QPointF(baselineOrigin.x(), baselineOrigin.y() - line.ascent()));
+    return image;
+}
+
+QString boxText(const QRect& box)
+{
+    return QStringLiteral("%1,%2 %3x%4")
+        .arg(box.x())
+        .arg(box.y())
+        .arg(box.width())
+        .arg(box.height());
+}
+
+// The code points of text, one string each, as a typing run hands them over.
+QStringList codePoints(const QString& text)
+{
+    QStringList result;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const bool pair = text[i].isHighSurrogate() && i + 1 < text.size();
+        result.append(text.mid(i, pair ? 2 : 1));
+        i += pair ? 1 : 0;
+    }
+    return result;
+}
+
+void addSampleRows(const QStringList& widgets)
+{
+    QTest::addColumn<QString>("widget");
+    QTest::addColumn<QString>("text");
+    for (const QString& widget : widgets) {
+        for (const samples::Sample& sample : samples::scriptSamples) {
+            QTest::newRow(qPrintable(widget + QStringLiteral(", ") + QLatin1String(sample.name)))
+                << widget << samples::text(sample);
+        }
+    }
+}
+
+// Where pressing one key again and again takes the caret from where it stands.
+std::vector<qsizetype> walk(TextWidgetAdapter& adapter, Qt::Key key,
+                            Qt::KeyboardModifiers modifiers)
+{
+    std::vector<qsizetype> visited{adapter.caret()};
+    for (;;) {
+        QTest::keyClick(adapter.widget(), key, modifiers);
+        if (adapter.caret() == visited.back())
+            return visited;
+        visited.push_back(adapter.caret());
+    }
+}
+
+} // namespace
+
+class ScriptTextTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void typedEqualsRepaintedAndQtsRendering_data();
+    void typedEqualsRepaintedAndQtsRendering();
+    void stepsByClustersInVisualOrderAndByWords_data();
+    void stepsByClustersInVisualOrderAndByWords();
+};
+
+void ScriptTextTest::initTestCase()
+{
+    QLocale::setDefault(QLocale::c());
+}
+
+void ScriptTextTest::typedEqualsRepaintedAndQtsRendering_data()
+{
+    addSampleRows({QStringLiteral("display")});
+}
+
+void ScriptTextTest::typedEqualsRepaintedAndQtsRendering()
+{
+    QFETCH(QString, widget);
+    QFETCH(QString, text);
+
+    Window w(widget);
+    QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+    QWidget* shownWidget = w.adapter->widget();
+    for (const QString& character : codePoints(text)) {
+        w.adapter->type(character);
+        QCoreApplication::sendPostedEvents();
+    }
+    const QImage typed = w.shown();
+    shownWidget->repaint();
+    const QImage repainted = w.shown();
+    if (typed != repainted) {
+        typed.save(QStringLiteral("typed.png"));
+        repainted.save(QStringLiteral("repainted.png"));
+        QFAIL("the pixels the typing left differ from a full repaint (typed.png, repainted.png)");
+    }
+
+    const QRect area = shownWidget->contentsRect();
+    const QRect ours = ink(repainted, area);
+    const QRect qts = ink(
+        qtRendering(text, shownWidget->font(), repainted.size(), w.adapter->textOrigin()), area);
+    QVERIFY(!qts.isEmpty());
+    const bool near =
+        std::abs(ours.left() - qts.left()) <= 1 && std::abs(ours.right() - qts.right()) <= 1
+        && std::abs(ours.top() - qts.top()) <= 1 && std::abs(ours.bottom() - qts.bottom()) <= 1;
+    QVERIFY2(near,
+             qPrintable(QStringLiteral("ink at %1, Qt's at %2").arg(boxText(ours), boxText(qts))));
+}
+
+void ScriptTextTest::stepsByClustersInVisualOrderAndByWords_data()
+{
+    addSampleRows({QStringLiteral("display")});
+}
+
+void ScriptTextTest::stepsByClustersInVisualOrderAndByWords()
+{
+    QFETCH(QString, widget);
+    QFETCH(QString, text);
+
+    Window w(widget);
+    TextWidgetAdapter& adapter = *w.adapter;
+    adapter.setText(text);
+
+    // The key that moves forward in the text's own direction goes where Qt's visual cursor
+    // movement goes, cluster by cluster.
+    const bool leftToRight = directionOf(text) == Qt::LeftToRight;
+    QTextLayout reference(text, adapter.widget()->font());
+    QTextOption option;
+    option.setTextDirection(directionOf(text));
+    reference.setTextOption(option);
+    reference.beginLayout();
+    reference.createLine();
+    reference.endLayout();
+    // Qt also stops between an Arabic letter and its marks; those stops are passed over.
+    QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, text);
+    std::vector<qsizetype> expected{0};
+    for (qsizetype at = 0;;) {
+        const int next = leftToRight ? reference.rightCursorPosition(int(at))
+                                     : reference.leftCursorPosition(int(at));
+        if (next == at)
+            break;
+        at = next;
+        clusters.setPosition(at);
+        if (clusters.isAtBoundary())
+            expected.push_back(at);
+    }
+    adapter.setCaret(0);
+    QCOMPARE(walk(adapter, leftToRight ? Qt::Key_Right : Qt::Key_Left, Qt::NoModifier), expected);
+
+    // Ctrl+Right goes from word start to word start, as the finder sees words.
+    std::vector<qsizetype> wordStarts{0};
+    QTextBoundaryFinder words(QTextBoundaryFinder::Word, text);
+    for (qsizetype at = words.toNextBoundary(); at > 0; at = words.toNextBoundary()) {
+        if ((words.boundaryReasons() & QTextBoundaryFinder::StartOfItem) || at == text.size())
+            wordStarts.push_back(at);
+    }
+    if (wordStarts.back() != text.size())
+        wordStarts.push_back(text.size());
+    adapter.setCaret(0);
+    QCOMPARE(walk(adapter, Qt::Key_Right, Qt::ControlModifier), wordStarts);
+    std::vector<qsizetype> backwards(wordStarts.rbegin(), wordStarts.rend());
+    QCOMPARE(walk(adapter, Qt::Key_Left, Qt::ControlModifier), backwards);
+}
+
+QTEST_MAIN(ScriptTextTest)
+#include "ScriptTextTest.moc"
