@@ -1170,12 +1170,7 @@ qsizetype TEdit::startShowing(qsizetype pos, double width) const
 qsizetype TEdit::visualNeighbour(qsizetype pos, bool toRight) const
 {
     const auto window = shape(pos - caretReach, pos + caretReach);
-    // Qt's layout lets the caret between an Arabic letter and its marks; the field steps over
-    // whole graphemes, as it deletes them.
-    std::optional<qsizetype> next = window->step(pos, toRight);
-    while (next && !m_boundaries.isBoundary(QTextBoundaryFinder::Grapheme, *next))
-        next = window->step(*next, toRight);
-    if (next)
+    if (const std::optional<qsizetype> next = window->step(pos, toRight))
         return *next;
     // At the stretch's edge, which the text's ends are too, the step follows the reading order.
     return toRight != rightToLeft() ? nextGrapheme(pos) : previousGrapheme(pos);

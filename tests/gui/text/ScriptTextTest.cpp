@@ -149,7 +149,7 @@ void ScriptTextTest::initTestCase()
 
 void ScriptTextTest::typedEqualsRepaintedAndQtsRendering_data()
 {
-    addSampleRows({QStringLiteral("display")});
+    addSampleRows({QStringLiteral("display"), QStringLiteral("field")});
 }
 
 void ScriptTextTest::typedEqualsRepaintedAndQtsRendering()
@@ -187,7 +187,7 @@ void ScriptTextTest::typedEqualsRepaintedAndQtsRendering()
 
 void ScriptTextTest::stepsByClustersInVisualOrderAndByWords_data()
 {
-    addSampleRows({QStringLiteral("display")});
+    addSampleRows({QStringLiteral("display"), QStringLiteral("field")});
 }
 
 void ScriptTextTest::stepsByClustersInVisualOrderAndByWords()
@@ -225,7 +225,7 @@ void ScriptTextTest::stepsByClustersInVisualOrderAndByWords()
     adapter.setCaret(0);
     QCOMPARE(walk(adapter, leftToRight ? Qt::Key_Right : Qt::Key_Left, Qt::NoModifier), expected);
 
-    // Ctrl+Right goes from word start to word start, as the finder sees words.
+    // Ctrl with the key forward goes from word start to word start, as the finder sees words.
     std::vector<qsizetype> wordStarts{0};
     QTextBoundaryFinder words(QTextBoundaryFinder::Word, text);
     for (qsizetype at = words.toNextBoundary(); at > 0; at = words.toNextBoundary()) {
@@ -235,9 +235,11 @@ void ScriptTextTest::stepsByClustersInVisualOrderAndByWords()
     if (wordStarts.back() != text.size())
         wordStarts.push_back(text.size());
     adapter.setCaret(0);
-    QCOMPARE(walk(adapter, Qt::Key_Right, Qt::ControlModifier), wordStarts);
+    const Qt::Key forward = adapter.wordForwardKey(leftToRight);
+    const Qt::Key backward = forward == Qt::Key_Right ? Qt::Key_Left : Qt::Key_Right;
+    QCOMPARE(walk(adapter, forward, Qt::ControlModifier), wordStarts);
     std::vector<qsizetype> backwards(wordStarts.rbegin(), wordStarts.rend());
-    QCOMPARE(walk(adapter, Qt::Key_Left, Qt::ControlModifier), backwards);
+    QCOMPARE(walk(adapter, backward, Qt::ControlModifier), backwards);
 }
 
 QTEST_MAIN(ScriptTextTest)
