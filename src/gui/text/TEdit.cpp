@@ -1013,7 +1013,6 @@ void TEdit::textReplaced(qsizetype pos, const QString& removed, const QString& i
         }
     }
     notifyCaret();
-    copyToSelectionClipboard();
     emit textChanged(m_text);
 }
 
