@@ -1,6 +1,7 @@
-// What one typing tick costs on the display (append a byte, caret to the end, repaint what is
-// dirty) with 1 KB to 10 MB already shown, beside a stock QPlainTextEdit doing the same, and
-// what a 10 MB text costs in memory and in time to load and to lay out again.
+// What one typing tick costs on the display (append a character, caret to the end, repaint
+// what is dirty) with 1 KB and 10 MB already shown, for a Latin text and an Arabic one with
+// marks, beside a stock QPlainTextEdit doing the same, and what a 10 MB text costs in memory
+// and in time to load and to lay out again.
 
 #include "BenchSupport.h"
 #include "PaintCounter.h"
@@ -16,6 +17,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -26,15 +28,39 @@ using bench::residentKiB;
 constexpr std::int64_t textEnd = std::numeric_limits<std::int64_t>::max();
 constexpr auto budget = std::chrono::milliseconds(1500);
 constexpr int maxTicks = 20000;
-const char typed[] = "Labas rytas pasauli ";
 
-// Words and spaces, no line break: what a run types is one paragraph.
-std::string sampleText(std::size_t bytes)
+// Words and spaces, no line break: what a run types is one paragraph. The Arabic words join
+// and carry vowel marks, so that every tick reshapes what it appends to.
+struct Script {
+    const char* name;
+    const char* words;
+};
+const Script scripts[] = {
+    {"latin", "Labas rytas pasauli "},
+    {"arabic", "\u0645\u064E\u0631\u0652\u062D\u064E\u0628\u064B\u0627 "
+               "\u0628\u0650\u0643\u064F\u0645\u0652 \u0641\u0650\u064A "},
+};
+
+// The words' characters, each as the UTF-8 a tick appends.
+std::vector<std::string> characters(const Script& script)
 {
+    std::vector<std::string> result;
+    const QString words = QString::fromUtf8(script.words);
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        const qsizetype units = words[i].isHighSurrogate() ? 2 : 1;
+        result.push_back(words.mid(i, units).toStdString());
+        i += units - 1;
+    }
+    return result;
+}
+
+std::string sampleText(const Script& script, std::size_t bytes)
+{
+    const std::string words = script.words;
     std::string text;
-    text.reserve(bytes);
-    for (std::size_t i = 0; text.size() < bytes; ++i)
-        text += typed[i % (sizeof typed - 1)];
+    text.reserve(bytes + words.size());
+    while (text.size() + words.size() <= bytes)
+        text += words;
     return text;
 }
 
@@ -43,19 +69,21 @@ struct Result {
     double paintsPerTick = 0;
 };
 
-Result measure(const std::function<void(char)>& tick, QWidget* painted)
+Result measure(const Script& script, const std::function<void(const std::string&)>& tick,
+               QWidget* painted)
 {
+    const std::vector<std::string> typed = characters(script);
     bench::PaintCounter counter;
     painted->installEventFilter(&counter);
     std::size_t next = 0;
     for (int i = 0; i < 3; ++i)
-        tick(typed[next++ % (sizeof typed - 1)]);
+        tick(typed[next++ % typed.size()]);
     counter.paints = 0;
     int ticks = 0;
     const auto start = Clock::now();
     auto elapsed = Clock::duration::zero();
     while (ticks < maxTicks && elapsed < budget) {
-        tick(typed[next++ % (sizeof typed - 1)]);
+        tick(typed[next++ % typed.size()]);
         ++ticks;
         elapsed = Clock::now() - start;
     }
@@ -76,37 +104,39 @@ template <typename Control> Control* showIn(QWidget& window)
     return control;
 }
 
-Result memoTick(std::size_t shown, bool wrap)
+Result memoTick(const Script& script, std::size_t shown, bool wrap)
 {
     QWidget window;
     auto* memo = showIn<gui::TMemo>(window);
     memo->setWordWrap(wrap);
-    memo->setText(sampleText(shown));
+    memo->setText(sampleText(script, shown));
     memo->setSelStart(textEnd);
     repaintDirty();
     return measure(
-        [memo](char c) {
-            memo->appendText(std::string_view(&c, 1));
+        script,
+        [memo](const std::string& c) {
+            memo->appendText(c);
             memo->setSelStart(textEnd);
             repaintDirty();
         },
         memo);
 }
 
-Result plainTextEditTick(std::size_t shown, bool wrap)
+Result plainTextEditTick(const Script& script, std::size_t shown, bool wrap)
 {
     QWidget window;
     auto* edit = showIn<QPlainTextEdit>(window);
     edit->setReadOnly(true);
     edit->setLineWrapMode(wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
-    edit->setPlainText(QString::fromStdString(sampleText(shown)));
+    edit->setPlainText(QString::fromStdString(sampleText(script, shown)));
     edit->moveCursor(QTextCursor::End);
     repaintDirty();
     return measure(
-        [edit](char c) {
+        script,
+        [edit](const std::string& c) {
             QTextCursor cursor = edit->textCursor();
             cursor.movePosition(QTextCursor::End);
-            cursor.insertText(QString(QLatin1Char(c)));
+            cursor.insertText(QString::fromStdString(c));
             edit->setTextCursor(cursor);
             edit->ensureCursorVisible();
             repaintDirty();
@@ -138,7 +168,7 @@ int main(int argc, char** argv)
     // Measured first, before other runs leave freed memory in the heap; both displays stay
     // alive so that the second cannot reuse the first one's memory.
     {
-        const std::string tenMegabytes = sampleText(10'000'000);
+        const std::string tenMegabytes = sampleText(scripts[0], 10'000'000);
         QWidget windows[2];
         for (const bool wrap : {false, true}) {
             auto* memo = showIn<gui::TMemo>(windows[wrap ? 1 : 0]);
@@ -165,23 +195,28 @@ int main(int argc, char** argv)
         std::printf("\n");
     }
 
-    std::printf("One tick: append 1 byte, caret to the end, repaint what is dirty (382x136)\n\n");
-    std::printf("%-16s %-8s %-6s %14s %12s\n", "control", "shown", "wrap", "us/tick",
+    std::printf("One tick: append a character, caret to the end, repaint what is dirty "
+                "(382x136)\n\n");
+    std::printf("%-16s %-7s %-8s %-6s %14s %12s\n", "control", "text", "shown", "wrap", "us/tick",
                 "paints/tick");
-    for (const bool wrap : {false, true}) {
-        for (const std::size_t shown : {1000u, 100'000u, 1'000'000u, 10'000'000u}) {
-            const Result r = memoTick(shown, wrap);
-            std::printf("%-16s %-8s %-6s %14.2f %12.2f\n", "gui::TMemo", sizeName(shown),
-                        wrap ? "on" : "off", r.microsPerTick, r.paintsPerTick);
-            std::fflush(stdout);
+    for (const Script& script : scripts) {
+        for (const bool wrap : {false, true}) {
+            for (const std::size_t shown : {1000u, 10'000'000u}) {
+                const Result r = memoTick(script, shown, wrap);
+                std::printf("%-16s %-7s %-8s %-6s %14.2f %12.2f\n", "gui::TMemo", script.name,
+                            sizeName(shown), wrap ? "on" : "off", r.microsPerTick, r.paintsPerTick);
+                std::fflush(stdout);
+            }
         }
     }
-    for (const bool wrap : {false, true}) {
-        for (const std::size_t shown : {1000u, 100'000u}) {
-            const Result r = plainTextEditTick(shown, wrap);
-            std::printf("%-16s %-8s %-6s %14.2f %12.2f\n", "QPlainTextEdit", sizeName(shown),
-                        wrap ? "on" : "off", r.microsPerTick, r.paintsPerTick);
-            std::fflush(stdout);
+    for (const Script& script : scripts) {
+        for (const bool wrap : {false, true}) {
+            for (const std::size_t shown : {1000u, 100'000u}) {
+                const Result r = plainTextEditTick(script, shown, wrap);
+                std::printf("%-16s %-7s %-8s %-6s %14.2f %12.2f\n", "QPlainTextEdit", script.name,
+                            sizeName(shown), wrap ? "on" : "off", r.microsPerTick, r.paintsPerTick);
+                std::fflush(stdout);
+            }
         }
     }
 

@@ -1,6 +1,7 @@
-// The real window, offscreen: what one typing tick costs with 1 KB to 10 MB already shown
-// (repaint included), how close a run at 1 ms keeps to its rate on a 100 KB text and how soon
-// a click on Stop is handled during it, and the program's memory idle and with 10 MB typed.
+// The real window, offscreen: what one typing tick costs with 1 KB and 10 MB already shown
+// (repaint included), for a Latin text and an Arabic one with marks, how close a run at 1 ms keeps
+// to its rate on a 100 KB text and how soon a click on Stop is handled during it, and the program's
+// memory idle and with 10 MB typed.
 
 #include "BenchSupport.h"
 #include "DialogFailurePrompt.h"
@@ -31,9 +32,26 @@ using Clock = std::chrono::steady_clock;
 using bench::repaintDirty;
 using bench::residentKiB;
 
+// Words and spaces, no line break. The Arabic words join and carry vowel marks.
+struct Script {
+    const char* name;
+    QString words;
+};
+const Script latin{"latin", QStringLiteral("Labas rytas pasauli ")};
+const Script arabic{"arabic", QStringLiteral("\u0645\u064E\u0631\u0652\u062D\u064E\u0628\u064B"
+                                             "\u0627 \u0628\u0650\u0643\u064F\u0645\u0652 "
+                                             "\u0641\u0650\u064A ")};
+
+// About `bytes` of UTF-8 of the script's words.
+QString sampleText(const Script& script, int bytes)
+{
+    const double unitsPerByte = double(script.words.size()) / script.words.toUtf8().size();
+    return bench::repeatedText(script.words, static_cast<qsizetype>(bytes * unitsPerByte));
+}
+
 QString sampleText(int chars)
 {
-    return bench::repeatedText(QStringLiteral("Labas rytas pasauli "), chars);
+    return sampleText(latin, chars);
 }
 
 void setField(TForm1& form, const char* name, const QString& text)
@@ -61,14 +79,14 @@ public:
 };
 
 // Microseconds per tick, a tick being the handler plus the repaint it causes.
-double tickMicros(Window& w, int shownBytes, bool wrap)
+double tickMicros(Window& w, const Script& script, int shownBytes, bool wrap)
 {
     bench::PaintCounter counter;
     w.memo->installEventFilter(&counter);
     w.memo->clearLines();
-    w.memo->setText(sampleText(shownBytes).toStdString());
+    w.memo->setText(sampleText(script, shownBytes).toStdString());
     w.form.findChild<QCheckBox*>(QStringLiteral("CheckBox1"))->setChecked(wrap);
-    setField(w.form, "Edit1", sampleText(1 << 20));
+    setField(w.form, "Edit1", sampleText(script, 1 << 20));
     setField(w.form, "Edit2", QStringLiteral("1000000"));
     w.form.PradetiClick();
     repaintDirty();
@@ -85,12 +103,12 @@ double tickMicros(Window& w, int shownBytes, bool wrap)
     return spent.count() / ticks;
 }
 
-double stockTickMicros(int shownBytes, bool wrap)
+double stockTickMicros(const Script& script, int shownBytes, bool wrap)
 {
     QPlainTextEdit edit;
     edit.resize(382, 136);
     edit.setLineWrapMode(wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
-    edit.setPlainText(sampleText(shownBytes));
+    edit.setPlainText(sampleText(script, shownBytes));
     edit.show();
     repaintDirty();
     const int ticks = shownBytes > 10000 ? 40 : 400;
@@ -98,7 +116,7 @@ double stockTickMicros(int shownBytes, bool wrap)
     for (int i = 0; i < ticks; ++i) {
         QTextCursor cursor(edit.document());
         cursor.movePosition(QTextCursor::End);
-        cursor.insertText(QStringLiteral("x"));
+        cursor.insertText(script.words.at(i % script.words.size()));
         edit.setTextCursor(cursor);
         edit.ensureCursorVisible();
         repaintDirty();
@@ -192,17 +210,21 @@ int main(int argc, char* argv[])
     }
 
     std::printf("one tick in the window, repaint included (us)\n");
-    std::printf("%-8s %12s %12s\n", "shown", "wrap off", "wrap on");
-    const std::pair<const char*, int> sizes[] = {
-        {"1 KB", 1024}, {"100 KB", 100 * 1024}, {"1 MB", 1024 * 1024}, {"10 MB", 10 * 1024 * 1024}};
-    for (const auto& [label, bytes] : sizes)
-        std::printf("%-8s %12.2f %12.2f\n", label, tickMicros(w, bytes, false),
-                    tickMicros(w, bytes, true));
+    std::printf("%-8s %-8s %12s %12s\n", "text", "shown", "wrap off", "wrap on");
+    const std::pair<const char*, int> sizes[] = {{"1 KB", 1024}, {"10 MB", 10 * 1024 * 1024}};
+    for (const Script* script : {&latin, &arabic}) {
+        for (const auto& [label, bytes] : sizes)
+            std::printf("%-8s %-8s %12.2f %12.2f\n", script->name, label,
+                        tickMicros(w, *script, bytes, false), tickMicros(w, *script, bytes, true));
+    }
     std::printf("stock QPlainTextEdit, the same tick (us)\n");
-    for (const auto& [label, bytes] : {sizes[0], sizes[1]})
-        std::printf("%-8s %12.2f %12.2f\n", label, stockTickMicros(bytes, false),
-                    stockTickMicros(bytes, true));
-
+    for (const Script* script : {&latin, &arabic}) {
+        for (const auto& [label, bytes] :
+             {sizes[0], std::pair<const char*, int>{"100 KB", 100 * 1024}})
+            std::printf("%-8s %-8s %12.2f %12.2f\n", script->name, label,
+                        stockTickMicros(*script, bytes, false),
+                        stockTickMicros(*script, bytes, true));
+    }
     runAtOneMillisecond(w);
 
     // Memory in a fresh process, so that nothing measured above counts.

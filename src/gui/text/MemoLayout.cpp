@@ -17,7 +17,7 @@ namespace {
 // cheap, and reordering bidi runs within it is still what the eye sees at once.
 constexpr double unwrappedPieceWidth = 400;
 constexpr std::size_t blockPieces = 64;
-constexpr std::size_t shapesKept = 256;
+constexpr std::size_t shapesKept = 64;
 // Units of context a piece cut inside a word shapes with.
 constexpr qsizetype contextUnits = 4;
 // How many units a scan for line feeds and strong characters reads at a time.
@@ -204,9 +204,10 @@ std::optional<qsizetype> MemoLayout::visualStep(qsizetype pos, bool right) const
     std::optional<std::size_t> other;
     const std::size_t row = rowOf(piece);
     if (!m_wrapWidth) {
-        if (right && piece + 1 < pieceCount() && rowOf(piece + 1) == row)
+        const bool towardsNext = right != rightToLeft(row);
+        if (towardsNext && piece + 1 < pieceCount() && rowOf(piece + 1) == row)
             other = piece + 1;
-        else if (!right && piece > firstPiece(row))
+        else if (!towardsNext && piece > firstPiece(row))
             other = piece - 1;
     }
     if (!other) {
@@ -233,11 +234,13 @@ std::vector<MemoLayout::Piece> MemoLayout::piecesIn(std::size_t line, double fro
 {
     std::vector<Piece> result;
     const std::size_t last = lastPiece(line);
-    std::size_t piece = pieceAtX(line, std::max(0.0, fromX));
-    double x = pieceX(piece);
-    for (; piece <= last && x < toX; ++piece) {
+    const bool backwards = !m_wrapWidth && rightToLeft(line);
+    for (std::size_t piece = pieceAtX(line, backwards ? toX : std::max(0.0, fromX)); piece <= last;
+         ++piece) {
+        const double x = pieceX(piece);
+        if (backwards ? x + m_pieceWidth[piece] <= fromX : x >= toX)
+            break;
         result.push_back({pieceStart(piece), x, shape(piece)});
-        x += m_pieceWidth[piece];
     }
     return result;
 }
@@ -272,6 +275,27 @@ double MemoLayout::pieceX(std::size_t piece) const
 {
     if (m_wrapWidth)
         return 0;
+    const std::size_t row = rowOf(piece);
+    if (!rightToLeft(row))
+        return prefixX(piece);
+    return rowWidth(row) - prefixX(piece) - m_pieceWidth[piece];
+}
+
+bool MemoLayout::rightToLeft(std::size_t line) const
+{
+    return direction(paragraphOf(lineStart(line))) == Qt::RightToLeft;
+}
+
+double MemoLayout::rowWidth(std::size_t line) const
+{
+    const std::size_t last = lastPiece(line);
+    return prefixX(last) + m_pieceWidth[last];
+}
+
+double MemoLayout::prefixX(std::size_t piece) const
+{
+    if (m_wrapWidth)
+        return 0;
     const std::size_t first = firstPiece(rowOf(piece));
     const std::size_t base = piece - piece % blockPieces;
     std::size_t from = first;
@@ -287,6 +311,11 @@ double MemoLayout::pieceX(std::size_t piece) const
 
 std::size_t MemoLayout::pieceAtX(std::size_t line, double x) const
 {
+    if (m_wrapWidth)
+        return firstPiece(line);
+    // A right-to-left paragraph's pieces run from its right end.
+    if (rightToLeft(line))
+        x = rowWidth(line) - x;
     const std::size_t first = firstPiece(line);
     const std::size_t last = lastPiece(line);
     std::size_t piece = first;
@@ -430,7 +459,7 @@ qsizetype MemoLayout::layOutSome(qsizetype start, std::size_t paragraph)
     const bool complete = windowEnd == end;
     const auto finish = [&](qsizetype at) {
         m_pieceWidth.back() = static_cast<float>(shapeRange(at, end)->width());
-        const double right = pieceX(pieceCount() - 1) + m_pieceWidth.back();
+        const double right = prefixX(pieceCount() - 1) + m_pieceWidth.back();
         m_widest = std::max(m_widest, right);
         return end;
     };
@@ -478,7 +507,7 @@ void MemoLayout::closePiece(qsizetype next, double width, bool newLine)
 {
     const std::size_t piece = pieceCount() - 1;
     m_pieceWidth.back() = static_cast<float>(width);
-    const double right = pieceX(piece) + width;
+    const double right = prefixX(piece) + width;
     m_widest = std::max(m_widest, right);
     m_pieceStart.push_back(static_cast<std::uint32_t>(next));
     m_pieceWidth.push_back(0);

@@ -24,7 +24,8 @@ class ShapedText;
 // broken where Qt's own line breaking breaks a line that long: after spaces, inside a word only
 // when the word alone is wider. Wrapped, each piece is a visual line; unwrapped, a paragraph's
 // pieces stand side by side on one, placed by their widths, and bidi is resolved within each
-// piece. A paragraph's base direction is its first strong character's, as in QPlainTextEdit.
+// piece, and a right-to-left paragraph's pieces run from the line's right end. A paragraph's
+// base direction is its first strong character's, as in QPlainTextEdit.
 //
 // Breaking is greedy, so text added at the end changes only the last piece or two: an append
 // lays out again from there, and costs what a piece costs whatever the length already shown.
@@ -111,7 +112,12 @@ private:
     std::size_t rowOf(std::size_t piece) const;
     std::size_t firstPiece(std::size_t line) const { return m_rowFirstPiece[line]; }
     std::size_t lastPiece(std::size_t line) const;
+    // The piece's left edge on its line.
     double pieceX(std::size_t piece) const;
+    // The x the piece would have if the line ran left to right, and the line's width.
+    double prefixX(std::size_t piece) const;
+    double rowWidth(std::size_t line) const;
+    bool rightToLeft(std::size_t line) const;
     std::size_t pieceAtX(std::size_t line, double x) const;
     std::shared_ptr<const ShapedText> shape(std::size_t piece) const;
     std::shared_ptr<const ShapedText> shapeRange(qsizetype start, qsizetype end) const;

@@ -36,16 +36,38 @@ MemoText::Place MemoText::locate(qsizetype units) const
     const auto after = std::upper_bound(m_unitsBefore.begin(), m_unitsBefore.end(),
                                         static_cast<std::uint32_t>(units));
     const std::size_t block = static_cast<std::size_t>(after - m_unitsBefore.begin()) - 1;
-    qsizetype left = units - m_unitsBefore[block];
     const Block& b = m_blocks[block];
+    qsizetype left = units - m_unitsBefore[block];
     std::size_t byte = 0;
+    if (m_hint.block == block && m_hint.units > units) {
+        // Back from the hint, character by character: lead bytes are never 10xxxxxx.
+        qsizetype back = m_hint.units - units;
+        byte = m_hint.byte;
+        while (back > 0) {
+            do
+                --byte;
+            while ((static_cast<unsigned char>(b.bytes[byte]) & 0xC0) == 0x80);
+            back -= unitsOf(static_cast<unsigned char>(b.bytes[byte]));
+        }
+        if (back < 0)
+            return {block, byte, true};
+        m_hint = {units, block, byte};
+        return {block, byte, false};
+    }
+    if (m_hint.block == block && m_hint.units >= 0) {
+        left = units - m_hint.units;
+        byte = m_hint.byte;
+    }
     while (byte < b.used) {
         const auto lead = static_cast<unsigned char>(b.bytes[byte]);
         if (left < unitsOf(lead))
-            return {block, byte, left > 0};
+            break;
         left -= unitsOf(lead);
         byte += sequenceLength(lead);
     }
+    if (left > 0)
+        return {block, byte, true};
+    m_hint = {units, block, byte};
     return {block, byte, false};
 }
 
@@ -133,6 +155,7 @@ void MemoText::truncate(qsizetype units)
     m_unitsBefore.resize(at.block + 1);
     m_blocks.back().used = static_cast<std::uint16_t>(at.byte);
     m_units = units;
+    m_hint = Hint();
 }
 
 void MemoText::clear()
@@ -140,6 +163,7 @@ void MemoText::clear()
     std::vector<Block>().swap(m_blocks);
     std::vector<std::uint32_t>().swap(m_unitsBefore);
     m_units = 0;
+    m_hint = Hint();
 }
 
 std::string MemoText::utf8() const

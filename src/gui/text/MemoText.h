@@ -55,6 +55,14 @@ private:
 
     Place locate(qsizetype units) const;
 
+    // Where the last look-up ended: most come near the one before, so the walk starts there.
+    struct Hint {
+        qsizetype units = -1;
+        std::size_t block = 0;
+        std::size_t byte = 0;
+    };
+    mutable Hint m_hint;
+
     std::vector<Block> m_blocks;
     // Units before each block.
     std::vector<std::uint32_t> m_unitsBefore;

@@ -49,6 +49,26 @@ std::string readAsShown(std::string_view utf8)
     return read;
 }
 
+// Whether the display reads utf8 as it is written (well-formed, nothing cut off at the end),
+// found without a copy.
+bool readsAsWritten(std::string_view utf8)
+{
+    typing::Utf8Decoder decoder;
+    std::size_t read = 0;
+    bool same = true;
+    for (const char byte : utf8) {
+        decoder.feed(static_cast<std::uint8_t>(byte), [&](char32_t c) {
+            std::string encoded;
+            typing::appendCodePoint(encoded, c);
+            same = same && utf8.compare(read, encoded.size(), encoded) == 0;
+            read += encoded.size();
+        });
+        if (!same)
+            return false;
+    }
+    return read == utf8.size();
+}
+
 int toInt(std::size_t value)
 {
     return static_cast<int>(std::min<std::size_t>(value, INT_MAX));
@@ -95,13 +115,18 @@ std::string TMemo::text() const
 
 void TMemo::setText(std::string_view utf8)
 {
-    const std::string read = readAsShown(utf8);
+    std::string rewritten;
+    std::string_view read = utf8;
+    if (!readsAsWritten(utf8)) {
+        rewritten = readAsShown(utf8);
+        read = rewritten;
+    }
     const auto [sameUnits, sameBytes] = m_layout.text().commonPrefix(read);
     if (sameBytes == read.size() && sameUnits == m_layout.size())
         return;
     const QString oldText = QAccessible::isActive() ? plainText() : QString();
     // Lines before the first difference stay laid out: a text that only grew costs the growth.
-    m_layout.replace(sameUnits, std::string_view(read).substr(sameBytes));
+    m_layout.replace(sameUnits, read.substr(sameBytes));
     backToStart();
     notifyTextReplaced(oldText);
 }

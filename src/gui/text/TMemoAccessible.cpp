@@ -132,8 +132,9 @@ QString TMemoAccessible::unitAround(int offset, QAccessible::TextBoundaryType bo
         return std::pair<std::int64_t, std::int64_t>(start, end);
     };
 
-    auto [start, end] =
-        unitAt(std::min<std::int64_t>(offset, std::max<std::int64_t>(0, count - 1)));
+    // The end of the text is on the last line, but in no character, word or sentence.
+    auto [start, end] = unitAt(
+        lines ? offset : std::min<std::int64_t>(offset, std::max<std::int64_t>(0, count - 1)));
     if (offset == count && !lines) {
         // Past the last character there is nothing at the offset, only before it.
         if (step >= 0)

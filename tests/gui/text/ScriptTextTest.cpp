@@ -1,9 +1,10 @@
 // SPDX-FileCopyrightText: 2026 Kalvira developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "EditAdapter.h"
+#include "MemoAdapter.h"
 #include "ScriptSamples.h"
 #include "ShapedText.h"
-#include "TextWidgetAdapter.h"
 
 #include <QLineEdit>
 #include <QLocale>
@@ -18,6 +19,16 @@
 #include <vector>
 
 namespace {
+
+// The widgets the script tests run against, by name.
+std::unique_ptr<TextWidgetAdapter> makeAdapter(const QString& name, QWidget* parent)
+{
+    if (name == QLatin1String("display"))
+        return std::make_unique<MemoAdapter>(parent);
+    if (name == QLatin1String("field"))
+        return std::make_unique<EditAdapter>(parent);
+    return nullptr;
+}
 
 // A text widget at the display's size in a window whose focus is elsewhere, so that no
 // blinking caret shows in what is compared.

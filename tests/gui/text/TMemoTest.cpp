@@ -86,6 +86,8 @@ private slots:
     void keyboardSelectionOffersPrimarySelection();
     void tripleClickSelectsTheParagraph();
     void smallWheelStepsAddUp();
+    void rightToLeftParagraphReadsFromTheRight_data();
+    void rightToLeftParagraphReadsFromTheRight();
 };
 
 void TMemoTest::initTestCase()
@@ -639,6 +641,34 @@ void TMemoTest::smallWheelStepsAddUp()
     QCOMPARE(topAfter(QList<int>(8, -15)), oneNotch);
     QCOMPARE(topAfter(QList<int>(4, -15)), 7);
     QCOMPARE(topAfter({-120, 60, 60}), 0);
+}
+
+void TMemoTest::rightToLeftParagraphReadsFromTheRight_data()
+{
+    QTest::addColumn<bool>("wrap");
+    QTest::newRow("unwrapped, longer than a piece") << false;
+    QTest::newRow("wrapped") << true;
+}
+
+void TMemoTest::rightToLeftParagraphReadsFromTheRight()
+{
+    QFETCH(bool, wrap);
+
+    Window window;
+    window.memo->setWordWrap(wrap);
+    // Hebrew words, several hundred pixels of them, after a Latin paragraph.
+    const QString hebrew =
+        QStringLiteral("\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD ").repeated(12);
+    window.memo->setText((QStringLiteral("Labas\n") + hebrew).toStdString());
+    const qint64 first = 6;
+    window.memo->setSelStart(first);
+    QCOMPARE(window.memo->lineAt(first).first, first);
+    // Within the first line of the paragraph, each word stands left of the one before.
+    const qint64 lineEnd = window.memo->lineAt(first).second;
+    for (qint64 word = first + 5; word + 4 < lineEnd; word += 5)
+        QVERIFY(window.memo->characterRect(word).left()
+                < window.memo->characterRect(word - 5).left());
+    QVERIFY(window.memo->characterRect(0).left() < window.memo->characterRect(1).left());
 }
 
 QTEST_MAIN(TMemoTest)
