@@ -157,6 +157,7 @@ private slots:
     void selectingSetsThePrimarySelection();
     void dropsInsertText_data();
     void dropsInsertText();
+    void longRightToLeftLineFollowsTheCaret();
     void scriptsDrawAsQtDrawsThem_data();
     void scriptsDrawAsQtDrawsThem();
 };
@@ -713,8 +714,8 @@ void TEditTest::caretStepsByGraphemeInReadingOrder_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("rightToLeft");
 
-    for (const samples::Sample& sample : samples::scriptSamples)
-        QTest::newRow(sample.name) << samples::text(sample) << sample.rightToLeft;
+    // Each script's sample line is stepped through in the script tests; these are the field's
+    // own cases.
     QTest::newRow("e with a combining acute")
         << QStringLiteral("e\u0301e\u0301 a\u0328\u0303") << false;
     // The field shapes a stretch around what it shows; the caret crosses its edges.
@@ -947,6 +948,29 @@ void TEditTest::dropsInsertText()
         QCOMPARE(edit->selectedText(), QStringLiteral("Xy\u0105"));
     }
     QCOMPARE(edit->text(), text);
+}
+
+void TEditTest::longRightToLeftLineFollowsTheCaret()
+{
+    const QString word = QStringLiteral("\u0645\u064E\u0631\u0652\u062D\u064E\u0628 ");
+    Window window;
+    gui::TEdit* edit = window.edit;
+    edit->setText(word.repeated(20000));
+    const qsizetype size = edit->text().size();
+    // The end of right-to-left text is at the left; the view has followed the caret there.
+    QVERIFY(edit->rect().contains(edit->characterRect(size).center()));
+    QVERIFY(edit->characterRect(size).center().x() < edit->width() / 2);
+    QTest::keyClick(edit, Qt::Key_Home);
+    QVERIFY(edit->rect().contains(edit->characterRect(0).center()));
+    QVERIFY(edit->characterRect(0).center().x() > edit->width() / 2);
+    // Left goes on through the text, as reading does.
+    QTest::keyClick(edit, Qt::Key_Left);
+    QCOMPARE(edit->cursorPosition(), 2);
+    QTest::keyClick(edit, Qt::Key_End);
+    QTest::keyClick(edit, Qt::Key_Right);
+    QCOMPARE(edit->cursorPosition(), size - 1);
+    QTest::keyClick(edit, Qt::Key_Exclam);
+    QVERIFY(edit->rect().contains(edit->characterRect(size).center()));
 }
 
 void TEditTest::scriptsDrawAsQtDrawsThem_data()
