@@ -543,6 +543,12 @@ void TEditTest::accessibleNameHintAndText()
     QCOMPARE(text->textAtOffset(1, QAccessible::CharBoundary, &start, &end), QStringLiteral("a"));
     QCOMPARE(text->textAtOffset(1, QAccessible::LineBoundary, &start, &end),
              QStringLiteral("Labas rytas"));
+
+    // A letter with its accents is one character to a screen reader.
+    window.edit->setText(QStringLiteral("e\u0301\u0328jo"));
+    QCOMPARE(text->textAtOffset(1, QAccessible::CharBoundary, &start, &end),
+             QStringLiteral("e\u0301\u0328"));
+    QCOMPARE(std::make_pair(start, end), std::make_pair(0, 3));
 }
 
 void TEditTest::accessibleEdits()
