@@ -7,6 +7,7 @@
 #include "PaintCounter.h"
 #include "TMemo.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QTextCursor>
@@ -144,6 +145,28 @@ Result plainTextEditTick(const Script& script, std::size_t shown, bool wrap)
         edit->viewport());
 }
 
+// What a screen reader's questions about the text at an offset cost with 10 MB shown.
+void accessibleQueries(gui::TMemo* memo)
+{
+    QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(memo)->textInterface();
+    const std::pair<const char*, QAccessible::TextBoundaryType> kinds[] = {
+        {"character", QAccessible::CharBoundary},
+        {"word", QAccessible::WordBoundary},
+        {"sentence", QAccessible::SentenceBoundary},
+        {"line", QAccessible::LineBoundary}};
+    constexpr int queries = 1000;
+    for (const auto& [name, boundary] : kinds) {
+        int start = 0;
+        int end = 0;
+        const auto begin = Clock::now();
+        for (int i = 0; i < queries; ++i)
+            text->textAtOffset(5'000'000 + i * 97, boundary, &start, &end);
+        const std::chrono::duration<double, std::micro> spent = Clock::now() - begin;
+        std::printf("accessible %-9s at an offset in the middle: %.1f us\n", name,
+                    spent.count() / queries);
+    }
+}
+
 const char* sizeName(std::size_t bytes)
 {
     switch (bytes) {
@@ -191,6 +214,8 @@ int main(int argc, char** argv)
                         std::chrono::duration<double, std::milli>(loaded - start).count(),
                         wrap ? "off" : "on",
                         std::chrono::duration<double, std::milli>(toggled - loaded).count());
+            if (!wrap)
+                accessibleQueries(memo);
         }
         std::printf("\n");
     }

@@ -13,6 +13,8 @@ namespace {
 
 // Enough for nearly every cluster and word; flags and long words widen it.
 constexpr qsizetype firstWindow = 64;
+// A text of megabytes may hold no sentence end at all; a unit is cut this far out instead.
+constexpr qsizetype widestWindow = 4096;
 
 } // namespace
 
@@ -42,6 +44,8 @@ TextBoundaries::Hit TextBoundaries::step(QTextBoundaryFinder::BoundaryType type,
         const bool atCut = (found == 0 && from > 0) || (found == window.size() && to < size);
         if (!atCut)
             return {from + found, finder.boundaryReasons()};
+        if (reach >= widestWindow)
+            return {from + found, {}};
     }
 }
 

@@ -14,7 +14,8 @@ class TextSource;
 // Grapheme clusters, words and sentences as QTextBoundaryFinder finds them, looked for in a
 // small window around a position rather than over the whole text: a finder reads everything it
 // is given first, and the text may be megabytes. A window grows only when it holds no boundary
-// away from its cut edges.
+// away from its cut edges, and not past 4096 units on each side: a unit longer than that (a
+// text with no sentence end, say) is cut at the window's edge.
 class TextBoundaries {
 public:
     explicit TextBoundaries(const TextSource& source);

@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "ShapedText.h"
 #include "TEdit.h"
 #include "TextWidgetAdapter.h"
 
@@ -40,19 +41,21 @@ public:
     void setCaret(qsizetype pos) override { m_edit->setCursorPosition(pos); }
     QPointF textOrigin() const override
     {
-        // The caret at the start stands where the line begins in its reading direction: the
-        // left end, or the right end of right-to-left text, whose width Qt's layout gives.
-        const qsizetype caret = m_edit->cursorPosition();
-        m_edit->setCursorPosition(0);
-        const QRect start = m_edit->inputMethodQuery(Qt::ImCursorRectangle).toRect();
-        m_edit->setCursorPosition(caret);
+        // The line is where its end is, the caret there being in view after typing: Qt's
+        // layout of the whole line gives how far the end lies from the line's start.
+        const qsizetype size = m_edit->text().size();
+        m_edit->setCursorPosition(size);
+        const QRect end = m_edit->inputMethodQuery(Qt::ImCursorRectangle).toRect();
         QTextLayout layout(m_edit->text(), m_edit->font());
+        QTextOption option;
+        option.setTextDirection(
+            gui::ShapedText::strongDirection(m_edit->text()).value_or(Qt::LeftToRight));
+        layout.setTextOption(option);
         layout.beginLayout();
         const QTextLine line = layout.createLine();
         layout.endLayout();
-        const bool rightToLeft = m_edit->text().isRightToLeft();
-        return QPointF(start.left() - (rightToLeft ? line.naturalTextWidth() : 0),
-                       start.top() + QFontMetricsF(m_edit->font()).ascent());
+        return QPointF(end.left() - line.cursorToX(static_cast<int>(size)),
+                       end.top() + QFontMetricsF(m_edit->font()).ascent());
     }
     // Words go on screen, as in stock fields: Ctrl+Left goes on through right-to-left text.
     Qt::Key wordForwardKey(bool leftToRight) const override

@@ -8,12 +8,13 @@
 
 #include <QFontMetricsF>
 
-// The display, for the script tests.
+// The display, wrapping lines or not, for the script tests.
 class MemoAdapter : public TextWidgetAdapter {
 public:
-    explicit MemoAdapter(QWidget* parent)
+    MemoAdapter(QWidget* parent, bool wrap)
         : m_memo(new gui::TMemo(parent))
     {
+        m_memo->setWordWrap(wrap);
     }
 
     QWidget* widget() override { return m_memo; }

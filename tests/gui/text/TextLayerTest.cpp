@@ -79,6 +79,7 @@ private slots:
     void initTestCase();
     void boundariesMatchAFinderOverTheWholeText_data();
     void boundariesMatchAFinderOverTheWholeText();
+    void aSentenceLongerThanTheWidestWindowIsCutAtItsEdge();
     void piecesCutInsideAWordMeasureAsTheWhole_data();
     void piecesCutInsideAWordMeasureAsTheWhole();
     void caretStandsOnClustersAndStepsInVisualOrder_data();
@@ -137,6 +138,19 @@ void TextLayerTest::boundariesMatchAFinderOverTheWholeText()
         QCOMPARE(gui::TextBoundaries(typedSoFar).pieceEnd(start, maxUnits), end);
         start = end;
     }
+}
+
+void TextLayerTest::aSentenceLongerThanTheWidestWindowIsCutAtItsEdge()
+{
+    // Megabytes typed without a full stop must not make every question read all of them.
+    const StringSource source(QStringLiteral("word ").repeated(200'000));
+    const gui::TextBoundaries boundaries(source);
+    const qsizetype middle = source.size() / 2;
+    const qsizetype next = boundaries.next(QTextBoundaryFinder::Sentence, middle);
+    const qsizetype previous = boundaries.previous(QTextBoundaryFinder::Sentence, middle);
+    QVERIFY(next > middle && next <= middle + 4096);
+    QVERIFY(previous < middle && previous >= middle - 4096);
+    QCOMPARE(boundaries.next(QTextBoundaryFinder::Word, middle + 1), middle + 4);
 }
 
 void TextLayerTest::piecesCutInsideAWordMeasureAsTheWhole_data()
