@@ -135,6 +135,24 @@ bool isDeleteLineChord(const QKeyEvent* event)
            && (event->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier;
 }
 
+// Where the first strong character is, as the text layer tells strong ones, and its
+// direction; the text's size and none without one.
+std::pair<qsizetype, std::optional<Qt::LayoutDirection>> firstStrong(QStringView text)
+{
+    // Read whole first, the quicker way through a long text with none.
+    if (!ShapedText::strongDirection(text))
+        return {text.size(), std::nullopt};
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype units =
+            text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2
+                                                                                             : 1;
+        if (const auto direction = ShapedText::strongDirection(text.mid(i, units)))
+            return {i, direction};
+        i += units;
+    }
+    return {text.size(), std::nullopt};
+}
+
 } // namespace
 
 const std::array<TEdit::MotionKeys, 10> TEdit::motionKeys{{
@@ -160,7 +178,7 @@ TEdit::TEdit(QWidget* parent)
     setCursor(Qt::IBeamCursor);
     setBackgroundRole(QPalette::Base);
     setSizePolicy(QSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed, QSizePolicy::LineEdit));
-    findDirection(0);
+    findDirection();
 }
 
 void TEdit::setText(const QString& text)
@@ -175,7 +193,7 @@ void TEdit::setText(const QString& text)
     m_history.clear();
     m_anchor = m_caret = m_text.size();
     m_viewStart = 0;
-    findDirection(0);
+    findDirection();
     reshape();
     ensureVisible(m_caret);
     update();
@@ -884,7 +902,7 @@ void TEdit::changeEvent(QEvent* event)
         update();
         break;
     case QEvent::LayoutDirectionChange:
-        findDirection(0);
+        findDirection();
         reshape();
         ensureVisible(m_caret);
         update();
@@ -993,7 +1011,7 @@ void TEdit::textReplaced(qsizetype pos, const QString& removed, const QString& i
         m_viewStart += inserted.size() - removed.size();
     else if (pos < m_viewStart)
         m_viewStart = pos;
-    findDirection(pos + inserted.size());
+    directionAfterEdit(pos, removed.size(), inserted.size());
     reshape();
     m_viewStart = graphemeStart(m_viewStart);
     ensureVisible(m_caret);
@@ -1036,14 +1054,36 @@ std::pair<qsizetype, qsizetype> TEdit::surroundingWindow() const
     return {snapped(m_caret - surroundingReach), snapped(m_caret + surroundingReach)};
 }
 
-void TEdit::findDirection(qsizetype changedUpTo)
+void TEdit::findDirection()
 {
-    // A strong character before the change's end is the first one, found without reading on.
+    const auto [at, direction] = firstStrong(m_text);
+    setDirection(at, direction);
+}
+
+void TEdit::directionAfterEdit(qsizetype pos, qsizetype removedSize, qsizetype insertedSize)
+{
+    // Only an edit up to the first strong character can change the direction, and only the
+    // text it put in or the character it took out can; a whole text of digits and spaces is
+    // never read again at each key.
+    const qsizetype first = m_firstStrong;
+    if (pos > first)
+        return;
     const QStringView text(m_text);
-    std::optional<Qt::LayoutDirection> direction =
-        ShapedText::strongDirection(text.first(std::min(changedUpTo, text.size())));
-    if (!direction && changedUpTo < text.size())
-        direction = ShapedText::strongDirection(text);
+    const auto [at, direction] = firstStrong(text.mid(pos, insertedSize));
+    if (direction) {
+        setDirection(pos + at, direction);
+    } else if (pos + removedSize <= first) {
+        const qsizetype moved = first + insertedSize - removedSize;
+        setDirection(moved, moved < m_text.size() ? std::optional(m_direction) : std::nullopt);
+    } else {
+        const auto [after, found] = firstStrong(text.mid(pos + insertedSize));
+        setDirection(pos + insertedSize + after, found);
+    }
+}
+
+void TEdit::setDirection(qsizetype firstStrong, std::optional<Qt::LayoutDirection> direction)
+{
+    m_firstStrong = firstStrong;
     // A text with no strong character reads as the widget does when empty, else as stock
     // fields take it: left to right.
     if (direction)
@@ -1097,11 +1137,15 @@ const EditLineWindow& TEdit::shown() const
         return *m_shown;
     const double needed = viewWidth() + overhang;
     // Grown on both sides: in bidi text what shows after the view's start may come before it.
+    // Growing stops where it shows no more, as at the end of a run against the line's
+    // direction.
+    double covered = -1;
     for (qsizetype reach = firstReach;; reach *= 2) {
         auto window = shape(m_viewStart - reach, std::min(m_text.size(), m_viewStart + reach));
         const double lead = leadX(*window);
-        const double covered = rightToLeft() ? lead : window->width() - lead;
-        if (window->to() == m_text.size() || covered >= needed || reach > maxReach) {
+        const double before = std::exchange(covered, rightToLeft() ? lead : window->width() - lead);
+        if (window->to() == m_text.size() || covered >= needed || covered <= before
+            || reach > maxReach) {
             m_shown = std::move(window);
             break;
         }
@@ -1147,12 +1191,14 @@ qsizetype TEdit::positionAt(double x) const
 qsizetype TEdit::startShowing(qsizetype pos, double width) const
 {
     const double sign = rightToLeft() ? -1 : 1;
+    double shown = -1;
     for (qsizetype reach = firstReach;; reach *= 2) {
         const auto window = shape(pos - reach, std::min(m_text.size(), pos + reach));
         const double end = window->x(pos);
         const double lineStart = rightToLeft() ? window->width() : 0;
         const bool all = window->from() == 0;
-        if (!all && sign * (end - lineStart) < width && reach <= maxReach)
+        const double before = std::exchange(shown, sign * (end - lineStart));
+        if (!all && shown < width && shown > before && reach <= maxReach)
             continue;
         const double target = end - sign * width;
         // Everything before pos fits: the view starts with the text.

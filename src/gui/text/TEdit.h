@@ -148,9 +148,10 @@ private:
     void commitPreedit();
     void clearPreedit();
 
-    // The base direction of the text, from its first strong character; an edit that ends at
-    // `changedUpTo` can only change it if no strong character comes before.
-    void findDirection(qsizetype changedUpTo);
+    // The base direction of the text, from its first strong character.
+    void findDirection();
+    void directionAfterEdit(qsizetype pos, qsizetype removedSize, qsizetype insertedSize);
+    void setDirection(qsizetype firstStrong, std::optional<Qt::LayoutDirection> direction);
     bool rightToLeft() const { return m_direction == Qt::RightToLeft; }
     void startDrag();
 
@@ -200,6 +201,8 @@ private:
     // The first grapheme in view at the leading edge.
     qsizetype m_viewStart = 0;
     Qt::LayoutDirection m_direction = Qt::LeftToRight;
+    // Where the first strong character is, the text's size without one.
+    qsizetype m_firstStrong = 0;
     ShapedText::Preedit m_preedit;
     // Where the caret shows in the preedit, and whether it shows at all.
     int m_preeditCaret = 0;

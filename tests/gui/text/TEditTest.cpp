@@ -151,6 +151,8 @@ private slots:
     void deleteTakesAGraphemeBackspaceACodePoint();
     void rightToLeftTextAlignsRight_data();
     void rightToLeftTextAlignsRight();
+    void directionFollowsEdits_data();
+    void directionFollowsEdits();
     void preeditShowsInline();
     void mousePressCommitsThePreedit();
     void tripleClickSelectsAll();
@@ -818,6 +820,43 @@ void TEditTest::rightToLeftTextAlignsRight()
     // The caret at the logical start stands at the leading edge.
     const QRect start = edit->characterRect(0);
     QCOMPARE(start.center().x() > edit->width() / 2, rightToLeft);
+}
+
+void TEditTest::directionFollowsEdits_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("caret");
+    // Typed at the caret; nothing typed means Delete pressed there.
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("rightToLeft");
+
+    QTest::newRow("a hebrew letter typed after digits")
+        << "123 " << 4 << QStringLiteral("\u05E9") << true;
+    QTest::newRow("the first strong letter deleted")
+        << QStringLiteral("\u05E9b") << 0 << QString() << false;
+    QTest::newRow("a latin letter typed before hebrew")
+        << QStringLiteral("\u05E9\u05DC\u05D5\u05DD") << 0 << "a" << false;
+    QTest::newRow("a latin letter typed after hebrew")
+        << QStringLiteral("\u05E9\u05DC\u05D5\u05DD") << 4 << "a" << true;
+}
+
+void TEditTest::directionFollowsEdits()
+{
+    QFETCH(QString, text);
+    QFETCH(int, caret);
+    QFETCH(QString, typed);
+    QFETCH(bool, rightToLeft);
+
+    Window window;
+    gui::TEdit* edit = window.edit;
+    edit->setText(text);
+    edit->setCursorPosition(caret);
+    if (typed.isEmpty())
+        QTest::keyClick(edit, Qt::Key_Delete);
+    else
+        type(edit, typed);
+    // The start of the text stands at the leading edge: the right one for right-to-left text.
+    QCOMPARE(edit->characterRect(0).center().x() > edit->width() / 2, rightToLeft);
 }
 
 void TEditTest::preeditShowsInline()
