@@ -13,9 +13,9 @@ namespace gui {
 
 namespace {
 
-// Unwrapped lines are cut into pieces about this wide: a tick reshapes one, so it stays
-// cheap, and reordering bidi runs within it is still what the eye sees at once.
-constexpr double unwrappedPieceWidth = 400;
+// Unwrapped lines are cut into pieces this long at most: a tick reshapes one, so it stays
+// cheap, and reordering bidi runs within it is still what the eye takes in at once.
+constexpr qsizetype unwrappedPieceUnits = 64;
 constexpr std::size_t blockPieces = 64;
 constexpr std::size_t shapesKept = 64;
 // Units of context a piece cut inside a word shapes with.
@@ -428,11 +428,6 @@ bool MemoLayout::scanParagraphs(qsizetype from)
     return turned;
 }
 
-double MemoLayout::breakWidth() const
-{
-    return m_wrapWidth.value_or(unwrappedPieceWidth);
-}
-
 void MemoLayout::layOutFrom(std::size_t piece)
 {
     dropPiecesAfter(piece);
@@ -453,16 +448,22 @@ void MemoLayout::layOutFrom(std::size_t piece)
 qsizetype MemoLayout::layOutSome(qsizetype start, std::size_t paragraph)
 {
     const qsizetype end = contentEnd(paragraph);
-    const double width = breakWidth();
-    const bool wrapping = m_wrapWidth.has_value();
-    const qsizetype windowEnd = std::min(end, start + 2 * maxPieceUnits);
-    const bool complete = windowEnd == end;
     const auto finish = [&](qsizetype at) {
         m_pieceWidth.back() = static_cast<float>(shapeRange(at, end)->width());
         const double right = prefixX(pieceCount() - 1) + m_pieceWidth.back();
         m_widest = std::max(m_widest, right);
         return end;
     };
+    if (!m_wrapWidth) {
+        if (end - start <= unwrappedPieceUnits)
+            return finish(start);
+        const qsizetype cut = TextBoundaries(m_text).pieceEnd(start, unwrappedPieceUnits);
+        closePiece(cut, shapeRange(start, cut)->width(), false);
+        return cut;
+    }
+    const double width = *m_wrapWidth;
+    const qsizetype windowEnd = std::min(end, start + 2 * maxPieceUnits);
+    const bool complete = windowEnd == end;
     // Most appends leave the last piece short enough: shaping it is all they cost.
     if (complete && end - start <= maxPieceUnits && shapeRange(start, end)->width() <= width)
         return finish(start);
@@ -490,7 +491,7 @@ qsizetype MemoLayout::layOutSome(qsizetype start, std::size_t paragraph)
             break;
         if (last)
             return finish(at);
-        closePiece(lineEnd, lines[i].second, wrapping);
+        closePiece(lineEnd, lines[i].second, true);
         at = lineEnd;
     }
     if (at > start)
@@ -499,7 +500,7 @@ qsizetype MemoLayout::layOutSome(qsizetype start, std::size_t paragraph)
     const qsizetype cut = TextBoundaries(m_text).pieceEnd(start, maxPieceUnits);
     if (cut >= end)
         return finish(start);
-    closePiece(cut, shapeRange(start, cut)->width(), wrapping);
+    closePiece(cut, shapeRange(start, cut)->width(), true);
     return cut;
 }
 

@@ -20,12 +20,13 @@ class ShapedText;
 // The display's text and where it shows: cut into pieces that Qt shapes one at a time, and the
 // pieces into visual lines.
 //
-// A piece is at most pieceWidth pixels (the wrap width when wrapping) and maxPieceUnits units,
-// broken where Qt's own line breaking breaks a line that long: after spaces, inside a word only
-// when the word alone is wider. Wrapped, each piece is a visual line; unwrapped, a paragraph's
-// pieces stand side by side on one, placed by their widths, and bidi is resolved within each
-// piece, and a right-to-left paragraph's pieces run from the line's right end. A paragraph's
-// base direction is its first strong character's, as in QPlainTextEdit.
+// Wrapped, a piece is a visual line, broken where Qt's own line breaking breaks a line that wide:
+// after spaces, inside a word only when the word alone is wider. Unwrapped, a paragraph is cut
+// into pieces of at most 64 units (TextBoundaries::pieceEnd: after spaces where it can) that
+// stand side by side on one line, placed by their widths; bidi is resolved within each piece,
+// and a right-to-left paragraph's pieces run from the line's right end. A paragraph's base
+// direction is its first strong character's, as in QPlainTextEdit. No piece passes
+// maxPieceUnits.
 //
 // Breaking is greedy, so text added at the end changes only the last piece or two: an append
 // lays out again from there, and costs what a piece costs whatever the length already shown.
@@ -130,7 +131,6 @@ private:
     // that had no strong character turned right-to-left.
     bool scanParagraphs(qsizetype from);
 
-    double breakWidth() const;
     void layOutFrom(std::size_t piece);
     // Lays out what it can of one paragraph from start, returning where it stopped.
     qsizetype layOutSome(qsizetype start, std::size_t paragraph);

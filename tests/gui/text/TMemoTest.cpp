@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextLayout>
 #include <QWheelEvent>
 
 #include <memory>
@@ -86,6 +87,7 @@ private slots:
     void keyboardSelectionOffersPrimarySelection();
     void tripleClickSelectsTheParagraph();
     void smallWheelStepsAddUp();
+    void longLineMeasuresAsOneLine();
     void rightToLeftParagraphReadsFromTheRight_data();
     void rightToLeftParagraphReadsFromTheRight();
 };
@@ -641,6 +643,29 @@ void TMemoTest::smallWheelStepsAddUp()
     QCOMPARE(topAfter(QList<int>(8, -15)), oneNotch);
     QCOMPARE(topAfter(QList<int>(4, -15)), 7);
     QCOMPARE(topAfter({-120, 60, 60}), 0);
+}
+
+void TMemoTest::longLineMeasuresAsOneLine()
+{
+    // Cut into pieces, shaped one at a time, the line still puts every word where Qt puts it
+    // in the line shaped whole.
+    const QString text = QStringLiteral("Labas rytas, pasauli! AVATAR ").repeated(8);
+    gui::TMemo memo;
+    memo.resize(2000, 136);
+    memo.setText(text.toStdString());
+    QTextLayout whole(text, memo.font());
+    whole.beginLayout();
+    const QTextLine line = whole.createLine();
+    whole.endLayout();
+    const int origin = memo.characterRect(0).left();
+    for (qsizetype pos = 0; pos < text.size(); pos += 6) {
+        const double expected = line.cursorToX(int(pos));
+        QVERIFY2(std::abs(memo.characterRect(pos).left() - origin - expected) <= 1,
+                 qPrintable(QStringLiteral("at %1: %2 where Qt has %3")
+                                .arg(pos)
+                                .arg(memo.characterRect(pos).left() - origin)
+                                .arg(expected)));
+    }
 }
 
 void TMemoTest::rightToLeftParagraphReadsFromTheRight_data()
