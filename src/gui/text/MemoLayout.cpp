@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 namespace gui {
 
@@ -62,6 +63,8 @@ MemoLayout::Change MemoLayout::append(std::string_view utf8)
 void MemoLayout::replace(qsizetype keep, std::string_view utf8)
 {
     keep = std::clamp<qsizetype>(keep, 0, m_text.size());
+    if (MemoText::unitsIn(utf8) > maxLength - keep)
+        throw std::length_error("The display cannot hold more than 4294967295 characters");
     // Where a line ends depends on what follows it, so the layout resumes two pieces before.
     std::size_t piece = pieceOf(keep);
     piece = piece >= 2 ? piece - 2 : 0;

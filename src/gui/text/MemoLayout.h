@@ -49,7 +49,8 @@ public:
         bool everything;
     };
     Change append(std::string_view utf8);
-    // Keeps the first `keep` units (ending on a character) and puts utf8 after them.
+    // Keeps the first `keep` units (ending on a character) and puts utf8 after them. Throws
+    // std::length_error, changing nothing, past maxLength.
     void replace(qsizetype keep, std::string_view utf8);
     // Empties the text and gives its memory back.
     void clear();

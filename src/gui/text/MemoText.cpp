@@ -109,7 +109,7 @@ QString MemoText::text(qsizetype from, qsizetype to) const
     return result;
 }
 
-void MemoText::append(std::string_view utf8)
+qsizetype MemoText::unitsIn(std::string_view utf8)
 {
     qsizetype units = 0;
     for (const char c : utf8) {
@@ -117,7 +117,12 @@ void MemoText::append(std::string_view utf8)
         if ((byte & 0xC0) != 0x80)
             units += unitsOf(byte);
     }
-    if (units > maxLength - m_units)
+    return units;
+}
+
+void MemoText::append(std::string_view utf8)
+{
+    if (unitsIn(utf8) > maxLength - m_units)
         throw std::length_error("The display cannot hold more than 4294967295 characters");
     std::size_t at = 0;
     while (at < utf8.size()) {
@@ -194,13 +199,7 @@ std::pair<qsizetype, std::size_t> MemoText::commonPrefix(std::string_view utf8) 
     while (same > 0 && same < utf8.size()
            && (static_cast<unsigned char>(utf8[same]) & 0xC0) == 0x80)
         --same;
-    qsizetype units = 0;
-    for (std::size_t i = 0; i < same; ++i) {
-        const auto byte = static_cast<unsigned char>(utf8[i]);
-        if ((byte & 0xC0) != 0x80)
-            units += unitsOf(byte);
-    }
-    return {units, same};
+    return {unitsIn(utf8.substr(0, same)), same};
 }
 
 } // namespace gui

@@ -29,6 +29,8 @@ public:
 
     // Appends well-formed UTF-8. Throws std::length_error, changing nothing, past maxLength.
     void append(std::string_view utf8);
+    // How many UTF-16 units well-formed utf8 reads as.
+    static qsizetype unitsIn(std::string_view utf8);
     // Keeps the first `units` units, which must end on a character.
     void truncate(qsizetype units);
     // Empties the text and gives its memory back.

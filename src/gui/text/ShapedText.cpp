@@ -20,10 +20,22 @@ constexpr double roomForPiece = 1e6;
 
 } // namespace
 
+namespace {
+
+// QTextLayout ends a line at U+2028 even unwrapped, which would leave the rest of the piece
+// unlaid; it shows as a space instead, taking the same one unit.
+QString withoutLineSeparators(QString text)
+{
+    text.replace(QChar::LineSeparator, QLatin1Char(' '));
+    return text;
+}
+
+} // namespace
+
 ShapedText::ShapedText(const QString& text, const QFont& font, Qt::LayoutDirection direction,
                        const QString& before, const QString& after,
                        const std::optional<Preedit>& preedit)
-    : m_layout(before + text + after, font)
+    : m_layout(withoutLineSeparators(before + text + after), font)
     , m_before(static_cast<int>(before.size()))
     , m_size(text.size() + (preedit ? preedit->text.size() : 0))
 {

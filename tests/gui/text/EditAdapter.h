@@ -11,6 +11,8 @@
 #include <QTest>
 #include <QTextLayout>
 
+#include <memory>
+
 // The text field, for the script tests.
 class EditAdapter : public TextWidgetAdapter {
 public:
@@ -30,7 +32,7 @@ public:
         m_edit->setAutoFillBackground(true);
     }
 
-    QWidget* widget() override { return m_edit; }
+    QWidget* widget() const override { return m_edit; }
     void setText(const QString& text) override { m_edit->setText(text); }
     void type(const QString& character) override
     {
@@ -39,24 +41,22 @@ public:
     }
     qsizetype caret() const override { return m_edit->cursorPosition(); }
     void setCaret(qsizetype pos) override { m_edit->setCursorPosition(pos); }
+    // The room is the whole line, placed where the field has scrolled it: its end, where the
+    // caret stands after typing, is in view, and Qt's layout of the line gives how far that
+    // lies from the line's start.
     QPointF textOrigin() const override
     {
-        // The line is where its end is, the caret there being in view after typing: Qt's
-        // layout of the whole line gives how far the end lies from the line's start.
         const qsizetype size = m_edit->text().size();
         m_edit->setCursorPosition(size);
         const QRect end = m_edit->inputMethodQuery(Qt::ImCursorRectangle).toRect();
-        QTextLayout layout(m_edit->text(), m_edit->font());
-        QTextOption option;
-        option.setTextDirection(
-            gui::ShapedText::strongDirection(m_edit->text()).value_or(Qt::LeftToRight));
-        layout.setTextOption(option);
-        layout.beginLayout();
-        const QTextLine line = layout.createLine();
-        layout.endLayout();
-        return QPointF(end.left() - line.cursorToX(static_cast<int>(size)),
+        const auto layout = lineLayout();
+        return QPointF(end.left() - layout->lineAt(0).cursorToX(static_cast<int>(size)),
                        end.top() + QFontMetricsF(m_edit->font()).ascent());
     }
+    double textWidth() const override { return lineLayout()->lineAt(0).naturalTextWidth(); }
+    Qt::Alignment alignment() const override { return Qt::AlignLeft | Qt::AlignAbsolute; }
+    QColor background() const override { return Qt::black; }
+    QColor textColour() const override { return QColor(0, 255, 0); }
     // Words go on screen, as in stock fields: Ctrl+Left goes on through right-to-left text.
     Qt::Key wordForwardKey(bool leftToRight) const override
     {
@@ -64,5 +64,18 @@ public:
     }
 
 private:
+    std::unique_ptr<QTextLayout> lineLayout() const
+    {
+        auto layout = std::make_unique<QTextLayout>(m_edit->text(), m_edit->font());
+        QTextOption option;
+        option.setTextDirection(
+            gui::ShapedText::strongDirection(m_edit->text()).value_or(Qt::LeftToRight));
+        layout->setTextOption(option);
+        layout->beginLayout();
+        layout->createLine();
+        layout->endLayout();
+        return layout;
+    }
+
     gui::TEdit* m_edit;
 };

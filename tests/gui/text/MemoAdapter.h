@@ -17,7 +17,7 @@ public:
         m_memo->setWordWrap(wrap);
     }
 
-    QWidget* widget() override { return m_memo; }
+    QWidget* widget() const override { return m_memo; }
     void setText(const QString& text) override { m_memo->setText(text.toStdString()); }
     void type(const QString& character) override { m_memo->appendText(character.toStdString()); }
     qsizetype caret() const override { return m_memo->selStart(); }
@@ -28,6 +28,11 @@ public:
         const QRect inner = m_memo->contentsRect();
         return QPointF(inner.left() + 2, inner.top() + 1 + QFontMetricsF(m_memo->font()).ascent());
     }
+    double textWidth() const override { return m_memo->contentsRect().width() - 4; }
+    // Every line starts at the left, whatever its direction.
+    Qt::Alignment alignment() const override { return Qt::AlignLeft | Qt::AlignAbsolute; }
+    QColor background() const override { return Qt::black; }
+    QColor textColour() const override { return QColor(0, 255, 0); }
 
 private:
     gui::TMemo* m_memo;

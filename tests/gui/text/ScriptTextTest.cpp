@@ -57,13 +57,13 @@ struct Window {
     }
 };
 
-// The box of everything not black inside `area`.
-QRect ink(const QImage& image, const QRect& area)
+// The box of everything but the background inside `area`.
+QRect ink(const QImage& image, const QRect& area, const QColor& background)
 {
     QRect box;
     for (int y = area.top(); y <= area.bottom(); ++y) {
         for (int x = area.left(); x <= area.right(); ++x) {
-            if (qRed(image.pixel(x, y)) + qGreen(image.pixel(x, y)) + qBlue(image.pixel(x, y)) > 0)
+            if (image.pixel(x, y) != background.rgb())
                 box |= QRect(x, y, 1, 1);
         }
     }
@@ -75,24 +75,26 @@ Qt::LayoutDirection directionOf(const QString& text)
     return gui::ShapedText::strongDirection(text).value_or(Qt::LeftToRight);
 }
 
-// Qt's own rendering of the line: one QTextLayout, shaping on, in the widget's font.
-QImage qtRendering(const QString& text, const QFont& font, QSize size, QPointF baselineOrigin)
+// Qt's own rendering of the line as the widget places it: one QTextLayout, shaping on, in the
+// widget's font and colours.
+QImage qtRendering(const QString& text, const TextWidgetAdapter& adapter, QSize size)
 {
     QImage image(size, QImage::Format_RGB32);
-    image.fill(Qt::black);
-    QTextLayout layout(text, font);
+    image.fill(adapter.background());
+    QTextLayout layout(text, adapter.widget()->font());
     QTextOption option;
     option.setTextDirection(directionOf(text));
-    option.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
+    option.setAlignment(adapter.alignment());
     option.setWrapMode(QTextOption::NoWrap);
     layout.setTextOption(option);
     layout.beginLayout();
     QTextLine line = layout.createLine();
-    line.setLineWidth(size.width());
+    line.setLineWidth(adapter.textWidth());
     layout.endLayout();
     QPainter painter(&image);
-    painter.setPen(QColor(0, 255, 0));
-    layout.draw(&painter, QPointF(baselineOrigin.x(), baselineOrigin.y() - line.ascent()));
+    painter.setPen(adapter.textColour());
+    const QPointF origin = adapter.textOrigin();
+    layout.draw(&painter, QPointF(origin.x(), origin.y() - line.ascent()));
     return image;
 }
 
@@ -197,12 +199,12 @@ void ScriptTextTest::typedEqualsRepaintedAndQtsRendering()
 
     // Qt's rendering is of one line; a paragraph that does not fit in one is left out here.
     const QRect area = shownWidget->contentsRect();
-    const QImage reference =
-        qtRendering(text, shownWidget->font(), repainted.size(), w.adapter->textOrigin());
-    const QRect qts = ink(reference, reference.rect());
+    const QImage reference = qtRendering(text, *w.adapter, repainted.size());
+    const QColor background = w.adapter->background();
+    const QRect qts = ink(reference, reference.rect(), background);
     if (!area.contains(qts))
         return;
-    const QRect ours = ink(repainted, area);
+    const QRect ours = ink(repainted, area, background);
     const bool near =
         std::abs(ours.left() - qts.left()) <= 1 && std::abs(ours.right() - qts.right()) <= 1
         && std::abs(ours.top() - qts.top()) <= 1 && std::abs(ours.bottom() - qts.bottom()) <= 1;

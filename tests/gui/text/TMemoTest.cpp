@@ -88,6 +88,7 @@ private slots:
     void tripleClickSelectsTheParagraph();
     void smallWheelStepsAddUp();
     void longLineMeasuresAsOneLine();
+    void lineSeparatorShowsTheTextAfterIt();
     void rightToLeftParagraphReadsFromTheRight_data();
     void rightToLeftParagraphReadsFromTheRight();
 };
@@ -666,6 +667,14 @@ void TMemoTest::longLineMeasuresAsOneLine()
                                 .arg(memo.characterRect(pos).left() - origin)
                                 .arg(expected)));
     }
+}
+
+void TMemoTest::lineSeparatorShowsTheTextAfterIt()
+{
+    gui::TMemo memo;
+    memo.setText("ab\u2028cd");
+    QCOMPARE(memo.lineAt(4), Span(0, 5));
+    QVERIFY(memo.characterRect(4).left() > memo.characterRect(1).right());
 }
 
 void TMemoTest::rightToLeftParagraphReadsFromTheRight_data()

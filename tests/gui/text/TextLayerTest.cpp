@@ -82,6 +82,7 @@ private slots:
     void aSentenceLongerThanTheWidestWindowIsCutAtItsEdge();
     void piecesCutInsideAWordMeasureAsTheWhole_data();
     void piecesCutInsideAWordMeasureAsTheWhole();
+    void preeditShowsInsideThePiece();
     void caretStandsOnClustersAndStepsInVisualOrder_data();
     void caretStandsOnClustersAndStepsInVisualOrder();
 };
@@ -192,6 +193,23 @@ void TextLayerTest::piecesCutInsideAWordMeasureAsTheWhole()
                             .arg(left.width())
                             .arg(right.width())
                             .arg(whole.width())));
+}
+
+void TextLayerTest::preeditShowsInsideThePiece()
+{
+    // An input method composing two ideographs between "La" and "bas".
+    const QFont font = displayFont();
+    gui::ShapedText::Preedit preedit;
+    preedit.position = 2;
+    preedit.text = QStringLiteral("\u6F22\u5B57");
+    const gui::ShapedText composing(QStringLiteral("Labas"), font, Qt::LeftToRight, QString(),
+                                    QString(), preedit);
+    const gui::ShapedText composed(QStringLiteral("La\u6F22\u5B57bas"), font, Qt::LeftToRight);
+
+    QCOMPARE(composing.size(), 7);
+    QVERIFY(std::abs(composing.width() - composed.width()) < 0.5);
+    for (qsizetype offset = 0; offset <= 7; ++offset)
+        QVERIFY(std::abs(composing.xOf(offset) - composed.xOf(offset)) < 0.5);
 }
 
 void TextLayerTest::caretStandsOnClustersAndStepsInVisualOrder_data()

@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include <QColor>
 #include <QPointF>
 #include <QString>
 #include <QWidget>
@@ -12,14 +13,19 @@ class TextWidgetAdapter {
 public:
     virtual ~TextWidgetAdapter() = default;
 
-    virtual QWidget* widget() = 0;
+    virtual QWidget* widget() const = 0;
     virtual void setText(const QString& text) = 0;
     // Adds text at the end as typing would, one call a character.
     virtual void type(const QString& character) = 0;
     virtual qsizetype caret() const = 0;
     virtual void setCaret(qsizetype pos) = 0;
-    // Where the first line's text starts and its baseline, in the widget.
+    // How the widget places a line, for Qt's rendering of it to compare with: the left end of
+    // the room for the first line and its baseline, the room's width, and the alignment in it.
     virtual QPointF textOrigin() const = 0;
+    virtual double textWidth() const = 0;
+    virtual Qt::Alignment alignment() const = 0;
+    virtual QColor background() const = 0;
+    virtual QColor textColour() const = 0;
     // The arrow that, with Ctrl, moves to the next word.
     virtual Qt::Key wordForwardKey(bool /*leftToRight*/) const { return Qt::Key_Right; }
 };
