@@ -935,16 +935,6 @@ qsizetype TEdit::snapped(qsizetype pos) const
     return pos;
 }
 
-qsizetype TEdit::nextCodePoint(qsizetype pos) const
-{
-    if (pos >= m_text.size())
-        return m_text.size();
-    if (pos + 1 < m_text.size() && m_text[pos].isHighSurrogate()
-        && m_text[pos + 1].isLowSurrogate())
-        return pos + 2;
-    return pos + 1;
-}
-
 qsizetype TEdit::previousCodePoint(qsizetype pos) const
 {
     if (pos <= 0)

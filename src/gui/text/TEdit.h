@@ -126,8 +126,7 @@ private:
 
     // Clamped to the text and moved off the middle of a surrogate pair.
     qsizetype snapped(qsizetype pos) const;
-    // One code point on, or back.
-    qsizetype nextCodePoint(qsizetype pos) const;
+    // One code point back.
     qsizetype previousCodePoint(qsizetype pos) const;
     qsizetype nextGrapheme(qsizetype pos) const;
     qsizetype previousGrapheme(qsizetype pos) const;
