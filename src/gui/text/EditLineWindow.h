@@ -41,7 +41,6 @@ public:
     // The cursor position one grapheme left or right on screen, or none at the stretch's edge.
     std::optional<qsizetype> step(qsizetype pos, bool right) const;
     double width() const { return m_shaped->width(); }
-    double ascent() const { return m_shaped->ascent(); }
 
     // Draws the stretch with its left edge at x and its baseline at y; the selection
     // [selectionStart, selectionEnd) in its own colours.
