@@ -3,7 +3,8 @@
 
 // What a text field costs with a 10 MB text, ours beside a stock QLineEdit: setting the text,
 // pasting it with Ctrl+V, one keystroke at its end with the repaint that follows, and reading it
-// as UTF-8 the way a run captures it.
+// as UTF-8 the way a run captures it. Ours also with Arabic carrying combining marks, which
+// shapes with joining and bidi (the stock field takes seconds a key with either).
 
 #include "BenchSupport.h"
 #include "PaintCounter.h"
@@ -36,6 +37,15 @@ QString sampleText()
 {
     return bench::repeatedText(QStringLiteral("Labas rytas \u0105\u010D\u0119 \u017Eodis pasauli "),
                                textSize);
+}
+
+// Arabic words with vowel marks, a Latin word among them.
+QString arabicText()
+{
+    return bench::repeatedText(
+        QStringLiteral("\u0645\u064E\u0631\u0652\u062D\u064E\u0628\u064B\u0627 "
+                       "\u0628\u0650\u0643\u064F\u0645\u0652 Labas "),
+        textSize);
 }
 
 void press(QWidget* field, Qt::Key key, Qt::KeyboardModifiers modifiers, const QString& text = {})
@@ -127,7 +137,9 @@ int main(int argc, char** argv)
         static_cast<long long>(text.size()), static_cast<long long>(text.toUtf8().size()), runs);
     std::printf("%-10s %10s %10s %12s %12s %10s %10s\n", "field", "setText", "paste", "1st key",
                 "next key", "paints", "text8");
-    measure<gui::TEdit>("TEdit", text, [](const gui::TEdit& field) { return field.text8(); });
+    const auto text8 = [](const gui::TEdit& field) { return field.text8(); };
+    measure<gui::TEdit>("TEdit", text, text8);
+    measure<gui::TEdit>("TEdit ar", arabicText(), text8);
     measure<QLineEdit>("QLineEdit", text,
                        [](const QLineEdit& field) { return field.text().toStdString(); });
     return 0;

@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QDrag>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
@@ -20,7 +21,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
+#include <QStyleHints>
 #include <QStyleOptionFrame>
+#include <QTextBoundaryFinder>
 
 #include <algorithm>
 #include <climits>
@@ -34,10 +37,15 @@ namespace {
 // Room between the frame and the text, as stock fields leave.
 constexpr int horizontalMargin = 2;
 constexpr int verticalMargin = 1;
-// Glyphs may reach past their advance, so the view paints this far beyond its edge.
+// Glyphs may reach past their advance, so the view shapes this far beyond its edge.
 constexpr int overhang = 3;
-// Painted runs restart at a computed x this often, so rounding cannot pile up along the line.
-constexpr qsizetype maxRun = 64;
+// Text shaped around the caret to find its neighbours on screen.
+constexpr qsizetype caretReach = 64;
+// What is first shaped to fill the view; doubled until it does.
+constexpr qsizetype firstReach = 128;
+// Past this, what shows is taken as it comes out: only text whose bidi runs are longer than
+// the view by far could need more.
+constexpr qsizetype maxReach = 16 * 1024;
 // How far input methods see around the caret: enough for their context, never the whole text.
 constexpr qsizetype surroundingReach = 512;
 
@@ -66,17 +74,6 @@ QString oneLine(const QString& text)
     }
     line.truncate(out - line.constData());
     return line;
-}
-
-// Words for moving and selecting by word: letters and digits, blanks, and the rest.
-int wordClass(char16_t c)
-{
-    const QChar ch(c);
-    if (ch.isSpace())
-        return 0;
-    if (ch.isLetterOrNumber() || ch.isMark() || ch.isSurrogate() || c == u'_')
-        return 1;
-    return 2;
 }
 
 // Keys typed as text; in a shortcut override only plain keys count, so the window's
@@ -123,7 +120,41 @@ constexpr QKeySequence::StandardKey editingKeys[] = {
     QKeySequence::Backspace,
     QKeySequence::DeleteStartOfWord,
     QKeySequence::DeleteEndOfWord,
+    QKeySequence::DeleteEndOfLine,
+    QKeySequence::DeleteCompleteLine,
 };
+
+// Ctrl+K and Ctrl+U are what X11 line edits bind to deleting to the end and the whole line;
+// they work here whichever key scheme the platform names.
+bool isDeleteToEndChord(const QKeyEvent* event)
+{
+    return event->key() == Qt::Key_K
+           && (event->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier;
+}
+
+bool isDeleteLineChord(const QKeyEvent* event)
+{
+    return event->key() == Qt::Key_U
+           && (event->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier;
+}
+
+// Where the first strong character is, as the text layer tells strong ones, and its
+// direction; the text's size and none without one.
+std::pair<qsizetype, std::optional<Qt::LayoutDirection>> firstStrong(QStringView text)
+{
+    // Read whole first, the quicker way through a long text with none.
+    if (!ShapedText::strongDirection(text))
+        return {text.size(), std::nullopt};
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype units =
+            text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2
+                                                                                             : 1;
+        if (const auto direction = ShapedText::strongDirection(text.mid(i, units)))
+            return {i, direction};
+        i += units;
+    }
+    return {text.size(), std::nullopt};
+}
 
 } // namespace
 
@@ -142,24 +173,31 @@ const std::array<TEdit::MotionKeys, 10> TEdit::motionKeys{{
 
 TEdit::TEdit(QWidget* parent)
     : QWidget(parent)
-    , m_advances(std::in_place, font())
 {
     TEditAccessible::install();
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled);
+    setAcceptDrops(true);
     setCursor(Qt::IBeamCursor);
     setBackgroundRole(QPalette::Base);
     setSizePolicy(QSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed, QSizePolicy::LineEdit));
+    findDirection();
 }
 
 void TEdit::setText(const QString& text)
 {
+    if (composing()) {
+        clearPreedit();
+        QGuiApplication::inputMethod()->reset();
+    }
     const QString oldText = m_text;
     const bool changed = text != m_text;
     m_text = text;
     m_history.clear();
     m_anchor = m_caret = m_text.size();
     m_viewStart = 0;
+    findDirection();
+    reshape();
     ensureVisible(m_caret);
     update();
     m_blink.restart();
@@ -290,30 +328,25 @@ void TEdit::paste()
 QRect TEdit::characterRect(qsizetype index) const
 {
     const qsizetype pos = snapped(index);
-    const double left = xOf(pos);
-    const double right = pos < m_text.size() ? left + spanWidth(pos, nextBoundary(pos)) : left;
-    const QRect area = textArea();
-    return QRect(area.left() + static_cast<int>(std::floor(left)), lineTop(),
-                 std::max(1, static_cast<int>(std::ceil(right - left))), m_advances->lineHeight());
+    const double start = widgetX(pos);
+    const double end = pos < m_text.size() ? widgetX(nextGrapheme(pos)) : start;
+    const double left = std::min(start, end);
+    const double right = std::max(start, end);
+    const QFontMetrics metrics(font());
+    return QRect(static_cast<int>(std::floor(left)), lineTop(),
+                 std::max(1, static_cast<int>(std::ceil(right - left))), metrics.height());
 }
 
 qsizetype TEdit::characterAt(const QPoint& point) const
 {
     const QRect area = textArea();
-    const double x = point.x() - area.left();
-    if (x < 0 || point.x() > area.right() || point.y() < lineTop()
-        || point.y() >= lineTop() + m_advances->lineHeight())
+    if (point.x() < area.left() || point.x() > area.right() || point.y() < lineTop()
+        || point.y() >= lineTop() + QFontMetrics(font()).height())
         return -1;
-    double left = 0;
-    for (qsizetype i = m_viewStart; i < m_text.size() && left <= x;) {
-        const qsizetype next = nextBoundary(i);
-        const double right = left + spanWidth(i, next);
-        if (x < right)
-            return i;
-        left = right;
-        i = next;
-    }
-    return -1;
+    const EditLineWindow& window = shown();
+    const std::optional<qsizetype> pos =
+        window.characterAt(leadX(window) + point.x() + 0.5 - leadingEdge());
+    return pos && *pos < m_text.size() ? *pos : -1;
 }
 
 void TEdit::scrollToRange(qsizetype start, qsizetype end)
@@ -353,7 +386,7 @@ QVariant TEdit::inputMethodQuery(Qt::InputMethodQuery query) const
     case Qt::ImCursorRectangle:
         return caretRect();
     case Qt::ImAnchorRectangle:
-        return characterRect(m_anchor);
+        return composing() ? caretRect() : caretRectAt(m_anchor, 0);
     case Qt::ImFont:
         return font();
     case Qt::ImCursorPosition:
@@ -402,61 +435,18 @@ void TEdit::paintEvent(QPaintEvent*)
     style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, this);
     painter.setClipRect(style()->subElementRect(QStyle::SE_LineEditContents, &panel, this));
 
-    const CharAdvances& advances = *m_advances;
     const QPalette& colours = palette();
-    const QRect area = textArea();
-    const double originX = area.left();
-    const int top = lineTop();
-    const int lineHeight = advances.lineHeight();
-    const double limit = area.width() + overhang;
+    const EditLineWindow& window = shown();
+    // The font's own baseline, even where a fallback font makes the shaped line taller.
+    const double baseline = lineTop() + QFontMetricsF(font()).ascent();
+    painter.setPen(colours.color(QPalette::Text));
+    window.draw(painter, leadingEdge() - leadX(window), baseline, selectionStart(), selectionEnd(),
+                colours.color(QPalette::Highlight), colours.color(QPalette::HighlightedText));
 
-    const qsizetype selFrom = selectionStart();
-    const qsizetype selTo = selectionEnd();
-    if (selFrom < selTo && selTo > m_viewStart) {
-        const double left = std::max(0.0, xOf(std::max(selFrom, m_viewStart)));
-        const double right = std::min(limit, xOf(selTo));
-        painter.fillRect(QRectF(originX + left, top, right - left, lineHeight),
-                         colours.color(QPalette::Highlight));
-    }
-
-    painter.setFont(advances.font());
-    const std::u16string_view text = units();
-    const QColor textColour = colours.color(QPalette::Text);
-    const QColor selectedColour = colours.color(QPalette::HighlightedText);
-    const double baseline = top + advances.ascent();
-    const auto selected = [selFrom, selTo](qsizetype pos) { return pos >= selFrom && pos < selTo; };
-    double x = 0;
-    qsizetype runStart = m_viewStart;
-    double runX = 0;
-    bool runSelected = selected(runStart);
-    const auto flush = [&](qsizetype until) {
-        if (until <= runStart)
-            return;
-        painter.setPen(runSelected ? selectedColour : textColour);
-        painter.drawText(QPointF(originX + runX, baseline),
-                         QString::fromRawData(m_text.constData() + runStart, until - runStart));
-    };
-    qsizetype pos = m_viewStart;
-    while (pos < m_text.size() && x <= limit) {
-        const bool drawable = CharAdvances::drawable(text[static_cast<std::size_t>(pos)]);
-        if (!drawable || selected(pos) != runSelected || pos - runStart >= maxRun) {
-            flush(pos);
-            runStart = pos;
-            runX = x;
-            runSelected = selected(pos);
-        }
-        const qsizetype next = nextBoundary(pos);
-        x += spanWidth(pos, next);
-        pos = next;
-        if (!drawable) {
-            runStart = pos;
-            runX = x;
-        }
-    }
-    flush(pos);
-
-    if (hasFocus() && m_blink.isOn())
-        painter.fillRect(caretRect(), textColour);
+    if (m_dropPos >= 0)
+        painter.fillRect(caretRectAt(m_dropPos, 0), colours.color(QPalette::Text));
+    else if (hasFocus() && m_blink.isOn() && (!composing() || m_preeditCaretShown))
+        painter.fillRect(caretRect(), colours.color(QPalette::Text));
 }
 
 void TEdit::keyPressEvent(QKeyEvent* event)
@@ -481,7 +471,8 @@ void TEdit::keyPressEvent(QKeyEvent* event)
 
 bool TEdit::handlesKey(const QKeyEvent* event) const
 {
-    if (isTyped(event, true) || isRedoChord(event) || isPlainBackspace(event))
+    if (isTyped(event, true) || isRedoChord(event) || isPlainBackspace(event)
+        || isDeleteToEndChord(event) || isDeleteLineChord(event))
         return true;
     if (std::any_of(std::begin(editingKeys), std::end(editingKeys),
                     [event](QKeySequence::StandardKey key) { return event->matches(key); }))
@@ -502,21 +493,30 @@ bool TEdit::editByKey(const QKeyEvent* event)
     else if (event->matches(QKeySequence::Copy))
         copy();
     else if (event->matches(QKeySequence::Paste))
-        paste();
+        insertFrom(event->key() == Qt::Key_Insert
+                           && event->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier)
+                           && QGuiApplication::clipboard()->supportsSelection()
+                       ? QClipboard::Selection
+                       : QClipboard::Clipboard);
     else if (event->matches(QKeySequence::SelectAll))
         selectAll();
     else if (event->matches(QKeySequence::Deselect))
         setSelection(m_caret, m_caret);
+    else if (event->matches(QKeySequence::DeleteEndOfLine) || isDeleteToEndChord(event))
+        cutRange(m_caret, m_text.size());
+    else if (event->matches(QKeySequence::DeleteCompleteLine) || isDeleteLineChord(event))
+        cutRange(0, m_text.size());
     else if (event->matches(QKeySequence::DeleteStartOfWord))
-        deleteRange(previousWord(m_caret), m_caret, EditHistory::Kind::DeletingBackward);
-    else if (event->matches(QKeySequence::DeleteEndOfWord))
-        deleteRange(m_caret, nextWord(m_caret), EditHistory::Kind::DeletingForward);
-    else if (event->matches(QKeySequence::Delete))
-        deleteRange(m_caret, m_caret < m_text.size() ? nextBoundary(m_caret) : m_caret,
-                    EditHistory::Kind::DeletingForward);
-    else if (event->matches(QKeySequence::Backspace) || isPlainBackspace(event))
-        deleteRange(m_caret > 0 ? previousBoundary(m_caret) : 0, m_caret,
+        deleteRange(m_boundaries.previousWordStart(m_caret), m_caret,
                     EditHistory::Kind::DeletingBackward);
+    else if (event->matches(QKeySequence::DeleteEndOfWord))
+        deleteRange(m_caret, m_boundaries.nextWordStart(m_caret),
+                    EditHistory::Kind::DeletingForward);
+    else if (event->matches(QKeySequence::Delete))
+        deleteRange(m_caret, nextGrapheme(m_caret), EditHistory::Kind::DeletingForward);
+    else if (event->matches(QKeySequence::Backspace) || isPlainBackspace(event))
+        // One code point, as stock fields take: an accent typed wrongly goes alone.
+        deleteRange(previousCodePoint(m_caret), m_caret, EditHistory::Kind::DeletingBackward);
     else
         return false;
     return true;
@@ -530,10 +530,10 @@ bool TEdit::moveByKey(const QKeyEvent* event)
             continue;
         qsizetype target = motionTarget(keys.motion);
         // Left and right first collapse a selection to the side they point to.
-        if (!extend && hasSelectedText() && keys.motion == Motion::PreviousChar)
-            target = selectionStart();
-        else if (!extend && hasSelectedText() && keys.motion == Motion::NextChar)
-            target = selectionEnd();
+        const bool towardsStart = (keys.motion == Motion::PreviousChar) != rightToLeft();
+        if (!extend && hasSelectedText()
+            && (keys.motion == Motion::PreviousChar || keys.motion == Motion::NextChar))
+            target = towardsStart ? selectionStart() : selectionEnd();
         setSelection(extend ? m_anchor : target, target);
         return true;
     }
@@ -542,15 +542,18 @@ bool TEdit::moveByKey(const QKeyEvent* event)
 
 qsizetype TEdit::motionTarget(Motion motion) const
 {
+    // Arrows move on screen; words follow the reading direction, as in stock fields.
     switch (motion) {
     case Motion::NextChar:
-        return m_caret < m_text.size() ? nextBoundary(m_caret) : m_caret;
+        return visualNeighbour(m_caret, true);
     case Motion::PreviousChar:
-        return m_caret > 0 ? previousBoundary(m_caret) : 0;
+        return visualNeighbour(m_caret, false);
     case Motion::NextWord:
-        return nextWord(m_caret);
+        return rightToLeft() ? m_boundaries.previousWordStart(m_caret)
+                             : m_boundaries.nextWordStart(m_caret);
     case Motion::PreviousWord:
-        return previousWord(m_caret);
+        return rightToLeft() ? m_boundaries.nextWordStart(m_caret)
+                             : m_boundaries.previousWordStart(m_caret);
     case Motion::Start:
         return 0;
     case Motion::End:
@@ -567,6 +570,14 @@ void TEdit::deleteRange(qsizetype from, qsizetype to, EditHistory::Kind kind)
         edit(from, to, QString(), kind);
 }
 
+void TEdit::cutRange(qsizetype from, qsizetype to)
+{
+    if (from >= to)
+        return;
+    QGuiApplication::clipboard()->setText(m_text.mid(from, to - from));
+    edit(from, to, QString(), EditHistory::Kind::Other);
+}
+
 void TEdit::inputMethodEvent(QInputMethodEvent* event)
 {
     if (!isEnabled()) {
@@ -575,6 +586,8 @@ void TEdit::inputMethodEvent(QInputMethodEvent* event)
     }
     // Positions the input method gives are in the window of text it was shown.
     const qsizetype windowStart = surroundingWindow().first;
+    const bool hadPreedit = composing();
+    clearPreedit();
     if (!event->commitString().isEmpty() || event->replacementLength() > 0) {
         qsizetype from = selectionStart();
         qsizetype to = selectionEnd();
@@ -584,24 +597,101 @@ void TEdit::inputMethodEvent(QInputMethodEvent* event)
         }
         edit(from, to, oneLine(event->commitString()), EditHistory::Kind::Typing);
     }
+    // What is being composed takes the place of the selection.
+    if (!event->preeditString().isEmpty() && hasSelectedText())
+        edit(selectionStart(), selectionEnd(), QString(), EditHistory::Kind::Other);
+    m_preedit.text = oneLine(event->preeditString());
+    m_preedit.position = m_caret;
+    m_preeditCaret = static_cast<int>(m_preedit.text.size());
+    m_preeditCaretShown = true;
     for (const QInputMethodEvent::Attribute& attribute : event->attributes()) {
-        if (attribute.type == QInputMethodEvent::Selection)
-            select(windowStart + attribute.start, windowStart + attribute.start + attribute.length);
+        switch (attribute.type) {
+        case QInputMethodEvent::Selection:
+            if (m_preedit.text.isEmpty())
+                select(windowStart + attribute.start,
+                       windowStart + attribute.start + attribute.length);
+            break;
+        case QInputMethodEvent::Cursor:
+            m_preeditCaret = attribute.start;
+            m_preeditCaretShown = attribute.length > 0;
+            break;
+        case QInputMethodEvent::TextFormat: {
+            const QTextCharFormat format =
+                qvariant_cast<QTextFormat>(attribute.value).toCharFormat();
+            if (format.isValid() && attribute.length > 0)
+                m_preedit.formats.append({attribute.start, attribute.length, format});
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    if (composing() || hadPreedit) {
+        reshape();
+        ensureVisible(m_caret);
+        update();
+        updateMicroFocus();
     }
     event->accept();
 }
 
+void TEdit::commitPreedit()
+{
+    if (!composing())
+        return;
+    // The input method gets its chance first; one that keeps composing loses its preedit
+    // into the text rather than out of it.
+    QGuiApplication::inputMethod()->commit();
+    if (!composing())
+        return;
+    const QString text = m_preedit.text;
+    clearPreedit();
+    QGuiApplication::inputMethod()->reset();
+    edit(m_caret, m_caret, text, EditHistory::Kind::Other);
+}
+
+void TEdit::clearPreedit()
+{
+    if (!composing() && m_preedit.formats.isEmpty())
+        return;
+    m_preedit = {};
+    reshape();
+    update();
+}
+
 void TEdit::mousePressEvent(QMouseEvent* event)
 {
-    const qsizetype pos = positionAt(event->position().x() - textArea().left());
+    commitPreedit();
+    const QPoint point = event->position().toPoint();
     if (event->button() == Qt::LeftButton) {
-        m_dragging = true;
         m_history.seal();
-        setSelection(event->modifiers() & Qt::ShiftModifier ? m_anchor : pos, pos);
+        // A third click, right after a double click and where it was, selects everything.
+        const bool tripleClick = m_doubleClicked
+                                 && event->timestamp() - m_doubleClickTime < static_cast<quint64>(
+                                        QGuiApplication::styleHints()->mouseDoubleClickInterval())
+                                 && (point - m_doubleClickPoint).manhattanLength()
+                                        < QGuiApplication::styleHints()->startDragDistance();
+        m_doubleClicked = false;
+        if (tripleClick) {
+            m_selecting = false;
+            selectAll();
+            event->accept();
+            return;
+        }
+        const qsizetype pos = positionAt(point.x());
+        if (hasSelectedText() && !(event->modifiers() & Qt::ShiftModifier)
+            && pos >= selectionStart() && pos < selectionEnd()) {
+            m_mayDrag = true;
+            m_pressPoint = point;
+        } else {
+            m_selecting = true;
+            setSelection(event->modifiers() & Qt::ShiftModifier ? m_anchor : pos, pos);
+        }
         event->accept();
         return;
     }
     if (event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection()) {
+        const qsizetype pos = positionAt(point.x());
         setSelection(pos, pos);
         insertFrom(QClipboard::Selection);
         event->accept();
@@ -612,22 +702,40 @@ void TEdit::mousePressEvent(QMouseEvent* event)
 
 void TEdit::mouseMoveEvent(QMouseEvent* event)
 {
-    if (!m_dragging || !(event->buttons() & Qt::LeftButton)) {
+    if (!(event->buttons() & Qt::LeftButton)) {
         QWidget::mouseMoveEvent(event);
         return;
     }
-    setSelection(m_anchor, positionAt(event->position().x() - textArea().left()));
+    if (m_mayDrag) {
+        if ((event->position().toPoint() - m_pressPoint).manhattanLength()
+            >= QGuiApplication::styleHints()->startDragDistance()) {
+            m_mayDrag = false;
+            startDrag();
+        }
+        event->accept();
+        return;
+    }
+    if (!m_selecting) {
+        QWidget::mouseMoveEvent(event);
+        return;
+    }
+    setSelection(m_anchor, positionAt(event->position().x()));
     event->accept();
 }
 
 void TEdit::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton || !m_dragging) {
+    if (event->button() != Qt::LeftButton) {
         QWidget::mouseReleaseEvent(event);
         return;
     }
-    m_dragging = false;
-    copyToSelectionClipboard();
+    if (m_mayDrag) {
+        // A click on the selection that did not drag it places the caret.
+        m_mayDrag = false;
+        const qsizetype pos = positionAt(event->position().x());
+        setSelection(pos, pos);
+    }
+    m_selecting = false;
     event->accept();
 }
 
@@ -637,21 +745,99 @@ void TEdit::mouseDoubleClickEvent(QMouseEvent* event)
         QWidget::mouseDoubleClickEvent(event);
         return;
     }
-    const qsizetype under = characterAt(event->position().toPoint());
-    if (under < 0)
-        return;
-    const std::u16string_view text = units();
-    const int cls = wordClass(text[static_cast<std::size_t>(under)]);
-    qsizetype start = under;
-    qsizetype end = under;
-    while (start > 0 && wordClass(text[static_cast<std::size_t>(start - 1)]) == cls)
-        --start;
-    while (end < m_text.size() && wordClass(text[static_cast<std::size_t>(end)]) == cls)
-        ++end;
-    m_dragging = false;
-    setSelection(start, end);
-    copyToSelectionClipboard();
+    m_doubleClicked = true;
+    m_doubleClickTime = event->timestamp();
+    m_doubleClickPoint = event->position().toPoint();
+    m_selecting = false;
+    m_mayDrag = false;
+    const qsizetype under = characterAt(m_doubleClickPoint);
+    if (under >= 0) {
+        const auto [start, end] = m_boundaries.wordAt(under);
+        setSelection(start, end);
+    }
     event->accept();
+}
+
+void TEdit::startDrag()
+{
+    auto* data = new QMimeData;
+    data->setText(selectedText());
+    auto* drag = new QDrag(this);
+    drag->setMimeData(data);
+    m_draggingOut = true;
+    // A move unless the user asks for a copy, as stock fields drag.
+    const Qt::DropAction action = drag->exec(Qt::CopyAction | Qt::MoveAction);
+    m_draggingOut = false;
+    // A move within the field was done by the drop.
+    if (action == Qt::MoveAction && drag->target() != this)
+        edit(selectionStart(), selectionEnd(), QString(), EditHistory::Kind::Other);
+}
+
+void TEdit::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!event->mimeData()->hasText()) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+}
+
+void TEdit::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (!event->mimeData()->hasText()) {
+        event->ignore();
+        return;
+    }
+    const qsizetype pos = positionAt(event->position().x());
+    if (pos != m_dropPos) {
+        m_dropPos = pos;
+        ensureVisible(pos);
+        update();
+    }
+    // Dropping a selection onto itself changes nothing.
+    if (m_draggingOut && pos > selectionStart() && pos < selectionEnd())
+        event->ignore();
+    else
+        event->acceptProposedAction();
+}
+
+void TEdit::dragLeaveEvent(QDragLeaveEvent* event)
+{
+    m_dropPos = -1;
+    update();
+    event->accept();
+}
+
+void TEdit::dropEvent(QDropEvent* event)
+{
+    m_dropPos = -1;
+    update();
+    const QString text = oneLine(event->mimeData()->text());
+    const qsizetype pos = positionAt(event->position().x());
+    const bool moving = m_draggingOut && event->dropAction() == Qt::MoveAction;
+    if (text.isEmpty() || (m_draggingOut && pos >= selectionStart() && pos <= selectionEnd())) {
+        event->ignore();
+        return;
+    }
+    m_history.seal();
+    if (moving) {
+        // One edit over the span from the selection to the drop, so that one undo puts it back.
+        const qsizetype start = selectionStart();
+        const qsizetype end = selectionEnd();
+        const QString moved = m_text.mid(start, end - start);
+        if (pos > end) {
+            edit(start, pos, m_text.mid(end, pos - end) + moved, EditHistory::Kind::Other);
+            setSelection(pos - moved.size(), pos);
+        } else {
+            edit(pos, end, moved + m_text.mid(pos, start - pos), EditHistory::Kind::Other);
+            setSelection(pos, pos + moved.size());
+        }
+    } else {
+        edit(pos, pos, text, EditHistory::Kind::Other);
+        setSelection(pos, pos + text.size());
+    }
+    m_history.seal();
+    event->acceptProposedAction();
 }
 
 void TEdit::contextMenuEvent(QContextMenuEvent* event)
@@ -703,6 +889,7 @@ void TEdit::focusOutEvent(QFocusEvent* event)
 void TEdit::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    reshape();
     ensureVisible(m_caret);
 }
 
@@ -711,13 +898,15 @@ void TEdit::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
     switch (event->type()) {
     case QEvent::FontChange:
-        m_advances.emplace(font());
+    case QEvent::StyleChange:
+        reshape();
         updateGeometry();
         ensureVisible(m_caret);
         update();
         break;
-    case QEvent::StyleChange:
-        updateGeometry();
+    case QEvent::LayoutDirectionChange:
+        findDirection();
+        reshape();
         ensureVisible(m_caret);
         update();
         break;
@@ -740,12 +929,6 @@ void TEdit::timerEvent(QTimerEvent* event)
     update(caretRect());
 }
 
-std::u16string_view TEdit::units() const
-{
-    return {reinterpret_cast<const char16_t*>(m_text.constData()),
-            static_cast<std::size_t>(m_text.size())};
-}
-
 qsizetype TEdit::snapped(qsizetype pos) const
 {
     pos = std::clamp<qsizetype>(pos, 0, m_text.size());
@@ -755,46 +938,30 @@ qsizetype TEdit::snapped(qsizetype pos) const
     return pos;
 }
 
-qsizetype TEdit::nextBoundary(qsizetype pos) const
+qsizetype TEdit::previousCodePoint(qsizetype pos) const
 {
-    return pos
-           + static_cast<qsizetype>(CharAdvances::unitsAt(units(), static_cast<std::size_t>(pos)));
-}
-
-qsizetype TEdit::previousBoundary(qsizetype pos) const
-{
+    if (pos <= 0)
+        return 0;
     if (pos >= 2 && m_text[pos - 1].isLowSurrogate() && m_text[pos - 2].isHighSurrogate())
         return pos - 2;
     return pos - 1;
 }
 
-qsizetype TEdit::nextWord(qsizetype pos) const
+qsizetype TEdit::nextGrapheme(qsizetype pos) const
 {
-    const std::u16string_view text = units();
-    const auto size = static_cast<qsizetype>(text.size());
-    const auto cls = [&text](qsizetype i) { return wordClass(text[static_cast<std::size_t>(i)]); };
-    if (pos < size && cls(pos) != 0) {
-        const int word = cls(pos);
-        while (pos < size && cls(pos) == word)
-            ++pos;
-    }
-    while (pos < size && cls(pos) == 0)
-        ++pos;
-    return pos;
+    return m_boundaries.next(QTextBoundaryFinder::Grapheme, pos);
 }
 
-qsizetype TEdit::previousWord(qsizetype pos) const
+qsizetype TEdit::previousGrapheme(qsizetype pos) const
 {
-    const std::u16string_view text = units();
-    const auto cls = [&text](qsizetype i) { return wordClass(text[static_cast<std::size_t>(i)]); };
-    while (pos > 0 && cls(pos - 1) == 0)
-        --pos;
-    if (pos > 0) {
-        const int word = cls(pos - 1);
-        while (pos > 0 && cls(pos - 1) == word)
-            --pos;
-    }
-    return pos;
+    return m_boundaries.previous(QTextBoundaryFinder::Grapheme, pos);
+}
+
+qsizetype TEdit::graphemeStart(qsizetype pos) const
+{
+    pos = snapped(pos);
+    return m_boundaries.isBoundary(QTextBoundaryFinder::Grapheme, pos) ? pos
+                                                                       : previousGrapheme(pos);
 }
 
 void TEdit::edit(qsizetype from, qsizetype to, const QString& inserted, EditHistory::Kind kind)
@@ -832,12 +999,14 @@ void TEdit::applyStep(qsizetype pos, qsizetype removedSize, const QString& inser
 
 void TEdit::textReplaced(qsizetype pos, const QString& removed, const QString& inserted)
 {
-    // The first character in view stays in view unless it was replaced.
+    // The first grapheme in view stays in view unless it was replaced.
     if (pos + removed.size() <= m_viewStart)
         m_viewStart += inserted.size() - removed.size();
     else if (pos < m_viewStart)
         m_viewStart = pos;
-    m_viewStart = snapped(m_viewStart);
+    directionAfterEdit(pos, removed.size(), inserted.size());
+    reshape();
+    m_viewStart = graphemeStart(m_viewStart);
     ensureVisible(m_caret);
     update();
     m_blink.restart();
@@ -878,6 +1047,44 @@ std::pair<qsizetype, qsizetype> TEdit::surroundingWindow() const
     return {snapped(m_caret - surroundingReach), snapped(m_caret + surroundingReach)};
 }
 
+void TEdit::findDirection()
+{
+    const auto [at, direction] = firstStrong(m_text);
+    setDirection(at, direction);
+}
+
+void TEdit::directionAfterEdit(qsizetype pos, qsizetype removedSize, qsizetype insertedSize)
+{
+    // Only an edit up to the first strong character can change the direction, and only the
+    // text it put in or the character it took out can; a whole text of digits and spaces is
+    // never read again at each key.
+    const qsizetype first = m_firstStrong;
+    if (pos > first)
+        return;
+    const QStringView text(m_text);
+    const auto [at, direction] = firstStrong(text.mid(pos, insertedSize));
+    if (direction) {
+        setDirection(pos + at, direction);
+    } else if (pos + removedSize <= first) {
+        const qsizetype moved = first + insertedSize - removedSize;
+        setDirection(moved, moved < m_text.size() ? std::optional(m_direction) : std::nullopt);
+    } else {
+        const auto [after, found] = firstStrong(text.mid(pos + insertedSize));
+        setDirection(pos + insertedSize + after, found);
+    }
+}
+
+void TEdit::setDirection(qsizetype firstStrong, std::optional<Qt::LayoutDirection> direction)
+{
+    m_firstStrong = firstStrong;
+    // A text with no strong character reads as the widget does when empty, else as stock
+    // fields take it: left to right.
+    if (direction)
+        m_direction = *direction;
+    else
+        m_direction = m_text.isEmpty() ? layoutDirection() : Qt::LeftToRight;
+}
+
 void TEdit::initPanelOption(QStyleOptionFrame* option) const
 {
     option->initFrom(this);
@@ -900,70 +1107,111 @@ QRect TEdit::textArea() const
 int TEdit::lineTop() const
 {
     const QRect area = textArea();
-    return area.top() + (area.height() - m_advances->lineHeight() + 1) / 2;
+    return area.top() + (area.height() - QFontMetrics(font()).height() + 1) / 2;
 }
 
-double TEdit::advanceAt(qsizetype i) const
+double TEdit::leadingEdge() const
 {
-    // Control characters show as spaces, as in stock fields, so tabs and line breaks set
-    // with setText keep their place without tab stops that would move as the view scrolls.
-    const std::u16string_view text = units();
-    if (text[static_cast<std::size_t>(i)] < 0x20)
-        return m_advances->after(u" ", 0, 0.0);
-    return m_advances->after(text, static_cast<std::size_t>(i), 0.0);
+    const QRect area = textArea();
+    // The caret at the right end stays inside the view.
+    return rightToLeft() ? area.left() + area.width() - caretWidth() : area.left();
 }
 
-double TEdit::spanWidth(qsizetype from, qsizetype to) const
+std::unique_ptr<EditLineWindow> TEdit::shape(qsizetype from, qsizetype to) const
 {
-    double width = 0;
-    for (qsizetype i = from; i < to; ++i)
-        width += advanceAt(i);
-    return width;
+    const qsizetype start = graphemeStart(std::max<qsizetype>(0, from));
+    const qsizetype end = std::max(start, graphemeStart(to));
+    return std::make_unique<EditLineWindow>(m_text, start, end, font(), m_direction, m_preedit);
 }
 
-double TEdit::xOf(qsizetype pos) const
+const EditLineWindow& TEdit::shown() const
 {
-    const double limit = textArea().width() + overhang;
-    double x = 0;
-    if (pos >= m_viewStart) {
-        for (qsizetype i = m_viewStart; i < pos && x <= limit; ++i)
-            x += advanceAt(i);
-    } else {
-        for (qsizetype i = m_viewStart; i > pos && x >= -limit; --i)
-            x -= advanceAt(i - 1);
+    if (m_shown)
+        return *m_shown;
+    const double needed = viewWidth() + overhang;
+    // Grown on both sides: in bidi text what shows after the view's start may come before it.
+    // Growing stops where it shows no more, as at the end of a run against the line's
+    // direction.
+    double covered = -1;
+    for (qsizetype reach = firstReach;; reach *= 2) {
+        auto window = shape(m_viewStart - reach, std::min(m_text.size(), m_viewStart + reach));
+        const double lead = leadX(*window);
+        const double before = std::exchange(covered, rightToLeft() ? lead : window->width() - lead);
+        if (window->to() == m_text.size() || covered >= needed || covered <= before
+            || reach > maxReach) {
+            m_shown = std::move(window);
+            break;
+        }
     }
-    return x;
+    return *m_shown;
+}
+
+double TEdit::leadX(const EditLineWindow& window) const
+{
+    if (m_viewStart == 0)
+        return rightToLeft() ? window.width() : 0;
+    return window.x(m_viewStart);
+}
+
+double TEdit::offsetOf(qsizetype pos) const
+{
+    const EditLineWindow& window = shown();
+    const double beyond = textArea().width() + overhang + 1;
+    if (pos < window.from())
+        return -beyond;
+    if (pos > window.to())
+        return beyond;
+    const double offset = window.x(pos) - leadX(window);
+    return rightToLeft() ? -offset : offset;
+}
+
+double TEdit::widgetX(qsizetype pos) const
+{
+    const double offset = offsetOf(pos);
+    return leadingEdge() + (rightToLeft() ? -offset : offset);
 }
 
 qsizetype TEdit::positionAt(double x) const
 {
-    if (x < 0)
-        return m_viewStart > 0 ? previousBoundary(m_viewStart) : 0;
-    double left = 0;
-    for (qsizetype i = m_viewStart; i < m_text.size();) {
-        const qsizetype next = nextBoundary(i);
-        const double width = spanWidth(i, next);
-        if (x < left + width / 2)
-            return i;
-        left += width;
-        i = next;
-    }
-    return m_text.size();
+    const double offset = rightToLeft() ? leadingEdge() - x : x - leadingEdge();
+    // Past the leading edge the view is to scroll back, one grapheme at a time.
+    if (offset < 0 && m_viewStart > 0)
+        return previousGrapheme(m_viewStart);
+    const EditLineWindow& window = shown();
+    return window.at(leadX(window) + x - leadingEdge());
 }
 
 qsizetype TEdit::startShowing(qsizetype pos, double width) const
 {
-    double used = 0;
-    qsizetype start = pos;
-    while (start > 0) {
-        const qsizetype before = previousBoundary(start);
-        const double advance = spanWidth(before, start);
-        if (used + advance > width)
-            break;
-        used += advance;
-        start = before;
+    const double sign = rightToLeft() ? -1 : 1;
+    double shown = -1;
+    for (qsizetype reach = firstReach;; reach *= 2) {
+        const auto window = shape(pos - reach, std::min(m_text.size(), pos + reach));
+        const double end = window->x(pos);
+        const double lineStart = rightToLeft() ? window->width() : 0;
+        const bool all = window->from() == 0;
+        const double before = std::exchange(shown, sign * (end - lineStart));
+        if (!all && shown < width && shown > before && reach <= maxReach)
+            continue;
+        const double target = end - sign * width;
+        // Everything before pos fits: the view starts with the text.
+        if (all && sign * (target - lineStart) <= 0)
+            return 0;
+        qsizetype start = window->at(target);
+        // The position nearest the target may lie a little too far back.
+        if (sign * (end - window->x(start)) > width && start != pos)
+            start = window->step(start, !rightToLeft()).value_or(start);
+        return start;
     }
-    return start;
+}
+
+qsizetype TEdit::visualNeighbour(qsizetype pos, bool toRight) const
+{
+    const auto window = shape(pos - caretReach, pos + caretReach);
+    if (const std::optional<qsizetype> next = window->step(pos, toRight))
+        return *next;
+    // At the stretch's edge, which the text's ends are too, the step follows the reading order.
+    return toRight != rightToLeft() ? nextGrapheme(pos) : previousGrapheme(pos);
 }
 
 double TEdit::viewWidth() const
@@ -976,6 +1224,12 @@ int TEdit::caretWidth() const
     return std::max(1, style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, this));
 }
 
+void TEdit::reshape()
+{
+    m_shown.reset();
+    m_tailStart.reset();
+}
+
 void TEdit::setSelection(qsizetype anchor, qsizetype caret)
 {
     if (anchor != m_anchor || caret != m_caret) {
@@ -986,6 +1240,7 @@ void TEdit::setSelection(qsizetype anchor, qsizetype caret)
         m_blink.restart();
         updateMicroFocus();
         notifyCaret();
+        copyToSelectionClipboard();
     }
     ensureVisible(m_caret);
 }
@@ -993,30 +1248,48 @@ void TEdit::setSelection(qsizetype anchor, qsizetype caret)
 void TEdit::ensureVisible(qsizetype pos)
 {
     const double width = viewWidth();
+    const double offset = offsetOf(pos);
     qsizetype start = m_viewStart;
     // The view jumps so that the caret lands a quarter in from the edge it crossed, rather
     // than scrolling at every character.
-    if (pos < start)
+    if (offset < 0)
         start = startShowing(pos, width / 4);
-    else if (xOf(pos) > width)
+    else if (offset > width)
         start = startShowing(pos, width * 3 / 4);
-    // No room is left empty at the right while text is hidden at the left.
-    if (start > 0)
-        start = std::min(start, startShowing(m_text.size(), width));
-    if (start != m_viewStart) {
-        m_viewStart = start;
-        update();
+    // No room is left empty at the trailing side while text is hidden at the leading side.
+    if (start > 0) {
+        if (!m_tailStart)
+            m_tailStart = startShowing(m_text.size(), width);
+        start = std::min(start, *m_tailStart);
     }
+    setViewStart(start);
+}
+
+void TEdit::setViewStart(qsizetype start)
+{
+    if (start == m_viewStart)
+        return;
+    m_viewStart = start;
+    m_shown.reset();
+    update();
 }
 
 QRect TEdit::caretRect() const
 {
-    const QRect area = textArea();
-    const double x = xOf(m_caret);
-    if (x < 0 || x > area.width())
+    return caretRectAt(m_caret, composing() ? m_preeditCaret : 0);
+}
+
+QRect TEdit::caretRectAt(qsizetype pos, int preeditOffset) const
+{
+    const EditLineWindow& window = shown();
+    if (!window.contains(pos))
         return {};
-    return QRect(area.left() + static_cast<int>(std::lround(x)), lineTop(), caretWidth(),
-                 m_advances->lineHeight());
+    const double x = leadingEdge() + window.x(pos, preeditOffset) - leadX(window);
+    const QRect area = textArea();
+    if (x < area.left() || x > area.left() + area.width())
+        return {};
+    return QRect(static_cast<int>(std::lround(x)), lineTop(), caretWidth(),
+                 QFontMetrics(font()).height());
 }
 
 void TEdit::fitHeight()

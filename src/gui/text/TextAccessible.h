@@ -57,6 +57,8 @@ public:
             textWidget()->select(startOffset, endOffset);
     }
 
+    // The name and value overload stays visible beside the range one.
+    using QAccessibleWidget::text;
     QString text(int startOffset, int endOffset) const override
     {
         return textWidget()->textRange(startOffset, endOffset);

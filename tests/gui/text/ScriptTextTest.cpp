@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Kalvira developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "EditAdapter.h"
 #include "MemoAdapter.h"
 #include "ScriptSamples.h"
 #include "ShapedText.h"
@@ -26,6 +27,8 @@ std::unique_ptr<TextWidgetAdapter> makeAdapter(const QString& name, QWidget* par
         return std::make_unique<MemoAdapter>(parent, false);
     if (name == QLatin1String("wrapped display"))
         return std::make_unique<MemoAdapter>(parent, true);
+    if (name == QLatin1String("field"))
+        return std::make_unique<EditAdapter>(parent);
     return nullptr;
 }
 
@@ -128,7 +131,7 @@ void addSampleRows(const QStringList& widgets, bool withParagraph)
             paragraph += samples::text(sample) + QLatin1Char(' ');
         }
         // Every sample in one paragraph: lines wrap, and break again as words come, and an
-        // unwrapped line runs on past its first pieces.
+        // unwrapped line runs on past its first pieces (in the field, past its view).
         if (withParagraph)
             QTest::newRow(qPrintable(widget + QStringLiteral(", every sample in one paragraph")))
                 << widget << paragraph;
@@ -168,7 +171,9 @@ void ScriptTextTest::initTestCase()
 
 void ScriptTextTest::typedEqualsRepaintedAndQtsRendering_data()
 {
-    addSampleRows({QStringLiteral("display"), QStringLiteral("wrapped display")}, true);
+    addSampleRows(
+        {QStringLiteral("display"), QStringLiteral("wrapped display"), QStringLiteral("field")},
+        true);
 }
 
 void ScriptTextTest::typedEqualsRepaintedAndQtsRendering()
@@ -209,7 +214,7 @@ void ScriptTextTest::typedEqualsRepaintedAndQtsRendering()
 
 void ScriptTextTest::stepsByClustersInVisualOrderAndByWords_data()
 {
-    addSampleRows({QStringLiteral("display")}, false);
+    addSampleRows({QStringLiteral("display"), QStringLiteral("field")}, false);
 }
 
 void ScriptTextTest::stepsByClustersInVisualOrderAndByWords()
@@ -247,7 +252,7 @@ void ScriptTextTest::stepsByClustersInVisualOrderAndByWords()
     adapter.setCaret(0);
     QCOMPARE(walk(adapter, leftToRight ? Qt::Key_Right : Qt::Key_Left, Qt::NoModifier), expected);
 
-    // Ctrl+Right goes from word start to word start, as the finder sees words.
+    // Ctrl with the key forward goes from word start to word start, as the finder sees words.
     std::vector<qsizetype> wordStarts{0};
     QTextBoundaryFinder words(QTextBoundaryFinder::Word, text);
     for (qsizetype at = words.toNextBoundary(); at > 0; at = words.toNextBoundary()) {
@@ -257,9 +262,11 @@ void ScriptTextTest::stepsByClustersInVisualOrderAndByWords()
     if (wordStarts.back() != text.size())
         wordStarts.push_back(text.size());
     adapter.setCaret(0);
-    QCOMPARE(walk(adapter, Qt::Key_Right, Qt::ControlModifier), wordStarts);
+    const Qt::Key forward = adapter.wordForwardKey(leftToRight);
+    const Qt::Key backward = forward == Qt::Key_Right ? Qt::Key_Left : Qt::Key_Right;
+    QCOMPARE(walk(adapter, forward, Qt::ControlModifier), wordStarts);
     std::vector<qsizetype> backwards(wordStarts.rbegin(), wordStarts.rend());
-    QCOMPARE(walk(adapter, Qt::Key_Left, Qt::ControlModifier), backwards);
+    QCOMPARE(walk(adapter, backward, Qt::ControlModifier), backwards);
 }
 
 QTEST_MAIN(ScriptTextTest)

@@ -26,4 +26,6 @@ public:
     virtual Qt::Alignment alignment() const = 0;
     virtual QColor background() const = 0;
     virtual QColor textColour() const = 0;
+    // The arrow that, with Ctrl, moves to the next word.
+    virtual Qt::Key wordForwardKey(bool /*leftToRight*/) const { return Qt::Key_Right; }
 };
