@@ -3,12 +3,11 @@
 
 #include "TEdit.h"
 
+#include "TEditAccessible.h"
+#include "TextContextMenu.h"
 #include "TextConversion.h"
 
-#include "TEditAccessible.h"
-
 #include <QAccessible>
-#include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDrag>
@@ -16,7 +15,6 @@
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
-#include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
@@ -842,28 +840,25 @@ void TEdit::dropEvent(QDropEvent* event)
 
 void TEdit::contextMenuEvent(QContextMenuEvent* event)
 {
-    auto* menu = new QMenu(this);
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    const auto add = [this, menu](const QString& label, QKeySequence::StandardKey key, bool enabled,
-                                  auto action) {
-        QAction* item = menu->addAction(label + QLatin1Char('\t')
-                                        + QKeySequence(key).toString(QKeySequence::NativeText));
-        item->setEnabled(enabled);
-        connect(item, &QAction::triggered, this, action);
-    };
+    auto* menu = new TextContextMenu(this);
     const QMimeData* clipboard = QGuiApplication::clipboard()->mimeData();
-    add(QStringLiteral("&Atsaukti"), QKeySequence::Undo, isUndoAvailable(), [this] { undo(); });
-    add(QStringLiteral("&Grazinti"), QKeySequence::Redo, isRedoAvailable(), [this] { redo(); });
+    menu->addEntry(QStringLiteral("&Atsaukti"), QKeySequence::Undo, isUndoAvailable(),
+                   [this] { undo(); });
+    menu->addEntry(QStringLiteral("&Grazinti"), QKeySequence::Redo, isRedoAvailable(),
+                   [this] { redo(); });
     menu->addSeparator();
-    add(QStringLiteral("I&skirpti"), QKeySequence::Cut, hasSelectedText(), [this] { cut(); });
-    add(QStringLiteral("&Kopijuoti"), QKeySequence::Copy, hasSelectedText(), [this] { copy(); });
-    add(QStringLiteral("&Iklijuoti"), QKeySequence::Paste, clipboard && clipboard->hasText(),
-        [this] { paste(); });
-    add(QStringLiteral("&Trinti"), QKeySequence::Delete, hasSelectedText(),
-        [this] { edit(selectionStart(), selectionEnd(), QString(), EditHistory::Kind::Other); });
+    menu->addEntry(QStringLiteral("I&skirpti"), QKeySequence::Cut, hasSelectedText(),
+                   [this] { cut(); });
+    menu->addEntry(QStringLiteral("&Kopijuoti"), QKeySequence::Copy, hasSelectedText(),
+                   [this] { copy(); });
+    menu->addEntry(QStringLiteral("&Iklijuoti"), QKeySequence::Paste,
+                   clipboard && clipboard->hasText(), [this] { paste(); });
+    menu->addEntry(QStringLiteral("&Trinti"), QKeySequence::Delete, hasSelectedText(), [this] {
+        edit(selectionStart(), selectionEnd(), QString(), EditHistory::Kind::Other);
+    });
     menu->addSeparator();
-    add(QStringLiteral("Pazymeti &viska"), QKeySequence::SelectAll, !m_text.isEmpty(),
-        [this] { selectAll(); });
+    menu->addEntry(QStringLiteral("Pazymeti &viska"), QKeySequence::SelectAll, !m_text.isEmpty(),
+                   [this] { selectAll(); });
     menu->popup(event->globalPos());
     event->accept();
 }

@@ -5,6 +5,7 @@
 
 #include "ShapedText.h"
 #include "TextBoundaries.h"
+#include "TextContextMenu.h"
 #include "TextConversion.h"
 #include "TMemoAccessible.h"
 #include "Utf8Decoder.h"
@@ -15,7 +16,6 @@
 #include <QContextMenuEvent>
 #include <QFontDatabase>
 #include <QKeyEvent>
-#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleHints>
@@ -556,20 +556,12 @@ void TMemo::wheelEvent(QWheelEvent* event)
 
 void TMemo::contextMenuEvent(QContextMenuEvent* event)
 {
-    auto* menu = new QMenu(this);
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    const auto add = [this, menu](const QString& label, QKeySequence::StandardKey key, bool enabled,
-                                  auto action) {
-        QAction* item = menu->addAction(label + QLatin1Char('\t')
-                                        + QKeySequence(key).toString(QKeySequence::NativeText));
-        item->setEnabled(enabled);
-        connect(item, &QAction::triggered, this, action);
-    };
-    add(QStringLiteral("&Kopijuoti"), QKeySequence::Copy, m_anchor != m_caret,
-        [this] { copySelection(); });
+    auto* menu = new TextContextMenu(this);
+    menu->addEntry(QStringLiteral("&Kopijuoti"), QKeySequence::Copy, m_anchor != m_caret,
+                   [this] { copySelection(); });
     menu->addSeparator();
-    add(QStringLiteral("Pazymeti &viska"), QKeySequence::SelectAll, length() > 0,
-        [this] { select(0, length()); });
+    menu->addEntry(QStringLiteral("Pazymeti &viska"), QKeySequence::SelectAll, length() > 0,
+                   [this] { select(0, length()); });
     menu->popup(event->globalPos());
     event->accept();
 }
