@@ -3,7 +3,12 @@
 
 #pragma once
 
+#include "ShapedText.h"
+
+#include <QFont>
 #include <QString>
+#include <QTextLayout>
+#include <QTextOption>
 
 #include <array>
 
@@ -44,6 +49,24 @@ inline const std::array<Sample, 11> scriptSamples{{
 inline QString text(const Sample& sample)
 {
     return QString::fromUtf16(sample.text);
+}
+
+// A paragraph's direction as the widgets take it: its first strong character's.
+inline Qt::LayoutDirection directionOf(const QString& text)
+{
+    return gui::ShapedText::strongDirection(text).value_or(Qt::LeftToRight);
+}
+
+// Lays out the layout's text as Qt would show it on one line in that direction: what the
+// widgets' carets and steps are checked against.
+inline void layOutOneLine(QTextLayout& layout)
+{
+    QTextOption option;
+    option.setTextDirection(directionOf(layout.text()));
+    layout.setTextOption(option);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
 }
 
 } // namespace samples

@@ -70,10 +70,7 @@ QRect ink(const QImage& image, const QRect& area, const QColor& background)
     return box;
 }
 
-Qt::LayoutDirection directionOf(const QString& text)
-{
-    return gui::ShapedText::strongDirection(text).value_or(Qt::LeftToRight);
-}
+using samples::directionOf;
 
 // Qt's own rendering of the line as the widget places it: one QTextLayout, shaping on, in the
 // widget's font and colours.
@@ -230,12 +227,7 @@ void ScriptTextTest::stepsByClustersInVisualOrderAndByWords()
     // movement goes, cluster by cluster.
     const bool leftToRight = directionOf(text) == Qt::LeftToRight;
     QTextLayout reference(text, adapter.widget()->font());
-    QTextOption option;
-    option.setTextDirection(directionOf(text));
-    reference.setTextOption(option);
-    reference.beginLayout();
-    reference.createLine();
-    reference.endLayout();
+    samples::layOutOneLine(reference);
     // Qt also stops between an Arabic letter and its marks; those stops are passed over.
     QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, text);
     std::vector<qsizetype> expected{0};

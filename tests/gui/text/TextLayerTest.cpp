@@ -40,10 +40,7 @@ QFont displayFont()
     return font;
 }
 
-Qt::LayoutDirection directionOf(const QString& text)
-{
-    return gui::ShapedText::strongDirection(text).value_or(Qt::LeftToRight);
-}
+using samples::directionOf;
 
 // The boundaries of the whole text, as a finder given all of it sees them.
 std::vector<qsizetype> allBoundaries(QTextBoundaryFinder::BoundaryType type, const QString& text,
@@ -224,12 +221,7 @@ void TextLayerTest::caretStandsOnClustersAndStepsInVisualOrder()
     QFETCH(QString, text);
     const gui::ShapedText shaped(text, displayFont(), directionOf(text));
     QTextLayout reference(text, displayFont());
-    QTextOption option;
-    option.setTextDirection(directionOf(text));
-    reference.setTextOption(option);
-    reference.beginLayout();
-    reference.createLine();
-    reference.endLayout();
+    samples::layOutOneLine(reference);
 
     const std::vector<qsizetype> clusters = allBoundaries(QTextBoundaryFinder::Grapheme, text);
     const std::set<qsizetype> clusterSet(clusters.begin(), clusters.end());
