@@ -7,7 +7,6 @@
 #include "TextBoundaries.h"
 
 #include <QFontMetricsF>
-#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -17,19 +16,40 @@ namespace gui {
 
 namespace {
 
-// Unwrapped lines are cut into pieces this long at most: a tick reshapes one, so it stays
-// cheap, and reordering bidi runs within it is still what the eye takes in at once.
-constexpr qsizetype unwrappedPieceUnits = 64;
 constexpr std::size_t blockPieces = 64;
+constexpr std::size_t blockLines = 64;
+// Enough for a view of the display's usual size; a bigger one asks for more (keepShapes).
 constexpr std::size_t shapesKept = 64;
 // Units of context a piece cut inside a word shapes with.
 constexpr qsizetype contextUnits = 4;
+// How far back the decision of a piece may have read: text changed after this moves no piece
+// that starts before it.
+constexpr qsizetype decisionReach = LineBreaker::cutReach + 2 * LineBreaker::maxUnits;
 // How many units a scan for line feeds and strong characters reads at a time.
 constexpr qsizetype scanWindow = 4096;
 
 std::uint64_t keyOf(qsizetype start, qsizetype end)
 {
     return (static_cast<std::uint64_t>(start) << 32) | static_cast<std::uint32_t>(end);
+}
+
+// Whether a number comes before any strong character: in a right-to-left paragraph, it then
+// resolves by the letter before the piece (an Arabic letter makes it an Arabic number).
+bool numberFirst(const QString& text)
+{
+    for (const QChar c : text) {
+        switch (c.direction()) {
+        case QChar::DirEN:
+            return true;
+        case QChar::DirL:
+        case QChar::DirR:
+        case QChar::DirAL:
+            return false;
+        default:
+            break;
+        }
+    }
+    return false;
 }
 
 } // namespace
@@ -46,14 +66,12 @@ MemoLayout::Change MemoLayout::append(std::string_view utf8)
     const qsizetype oldSize = m_text.size();
     m_text.append(utf8);
     const bool turned = scanParagraphs(oldSize);
-    std::size_t piece = pieceCount() - 1;
-    // The cut before a short last piece may still move: the next characters can forbid a
-    // break there, or change how the piece before it joins.
-    if (piece > 0 && oldSize - pieceStart(piece) < contextUnits
-        && paragraphOf(pieceStart(piece - 1)) == paragraphOf(pieceStart(piece)))
-        --piece;
-    if (turned)
+    std::size_t piece = firstUnsettled(oldSize);
+    // A paragraph that had no strong character was cut as a left-to-right one.
+    if (turned) {
         m_shapes.clear();
+        piece = std::min(piece, pieceOf(m_paragraphs[paragraphOf(oldSize)].start));
+    }
     // Their units may come back the same but with other text beside them.
     for (std::size_t redone = piece; redone < pieceCount(); ++redone)
         m_shapes.remove(keyOf(pieceStart(redone),
@@ -68,9 +86,7 @@ void MemoLayout::replace(qsizetype keep, std::string_view utf8)
     keep = std::clamp<qsizetype>(keep, 0, m_text.size());
     if (MemoText::unitsIn(utf8) > maxLength - keep)
         throw std::length_error("The display cannot hold more than 4294967295 characters");
-    // Where a line ends depends on what follows it, so the layout resumes two pieces before.
-    std::size_t piece = pieceOf(keep);
-    piece = piece >= 2 ? piece - 2 : 0;
+    const std::size_t piece = pieceOf(std::max<qsizetype>(0, keep - decisionReach));
     m_text.truncate(keep);
     while (m_paragraphs.size() > 1 && m_paragraphs.back().start > keep)
         m_paragraphs.pop_back();
@@ -80,6 +96,9 @@ void MemoLayout::replace(qsizetype keep, std::string_view utf8)
     scanParagraphs(keep);
     // Pieces shaped before may have the same units as new ones but other text.
     m_shapes.clear();
+    m_widest = 0;
+    for (std::size_t line = 0; line < rowOf(piece); ++line)
+        m_widest = std::max(m_widest, rowWidth(line));
     layOutFrom(piece);
 }
 
@@ -90,16 +109,22 @@ void MemoLayout::clear()
     std::vector<std::uint32_t>().swap(m_pieceStart);
     std::vector<float>().swap(m_pieceWidth);
     std::vector<std::uint32_t>().swap(m_rowFirstPiece);
+    std::vector<float>().swap(m_pieceAscent);
+    std::vector<float>().swap(m_pieceDescent);
+    std::vector<bool>().swap(m_pieceSawEnd);
     std::vector<double>().swap(m_blockX);
+    std::vector<double>().swap(m_blockY);
     relayoutAll();
 }
 
 void MemoLayout::setFont(const QFont& font)
 {
     m_font = font;
+    m_breaker.emplace(m_text, font);
     const QFontMetricsF metrics(font);
-    m_lineHeight = static_cast<int>(std::ceil(metrics.height()));
+    m_lineHeight = static_cast<int>(std::ceil(metrics.ascent() + metrics.descent()));
     m_ascent = metrics.ascent();
+    m_descent = metrics.descent();
     relayoutAll();
 }
 
@@ -109,6 +134,53 @@ void MemoLayout::setWrapWidth(std::optional<double> width)
         return;
     m_wrapWidth = width;
     relayoutAll();
+}
+
+void MemoLayout::setViewWidth(double width)
+{
+    m_viewWidth = width;
+}
+
+void MemoLayout::keepShapes(std::size_t count)
+{
+    m_shapes.ensureCapacity(count);
+}
+
+double MemoLayout::lineTop(std::size_t line) const
+{
+    const std::size_t first = line - line % blockLines;
+    double y = m_blockY[line / blockLines];
+    for (std::size_t row = first; row < line; ++row)
+        y += heightOf(row);
+    return y;
+}
+
+int MemoLayout::heightOf(std::size_t line) const
+{
+    const std::size_t piece = lastPiece(line);
+    return static_cast<int>(std::ceil(m_pieceAscent[piece] + m_pieceDescent[piece]));
+}
+
+double MemoLayout::ascentOf(std::size_t line) const
+{
+    return m_pieceAscent[lastPiece(line)];
+}
+
+std::size_t MemoLayout::lineAtY(double y) const
+{
+    const auto after = std::upper_bound(m_blockY.begin(), m_blockY.end(), y);
+    const auto block =
+        static_cast<std::size_t>(std::max<std::ptrdiff_t>(1, after - m_blockY.begin()) - 1);
+    std::size_t line = block * blockLines;
+    double top = m_blockY[block];
+    while (line + 1 < lineCount() && top + heightOf(line) <= y)
+        top += heightOf(line++);
+    return line;
+}
+
+double MemoLayout::height() const
+{
+    return lineTop(lineCount() - 1) + heightOf(lineCount() - 1);
 }
 
 qsizetype MemoLayout::lineStart(std::size_t line) const
@@ -279,12 +351,17 @@ std::size_t MemoLayout::lastPiece(std::size_t line) const
 
 double MemoLayout::pieceX(std::size_t piece) const
 {
-    if (m_wrapWidth)
-        return 0;
     const std::size_t row = rowOf(piece);
     if (!rightToLeft(row))
         return prefixX(piece);
-    return rowWidth(row) - prefixX(piece) - m_pieceWidth[piece];
+    return rowLeft(row) + rowWidth(row) - prefixX(piece) - m_pieceWidth[piece];
+}
+
+double MemoLayout::rowLeft(std::size_t line) const
+{
+    if (!rightToLeft(line))
+        return 0;
+    return std::max(0.0, m_wrapWidth.value_or(m_viewWidth) - rowWidth(line));
 }
 
 bool MemoLayout::rightToLeft(std::size_t line) const
@@ -321,7 +398,7 @@ std::size_t MemoLayout::pieceAtX(std::size_t line, double x) const
         return firstPiece(line);
     // A right-to-left paragraph's pieces run from its right end.
     if (rightToLeft(line))
-        x = rowWidth(line) - x;
+        x = rowLeft(line) + rowWidth(line) - x;
     const std::size_t first = firstPiece(line);
     const std::size_t last = lastPiece(line);
     std::size_t piece = first;
@@ -357,15 +434,18 @@ std::shared_ptr<const ShapedText> MemoLayout::shapeRange(qsizetype start, qsizet
     const std::size_t paragraph = paragraphOf(start);
     const qsizetype from = m_paragraphs[paragraph].start;
     const qsizetype to = contentEnd(paragraph);
+    const QString text = m_text.text(start, end);
     // A piece cut inside a word shapes with its neighbours, so that letters join across.
     QString before;
-    if (start > from && !m_text.text(start - 1, start).at(0).isSpace())
+    if (start > from
+        && (!m_text.text(start - 1, start).at(0).isSpace()
+            || (direction(paragraph) == Qt::RightToLeft && numberFirst(text))))
         before = m_text.text(std::max(from, start - contextUnits), start);
     QString after;
     if (end < to && end > start && !m_text.text(end - 1, end).at(0).isSpace())
         after = m_text.text(end, std::min(to, end + contextUnits));
-    auto shaped = std::make_shared<const ShapedText>(m_text.text(start, end), m_font,
-                                                     direction(paragraph), before, after);
+    auto shaped =
+        std::make_shared<const ShapedText>(text, m_font, direction(paragraph), before, after);
     m_shapes.insert(key, shaped);
     return shaped;
 }
@@ -434,6 +514,16 @@ bool MemoLayout::scanParagraphs(qsizetype from)
     return turned;
 }
 
+std::size_t MemoLayout::firstUnsettled(qsizetype end) const
+{
+    for (std::size_t piece = pieceOf(std::max<qsizetype>(0, end - decisionReach));
+         piece + 1 < pieceCount(); ++piece) {
+        if (m_pieceSawEnd[piece])
+            return piece;
+    }
+    return pieceCount() - 1;
+}
+
 void MemoLayout::layOutFrom(std::size_t piece)
 {
     dropPiecesAfter(piece);
@@ -447,79 +537,66 @@ void MemoLayout::layOutFrom(std::size_t piece)
         if (paragraph + 1 >= m_paragraphs.size())
             return;
         start = m_paragraphs[paragraph + 1].start;
-        closePiece(start, m_pieceWidth.back(), true);
+        startPiece(start, true);
     }
 }
 
 qsizetype MemoLayout::layOutSome(qsizetype start, std::size_t paragraph)
 {
     const qsizetype end = contentEnd(paragraph);
-    const auto finish = [&](qsizetype at) {
-        m_pieceWidth.back() = static_cast<float>(shapeRange(at, end)->width());
-        const double right = prefixX(pieceCount() - 1) + m_pieceWidth.back();
-        m_widest = std::max(m_widest, right);
+    const qsizetype size = m_text.size();
+    if (start >= end) {
+        finishPiece(0, 0, 0, end >= size);
         return end;
-    };
-    if (!m_wrapWidth) {
-        if (end - start <= unwrappedPieceUnits)
-            return finish(start);
-        const qsizetype cut = TextBoundaries(m_text).pieceEnd(start, unwrappedPieceUnits);
-        closePiece(cut, shapeRange(start, cut)->width(), false);
-        return cut;
     }
-    const double width = *m_wrapWidth;
-    const qsizetype windowEnd = std::min(end, start + 2 * maxPieceUnits);
-    const bool complete = windowEnd == end;
-    // Most appends leave the last piece short enough: shaping it is all they cost.
-    if (complete && end - start <= maxPieceUnits && shapeRange(start, end)->width() <= width)
-        return finish(start);
-
-    QTextLayout breaker(m_text.text(start, windowEnd), m_font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    option.setTextDirection(direction(paragraph));
-    breaker.setTextOption(option);
-    std::vector<std::pair<qsizetype, double>> lines;
-    breaker.beginLayout();
-    for (QTextLine line = breaker.createLine(); line.isValid(); line = breaker.createLine()) {
-        line.setLineWidth(width);
-        lines.emplace_back(start + line.textStart() + line.textLength(), line.horizontalAdvance());
+    if (m_wrapWidth) {
+        const LineBreaker::Line line = m_breaker->wrapped(m_paragraphs[paragraph].start, end, start,
+                                                          *m_wrapWidth, direction(paragraph));
+        finishPiece(line.width, line.ascent, line.descent, line.sawEnd);
+        if (line.end < end)
+            startPiece(line.end, true);
+        return line.end;
     }
-    breaker.endLayout();
-
-    qsizetype at = start;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const bool last = i + 1 == lines.size();
-        if (last && !complete)
-            break;
-        const qsizetype lineEnd = lines[i].first;
-        if (lineEnd - at > maxPieceUnits)
-            break;
-        if (last)
-            return finish(at);
-        closePiece(lineEnd, lines[i].second, true);
-        at = lineEnd;
-    }
-    if (at > start)
-        return at;
-    // A line of too many units (marks that take no room, say): cut at a cluster.
-    const qsizetype cut = TextBoundaries(m_text).pieceEnd(start, maxPieceUnits);
-    if (cut >= end)
-        return finish(start);
-    closePiece(cut, shapeRange(start, cut)->width(), true);
-    return cut;
+    const LineBreaker::Cut cut = m_breaker->unwrapped(end, start, direction(paragraph));
+    const auto shaped = shapeRange(start, cut.end);
+    finishPiece(shaped->width(), shaped->ascent(), shaped->descent(),
+                cut.sawEnd || cut.end + contextUnits >= size);
+    if (cut.end < end)
+        startPiece(cut.end, false);
+    return cut.end;
 }
 
-void MemoLayout::closePiece(qsizetype next, double width, bool newLine)
+void MemoLayout::finishPiece(double width, double ascent, double descent, bool sawEnd)
 {
     const std::size_t piece = pieceCount() - 1;
-    m_pieceWidth.back() = static_cast<float>(width);
-    const double right = prefixX(piece) + width;
-    m_widest = std::max(m_widest, right);
+    auto lineAscent = static_cast<float>(std::max(m_ascent, ascent));
+    auto lineDescent = static_cast<float>(std::max(m_descent, descent));
+    if (piece > firstPiece(lineCount() - 1)) {
+        lineAscent = std::max(lineAscent, m_pieceAscent[piece - 1]);
+        lineDescent = std::max(lineDescent, m_pieceDescent[piece - 1]);
+    }
+    m_pieceWidth[piece] = static_cast<float>(width);
+    m_pieceAscent[piece] = lineAscent;
+    m_pieceDescent[piece] = lineDescent;
+    m_pieceSawEnd[piece] = sawEnd;
+    m_widest = std::max(m_widest, prefixX(piece) + width);
+}
+
+void MemoLayout::startPiece(qsizetype next, bool newLine)
+{
+    const std::size_t piece = pieceCount() - 1;
+    const double right = prefixX(piece) + m_pieceWidth[piece];
+    if (newLine) {
+        const std::size_t line = lineCount() - 1;
+        if ((line + 1) % blockLines == 0)
+            m_blockY.push_back(lineTop(line) + heightOf(line));
+        m_rowFirstPiece.push_back(static_cast<std::uint32_t>(piece + 1));
+    }
     m_pieceStart.push_back(static_cast<std::uint32_t>(next));
     m_pieceWidth.push_back(0);
-    if (newLine)
-        m_rowFirstPiece.push_back(static_cast<std::uint32_t>(piece + 1));
+    m_pieceAscent.push_back(0);
+    m_pieceDescent.push_back(0);
+    m_pieceSawEnd.push_back(false);
     if ((piece + 1) % blockPieces == 0)
         m_blockX.push_back(newLine ? 0 : right);
 }
@@ -528,11 +605,14 @@ void MemoLayout::dropPiecesAfter(std::size_t piece)
 {
     m_pieceStart.resize(piece + 1);
     m_pieceWidth.resize(piece + 1);
-    m_pieceWidth.back() = 0;
+    m_pieceAscent.resize(piece + 1);
+    m_pieceDescent.resize(piece + 1);
+    m_pieceSawEnd.resize(piece + 1);
     const auto rowsAfter = std::upper_bound(m_rowFirstPiece.begin(), m_rowFirstPiece.end(),
                                             static_cast<std::uint32_t>(piece));
     m_rowFirstPiece.erase(rowsAfter, m_rowFirstPiece.end());
     m_blockX.resize(piece / blockPieces + 1);
+    m_blockY.resize((lineCount() - 1) / blockLines + 1);
 }
 
 void MemoLayout::relayoutAll()
@@ -540,8 +620,12 @@ void MemoLayout::relayoutAll()
     m_shapes.clear();
     m_pieceStart.assign(1, 0);
     m_pieceWidth.assign(1, 0);
+    m_pieceAscent.assign(1, 0);
+    m_pieceDescent.assign(1, 0);
+    m_pieceSawEnd.assign(1, false);
     m_rowFirstPiece.assign(1, 0);
     m_blockX.assign(1, 0);
+    m_blockY.assign(1, 0);
     m_widest = 0;
     layOutFrom(0);
 }

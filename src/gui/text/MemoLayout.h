@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "LineBreaker.h"
 #include "MemoText.h"
 #include "ShapeCache.h"
 
@@ -23,18 +24,22 @@ class ShapedText;
 // The display's text and where it shows: cut into pieces that Qt shapes one at a time, and the
 // pieces into visual lines.
 //
-// Wrapped, a piece is a visual line, broken where Qt's own line breaking breaks a line that wide:
-// after spaces, inside a word only when the word alone is wider. Unwrapped, a paragraph is cut
-// into pieces of at most 64 units (TextBoundaries::pieceEnd: after spaces where it can) that
-// stand side by side on one line, placed by their widths; bidi is resolved within each piece,
-// and a right-to-left paragraph's pieces run from the line's right end. A paragraph's base
-// direction is its first strong character's, as in QPlainTextEdit. No piece passes
-// maxPieceUnits.
+// Wrapped, a piece is a visual line, broken where Qt's own line breaking breaks a line that wide
+// (LineBreaker::wrapped). Unwrapped, a paragraph is cut into pieces of about 64 units only where
+// its bidi level is its own (LineBreaker::unwrapped), so that they stand side by side on one
+// line in paragraph order, placed by their widths. A paragraph's base direction is its first
+// strong character's, as in QPlainTextEdit; a right-to-left one stands at the right edge: of
+// the wrap width, or unwrapped, of the view or of the line if it is wider (so that a line that
+// grows moves no other line). Each line is as tall as the fonts its pieces use make it, as in
+// QTextLine, and never less than the display's font.
 //
-// Breaking is greedy, so text added at the end changes only the last piece or two: an append
-// lays out again from there, and costs what a piece costs whatever the length already shown.
-// Only a new font or wrap width lays everything out again. Shaped pieces are kept for the
-// lines in view; the others keep only their start and width.
+// Every piece is decided from the text around its start, so the lines are those of a layout
+// from scratch however the text arrived. A piece whose decision read the end of the text is
+// marked; an append lays out again from the first marked piece, which costs what a piece or two
+// costs whatever the length already shown. Only a new font or wrap width lays everything out
+// again; laying out one paragraph is layOutFrom its first piece up to the next paragraph.
+// Shaped pieces are kept for the lines in view; the others keep only their start, width and
+// height.
 class MemoLayout {
 public:
     static constexpr qsizetype maxLength = MemoText::maxLength;
@@ -60,10 +65,14 @@ public:
 
     const QFont& font() const { return m_font; }
     void setFont(const QFont& font);
+    // A line of the display's font alone.
     int lineHeight() const { return m_lineHeight; }
-    double ascent() const { return m_ascent; }
     // Lines wrap at this width in pixels if set, else only at line feeds.
     void setWrapWidth(std::optional<double> width);
+    // The view's width, which an unwrapped right-to-left line ends at (or past, if it is wider).
+    void setViewWidth(double width);
+    // Keeps at least this many shaped pieces, so that a repaint of the view reshapes nothing.
+    void keepShapes(std::size_t count);
 
     std::size_t lineCount() const { return m_rowFirstPiece.size(); }
     qsizetype lineStart(std::size_t line) const;
@@ -76,8 +85,18 @@ public:
     std::size_t lineOf(qsizetype pos) const;
     // The paragraph holding pos, as [start, end) with the line break that ends it.
     std::pair<qsizetype, qsizetype> paragraphAt(qsizetype pos) const;
-    // The widest line so far, for scrolling sideways.
+    // The widest line, for scrolling sideways.
     double widest() const { return m_widest; }
+
+    // A line's top, from the first line's top.
+    double lineTop(std::size_t line) const;
+    int heightOf(std::size_t line) const;
+    // The line's baseline, from its top.
+    double ascentOf(std::size_t line) const;
+    // The line at y from the first line's top: the first or last for a y above or below them.
+    std::size_t lineAtY(double y) const;
+    // All lines' height.
+    double height() const;
 
     // The caret's x for a position on a line.
     double xOf(std::size_t line, qsizetype pos) const;
@@ -100,8 +119,6 @@ public:
     std::vector<Piece> piecesIn(std::size_t line, double fromX, double toX) const;
 
 private:
-    static constexpr qsizetype maxPieceUnits = 256;
-
     struct Paragraph {
         std::uint32_t start;
         // Where its first strong character is, or unknownYet.
@@ -122,6 +139,8 @@ private:
     // The x the piece would have if the line ran left to right, and the line's width.
     double prefixX(std::size_t piece) const;
     double rowWidth(std::size_t line) const;
+    // Where the line's left end stands: further right for a right-to-left line.
+    double rowLeft(std::size_t line) const;
     bool rightToLeft(std::size_t line) const;
     std::size_t pieceAtX(std::size_t line, double x) const;
     std::shared_ptr<const ShapedText> shape(std::size_t piece) const;
@@ -135,27 +154,39 @@ private:
     // that had no strong character turned right-to-left.
     bool scanParagraphs(qsizetype from);
 
+    // The first piece that text added after `end` characters may change.
+    std::size_t firstUnsettled(qsizetype end) const;
     void layOutFrom(std::size_t piece);
-    // Lays out what it can of one paragraph from start, returning where it stopped.
+    // Lays out one piece of a paragraph from start, returning where it ends.
     qsizetype layOutSome(qsizetype start, std::size_t paragraph);
-    // Gives the last piece its width and starts the next at `next`, on a new line or not.
-    void closePiece(qsizetype next, double width, bool newLine);
+    // Gives the last piece its measures; sawEnd when the text's end decided them.
+    void finishPiece(double width, double ascent, double descent, bool sawEnd);
+    // Starts the next piece at `next`, on a new line or not.
+    void startPiece(qsizetype next, bool newLine);
     void dropPiecesAfter(std::size_t piece);
     void relayoutAll();
 
     MemoText m_text;
     QFont m_font;
+    std::optional<LineBreaker> m_breaker;
     int m_lineHeight = 0;
     double m_ascent = 0;
+    double m_descent = 0;
     std::optional<double> m_wrapWidth;
+    double m_viewWidth = 0;
 
     std::vector<Paragraph> m_paragraphs;
     std::vector<std::uint32_t> m_pieceStart;
     std::vector<float> m_pieceWidth;
+    // The line's ascent and descent so far: the most of its pieces up to this one.
+    std::vector<float> m_pieceAscent;
+    std::vector<float> m_pieceDescent;
+    std::vector<bool> m_pieceSawEnd;
     std::vector<std::uint32_t> m_rowFirstPiece;
-    // The x on its line of every 64th piece, so that an x is found without adding up a line
-    // of megabytes.
+    // The x on its line of every 64th piece, and the top of every 64th line, so that an x or
+    // a y is found without adding up megabytes.
     std::vector<double> m_blockX;
+    std::vector<double> m_blockY;
     double m_widest = 0;
     mutable ShapeCache m_shapes;
 };

@@ -47,4 +47,9 @@ void ShapeCache::clear()
     m_index.clear();
 }
 
+void ShapeCache::ensureCapacity(std::size_t capacity)
+{
+    m_capacity = std::max(m_capacity, capacity);
+}
+
 } // namespace gui

@@ -25,6 +25,8 @@ public:
     void insert(std::uint64_t key, std::shared_ptr<const ShapedText> shaped);
     void remove(std::uint64_t key);
     void clear();
+    // Keeps at least this many from now on.
+    void ensureCapacity(std::size_t capacity);
 
 private:
     using Entry = std::pair<std::uint64_t, std::shared_ptr<const ShapedText>>;

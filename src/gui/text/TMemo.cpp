@@ -144,13 +144,12 @@ void TMemo::appendText(std::string_view utf8)
     if (change.everything) {
         update();
     } else {
-        // Every line the append laid out again, whole: shaping may change any glyph of the last
-        // piece, and glyphs reach past their boxes.
-        const std::size_t first = std::max(change.firstLine, m_topLine);
-        const std::size_t last = std::min(m_layout.lineCount() - 1,
-                                          m_topLine + static_cast<std::size_t>(visibleLines()));
-        for (std::size_t line = first; line <= last; ++line)
-            update(lineRect(line));
+        // Every line the append laid out again, whole, and what is below them: shaping may
+        // change any glyph of the last piece, glyphs reach past their boxes, and a line that
+        // changed height moves the ones after it.
+        const QRect first = lineRect(std::max(change.firstLine, m_topLine));
+        if (!first.isEmpty())
+            update(first.united(QRect(first.left(), contentsRect().bottom(), 1, 1)));
     }
     if (QAccessible::isActive()) {
         QAccessibleTextInsertEvent event(this, toInt(oldEnd), QString::fromStdString(read));
@@ -250,22 +249,19 @@ QRect TMemo::characterRect(std::int64_t index) const
         }
     }
     const QRect area = textArea();
-    const int lineHeight = m_layout.lineHeight();
-    const auto row = static_cast<std::int64_t>(line) - static_cast<std::int64_t>(m_topLine);
     return QRect(area.left() + static_cast<int>(std::floor(left - m_scrollX)),
-                 area.top() + static_cast<int>(row * lineHeight),
-                 std::max(1, static_cast<int>(std::ceil(right - left))), lineHeight);
+                 area.top() + static_cast<int>(std::lround(m_layout.lineTop(line) - viewTop())),
+                 std::max(1, static_cast<int>(std::ceil(right - left))), m_layout.heightOf(line));
 }
 
 std::int64_t TMemo::characterAt(const QPoint& point) const
 {
     const QRect area = textArea();
     const int dy = point.y() - area.top();
-    if (dy < 0 || point.x() < area.left())
+    const double y = viewTop() + dy;
+    if (dy < 0 || point.x() < area.left() || y >= m_layout.height())
         return -1;
-    const std::size_t line = m_topLine + static_cast<std::size_t>(dy / m_layout.lineHeight());
-    if (line >= m_layout.lineCount())
-        return -1;
+    const std::size_t line = m_layout.lineAtY(y);
     const auto pos = m_layout.characterAt(line, point.x() - area.left() + m_scrollX);
     return pos ? static_cast<std::int64_t>(*pos) : -1;
 }
@@ -319,31 +315,29 @@ void TMemo::paintEvent(QPaintEvent* event)
     painter.setPen(textColour);
 
     const QRect area = textArea();
-    const int lineHeight = m_layout.lineHeight();
-    const int firstRow = std::max(0, (dirty.top() - area.top()) / lineHeight);
-    const int lastRow = (dirty.bottom() - area.top()) / lineHeight;
-    for (int row = firstRow; row <= lastRow; ++row) {
-        const std::size_t line = m_topLine + static_cast<std::size_t>(row);
-        if (line >= m_layout.lineCount())
-            break;
-        paintLine(painter, line, dirty);
-    }
+    const double top = viewTop();
+    std::size_t painted = 0;
+    for (std::size_t line = std::max(m_topLine, m_layout.lineAtY(top + dirty.top() - area.top()));
+         line < m_layout.lineCount() && m_layout.lineTop(line) - top <= dirty.bottom() - area.top();
+         ++line)
+        painted += paintLine(painter, line, dirty);
+    // A wide view shows many pieces; they are kept for the next repaint.
+    m_layout.keepShapes(2 * painted);
     painter.setClipping(false);
     if (hasFocus() && m_blink.isOn())
         painter.fillRect(caretRect() & dirty, textColour);
 }
 
-void TMemo::paintLine(QPainter& painter, std::size_t line, const QRect& dirty) const
+std::size_t TMemo::paintLine(QPainter& painter, std::size_t line, const QRect& dirty) const
 {
     // Each line keeps to its own row, so that what a repaint of one line leaves is what a
     // repaint of all of them leaves, whatever marks reach above or below.
     const QRect row = lineRect(line) & dirty;
     if (row.isEmpty())
-        return;
+        return 0;
     painter.setClipRect(row);
     const QRect area = textArea();
     const int lineHeight = m_layout.lineHeight();
-    const int top = area.top() + static_cast<int>(line - m_topLine) * lineHeight;
     const double originX = area.left() - m_scrollX;
     // Glyphs reach past their pieces; pieces this near the dirty part are drawn too.
     const double fromX = row.left() - originX - lineHeight;
@@ -352,10 +346,13 @@ void TMemo::paintLine(QPainter& painter, std::size_t line, const QRect& dirty) c
     const auto selTo = static_cast<qsizetype>(std::max(m_anchor, m_caret));
     const QColor background = palette().color(QPalette::Highlight);
     const QColor selected = palette().color(QPalette::HighlightedText);
-    const double baseline = top + m_layout.ascent();
-    for (const MemoLayout::Piece& piece : m_layout.piecesIn(line, fromX, toX))
+    const double baseline =
+        area.top() + m_layout.lineTop(line) - viewTop() + m_layout.ascentOf(line);
+    const std::vector<MemoLayout::Piece> pieces = m_layout.piecesIn(line, fromX, toX);
+    for (const MemoLayout::Piece& piece : pieces)
         piece.shaped->draw(painter, originX + piece.x, baseline, selFrom - piece.start,
                            selTo - piece.start, background, selected);
+    return pieces.size();
 }
 
 void TMemo::keyPressEvent(QKeyEvent* event)
@@ -583,10 +580,7 @@ void TMemo::focusOutEvent(QFocusEvent* event)
 void TMemo::resizeEvent(QResizeEvent* event)
 {
     QFrame::resizeEvent(event);
-    if (m_wordWrap)
-        relayout(std::nullopt);
-    else
-        scrollTo(m_topLine, m_scrollX);
+    relayout(std::nullopt);
 }
 
 void TMemo::changeEvent(QEvent* event)
@@ -627,7 +621,17 @@ std::optional<double> TMemo::wrapWidth() const
 {
     if (!m_wordWrap)
         return std::nullopt;
+    return lineRoom();
+}
+
+double TMemo::lineRoom() const
+{
     return std::max(1, textArea().width() - caretWidth);
+}
+
+double TMemo::viewTop() const
+{
+    return m_layout.lineTop(m_topLine);
 }
 
 void TMemo::relayout(const std::optional<QFont>& font)
@@ -636,6 +640,7 @@ void TMemo::relayout(const std::optional<QFont>& font)
     const qsizetype firstShown = m_layout.lineStart(std::min(m_topLine, m_layout.lineCount() - 1));
     if (font)
         m_layout.setFont(*font);
+    m_layout.setViewWidth(lineRoom());
     m_layout.setWrapWidth(wrapWidth());
     m_topLine = m_layout.lineOf(firstShown);
     if (m_wordWrap)
@@ -646,17 +651,31 @@ void TMemo::relayout(const std::optional<QFont>& font)
 
 int TMemo::visibleLines() const
 {
-    return std::max(1, textArea().height() / m_layout.lineHeight());
+    // Whole lines from the top, and below the text, as many as the display's font would fit.
+    const double bottom = viewTop() + textArea().height();
+    const std::size_t below = m_layout.lineAtY(bottom);
+    const double used = m_layout.lineTop(below) + m_layout.heightOf(below);
+    auto lines = static_cast<std::ptrdiff_t>(below - m_topLine) + 1;
+    if (used > bottom)
+        --lines;
+    else
+        lines += static_cast<std::ptrdiff_t>((bottom - used) / m_layout.lineHeight());
+    return static_cast<int>(std::clamp<std::ptrdiff_t>(lines, 1, INT_MAX));
+}
+
+std::size_t TMemo::topLineShowing(double bottom) const
+{
+    const double top = bottom - textArea().height();
+    if (top <= 0)
+        return 0;
+    const std::size_t line = m_layout.lineAtY(top);
+    return m_layout.lineTop(line) < top ? std::min(line + 1, m_layout.lineCount() - 1) : line;
 }
 
 std::size_t TMemo::hitTest(QPointF point) const
 {
     const QRect area = textArea();
-    const auto row =
-        static_cast<std::ptrdiff_t>(std::floor((point.y() - area.top()) / m_layout.lineHeight()));
-    const auto last = static_cast<std::ptrdiff_t>(m_layout.lineCount()) - 1;
-    const auto line = static_cast<std::size_t>(
-        std::clamp<std::ptrdiff_t>(static_cast<std::ptrdiff_t>(m_topLine) + row, 0, last));
+    const std::size_t line = m_layout.lineAtY(viewTop() + point.y() - area.top());
     const qsizetype pos = m_layout.positionAt(line, point.x() - area.left() + m_scrollX);
     return static_cast<std::size_t>(std::min(pos, m_layout.caretEnd(line)));
 }
@@ -683,12 +702,12 @@ void TMemo::setSelection(std::size_t anchor, std::size_t caret)
 void TMemo::ensureVisible(std::size_t pos)
 {
     const std::size_t line = m_layout.lineOf(static_cast<qsizetype>(pos));
-    const auto rows = static_cast<std::size_t>(visibleLines());
+    const double bottom = m_layout.lineTop(line) + m_layout.heightOf(line);
     std::size_t top = m_topLine;
     if (line < top)
         top = line;
-    else if (line >= top + rows)
-        top = line - rows + 1;
+    else if (bottom > viewTop() + textArea().height())
+        top = std::min(line, topLineShowing(bottom));
     double scrollX = m_scrollX;
     if (!m_wordWrap) {
         // Sideways the view jumps by a quarter of its width, so that typing at the right edge
@@ -705,9 +724,7 @@ void TMemo::ensureVisible(std::size_t pos)
 
 bool TMemo::scrollTo(std::size_t topLine, double scrollX)
 {
-    const auto rows = static_cast<std::size_t>(visibleLines());
-    const std::size_t lines = m_layout.lineCount();
-    topLine = std::min(topLine, lines > rows ? lines - rows : 0);
+    topLine = std::min(topLine, topLineShowing(m_layout.height()));
     const double width = textArea().width();
     const double maxScrollX =
         m_wordWrap ? 0 : std::max(0.0, m_layout.widest() + caretWidth - width * 3 / 4);
@@ -736,12 +753,11 @@ QRect TMemo::lineRect(std::size_t line) const
     const QRect area = textArea();
     if (line < m_topLine)
         return {};
-    const auto row = static_cast<std::int64_t>(line - m_topLine);
-    const int lineHeight = m_layout.lineHeight();
-    if (row * lineHeight > area.height())
+    const double y = m_layout.lineTop(line) - viewTop();
+    if (y > area.height())
         return {};
-    return QRect(contentsRect().left(), area.top() + static_cast<int>(row) * lineHeight,
-                 contentsRect().width(), lineHeight)
+    return QRect(contentsRect().left(), area.top() + static_cast<int>(std::lround(y)),
+                 contentsRect().width(), m_layout.heightOf(line))
            & contentsRect();
 }
 
@@ -756,7 +772,7 @@ QRect TMemo::caretRect() const
     double x = m_layout.xOf(line, caret) - m_scrollX;
     // A wrapped line may end in spaces past the edge; the caret stays at the edge then.
     if (m_wordWrap)
-        x = std::min(x, static_cast<double>(area.width() - caretWidth / 2));
+        x = std::clamp(x, 0.0, static_cast<double>(area.width() - caretWidth / 2));
     const int left = area.left() + static_cast<int>(std::lround(x)) - caretWidth / 2;
     return QRect(left, row.top(), caretWidth, row.height()) & contentsRect();
 }

@@ -127,6 +127,12 @@ private:
 
     QRect textArea() const;
     std::optional<double> wrapWidth() const;
+    // The width a line has to stand in, wrapped or not.
+    double lineRoom() const;
+    // The top line's y in the layout.
+    double viewTop() const;
+    // The first top line that shows everything down to bottom (a y in the layout).
+    std::size_t topLineShowing(double bottom) const;
     void relayout(const std::optional<QFont>& font);
     int visibleLines() const;
     std::size_t hitTest(QPointF point) const;
@@ -140,7 +146,8 @@ private:
     QRect lineRect(std::size_t line) const;
     QRect caretRect() const;
     void updateSelection(std::size_t from, std::size_t to);
-    void paintLine(QPainter& painter, std::size_t line, const QRect& dirty) const;
+    // Returns how many pieces it drew.
+    std::size_t paintLine(QPainter& painter, std::size_t line, const QRect& dirty) const;
     void copySelection();
     void offerPrimarySelection();
 

@@ -72,23 +72,52 @@ bool TextBoundaries::isBoundary(QTextBoundaryFinder::BoundaryType type, qsizetyp
 
 qsizetype TextBoundaries::nextWordStart(qsizetype pos) const
 {
+    // One finder a wide window rather than one a boundary: a run of punctuation has a
+    // boundary at every character and no word start.
     const qsizetype size = m_source.size();
-    while (pos < size) {
-        const Hit hit = step(QTextBoundaryFinder::Word, pos, true);
-        pos = hit.pos;
-        if (hit.reasons & QTextBoundaryFinder::StartOfItem)
-            return pos;
+    qsizetype at = std::max<qsizetype>(0, pos);
+    while (at < size) {
+        const qsizetype from = std::max<qsizetype>(0, at - firstWindow);
+        const qsizetype to = std::min(size, at + widestWindow);
+        const QString window = m_source.text(from, to);
+        // Boundaries this near a cut edge may be the cut's doing.
+        const qsizetype trusted = to < size ? window.size() - firstWindow : window.size();
+        QTextBoundaryFinder finder(QTextBoundaryFinder::Word, window);
+        finder.setPosition(at - from);
+        const qsizetype before = at;
+        for (qsizetype found = finder.toNextBoundary(); found >= 0 && found <= trusted;
+             found = finder.toNextBoundary()) {
+            at = from + found;
+            if (at >= size || (finder.boundaryReasons() & QTextBoundaryFinder::StartOfItem))
+                return at;
+        }
+        // A word longer than the window is cut at its edge.
+        if (at == before)
+            at = from + trusted;
     }
     return size;
 }
 
 qsizetype TextBoundaries::previousWordStart(qsizetype pos) const
 {
-    while (pos > 0) {
-        const Hit hit = step(QTextBoundaryFinder::Word, pos, false);
-        pos = hit.pos;
-        if (hit.reasons & QTextBoundaryFinder::StartOfItem)
-            return pos;
+    const qsizetype size = m_source.size();
+    qsizetype at = std::min(pos, size);
+    while (at > 0) {
+        const qsizetype from = std::max<qsizetype>(0, at - widestWindow);
+        const qsizetype to = std::min(size, at + firstWindow);
+        const QString window = m_source.text(from, to);
+        const qsizetype trusted = from > 0 ? firstWindow : 0;
+        QTextBoundaryFinder finder(QTextBoundaryFinder::Word, window);
+        finder.setPosition(at - from);
+        const qsizetype before = at;
+        for (qsizetype found = finder.toPreviousBoundary(); found >= trusted;
+             found = finder.toPreviousBoundary()) {
+            at = from + found;
+            if (at <= 0 || (finder.boundaryReasons() & QTextBoundaryFinder::StartOfItem))
+                return at;
+        }
+        if (at == before)
+            at = from + trusted;
     }
     return 0;
 }
@@ -101,20 +130,6 @@ std::pair<qsizetype, qsizetype> TextBoundaries::wordAt(qsizetype pos) const
     pos = std::clamp<qsizetype>(pos, 0, size - 1);
     const qsizetype end = next(QTextBoundaryFinder::Word, pos);
     return {previous(QTextBoundaryFinder::Word, end), end};
-}
-
-qsizetype TextBoundaries::pieceEnd(qsizetype start, qsizetype maxUnits) const
-{
-    const qsizetype size = m_source.size();
-    if (size - start <= maxUnits)
-        return size;
-    const QString window = m_source.text(start, start + maxUnits + 1);
-    for (qsizetype i = maxUnits; i > 0; --i) {
-        if (window[i - 1].isSpace() && !window[i].isSpace())
-            return start + i;
-    }
-    const qsizetype cluster = previous(QTextBoundaryFinder::Grapheme, start + maxUnits + 1);
-    return cluster > start ? cluster : next(QTextBoundaryFinder::Grapheme, start);
 }
 
 } // namespace gui

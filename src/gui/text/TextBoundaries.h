@@ -34,12 +34,6 @@ public:
     // The word, or the run of spaces or punctuation, holding the character at pos.
     std::pair<qsizetype, qsizetype> wordAt(qsizetype pos) const;
 
-    // Where a piece starting at start ends when pieces are kept to maxUnits: the end of the
-    // text if that is near enough, else after the last space that a non-space follows, else at
-    // the last cluster boundary (never inside a cluster, so one longer than maxUnits is whole).
-    // Only the text up to start + maxUnits decides it, so text added later moves no cut.
-    qsizetype pieceEnd(qsizetype start, qsizetype maxUnits) const;
-
 private:
     struct Hit {
         qsizetype pos;

@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Kalvira developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "LineBreaker.h"
 #include "ScriptSamples.h"
 #include "ShapedText.h"
 #include "TextBoundaries.h"
@@ -124,17 +125,24 @@ void TextLayerTest::boundariesMatchAFinderOverTheWholeText()
         QCOMPARE(boundaries.previousWordStart(pos), before(wordStarts, pos, 0));
     }
 
-    // Pieces end on clusters, stay short, and are cut the same whatever follows them.
-    constexpr qsizetype maxUnits = 16;
+    // Unwrapped pieces end on clusters, and one whose cut read no further than a shorter text
+    // goes is cut there the same.
+    const QFont font = displayFont();
+    const Qt::LayoutDirection direction = directionOf(text);
     const std::vector<qsizetype> clusters = allBoundaries(QTextBoundaryFinder::Grapheme, text);
     for (qsizetype start = 0; start < size;) {
-        const qsizetype end = boundaries.pieceEnd(start, maxUnits);
-        QVERIFY(std::binary_search(clusters.begin(), clusters.end(), end));
-        QVERIFY(end > start);
-        QVERIFY(end - start <= maxUnits || after(clusters, start, size) == end);
-        const StringSource typedSoFar(text.left(start + maxUnits + 1));
-        QCOMPARE(gui::TextBoundaries(typedSoFar).pieceEnd(start, maxUnits), end);
-        start = end;
+        const gui::LineBreaker::Cut cut =
+            gui::LineBreaker(source, font).unwrapped(size, start, direction);
+        QVERIFY(std::binary_search(clusters.begin(), clusters.end(), cut.end));
+        QVERIFY(cut.end > start);
+        for (qsizetype typed = start + 1; typed < size; typed += 5) {
+            const StringSource typedSoFar(text.left(typed));
+            const gui::LineBreaker::Cut early =
+                gui::LineBreaker(typedSoFar, font).unwrapped(typed, start, direction);
+            if (!early.sawEnd)
+                QCOMPARE(early.end, cut.end);
+        }
+        start = cut.end;
     }
 }
 

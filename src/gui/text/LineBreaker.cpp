@@ -1,0 +1,246 @@
+// SPDX-FileCopyrightText: 2026 Kalvira developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "LineBreaker.h"
+
+#include "TextBoundaries.h"
+#include "TextSource.h"
+
+#include <QFontMetricsF>
+#include <QTextBoundaryFinder>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <vector>
+
+namespace gui {
+
+namespace {
+
+// Units before a wrapped line's start that Qt lays out with it.
+constexpr qsizetype lineContext = 16;
+// A break this far inside the window is one that text past the window cannot move.
+constexpr qsizetype settledUnits = 8;
+
+// Whether a piece may end at window[at]: no cluster goes on past it.
+bool startsCluster(const QString& window, const QTextBoundaryFinder& finder, qsizetype at)
+{
+    QTextBoundaryFinder copy = finder;
+    copy.setPosition(at);
+    return copy.isAtBoundary() && !window[at].isLowSurrogate();
+}
+
+// Tracks a paragraph's explicit embeddings and isolates, and whether what was read last is a
+// strong character of the paragraph's direction (with its marks and the spaces after it).
+class LevelScan {
+public:
+    explicit LevelScan(bool rightToLeft)
+        : m_rightToLeft(rightToLeft)
+    {
+    }
+
+    void read(char32_t c)
+    {
+        switch (c) {
+        case 0x202A: // LRE
+        case 0x202B: // RLE
+        case 0x202D: // LRO
+        case 0x202E: // RLO
+            m_open.push_back(false);
+            m_run = Run::None;
+            return;
+        case 0x2066: // LRI
+        case 0x2067: // RLI
+        case 0x2068: // FSI
+            m_open.push_back(true);
+            m_run = Run::None;
+            return;
+        case 0x202C: // PDF closes an embedding, never an isolate
+            if (!m_open.empty() && !m_open.back())
+                m_open.pop_back();
+            m_run = Run::None;
+            return;
+        case 0x2069: // PDI closes its isolate and every embedding inside it
+            if (std::find(m_open.begin(), m_open.end(), true) != m_open.end()) {
+                while (!m_open.back())
+                    m_open.pop_back();
+                m_open.pop_back();
+            }
+            m_run = Run::None;
+            return;
+        default:
+            break;
+        }
+        switch (QChar::direction(c)) {
+        case QChar::DirL:
+            m_run = m_rightToLeft ? Run::None : Run::Strong;
+            break;
+        case QChar::DirR:
+        case QChar::DirAL:
+            m_run = m_rightToLeft ? Run::Strong : Run::None;
+            break;
+        case QChar::DirNSM:
+            if (m_run != Run::Strong)
+                m_run = Run::None;
+            break;
+        case QChar::DirWS:
+            m_run = m_run == Run::None ? Run::None : Run::Spaces;
+            break;
+        default:
+            m_run = Run::None;
+            break;
+        }
+    }
+
+    // Whether the level here is the paragraph's on both sides.
+    bool atParagraphLevel() const { return m_open.empty() && m_run != Run::None; }
+    bool afterSpaces() const { return m_run == Run::Spaces; }
+
+private:
+    enum class Run { None, Strong, Spaces };
+
+    bool m_rightToLeft;
+    // true for an isolate, false for an embedding or override.
+    std::vector<bool> m_open;
+    Run m_run = Run::None;
+};
+
+} // namespace
+
+LineBreaker::LineBreaker(const TextSource& source, const QFont& font)
+    : m_source(source)
+    , m_font(font)
+    , m_averageCharWidth(std::max(1.0, QFontMetricsF(font).averageCharWidth()))
+{
+}
+
+LineBreaker::Line LineBreaker::wrapped(qsizetype paragraphStart, qsizetype paragraphEnd,
+                                       qsizetype start, double width,
+                                       Qt::LayoutDirection direction) const
+{
+    const qsizetype size = m_source.size();
+    qsizetype from = std::max(paragraphStart, start - lineContext);
+    if (from > paragraphStart && m_source.text(from, from + 1).at(0).isLowSurrogate())
+        ++from;
+    qsizetype units = initialWindow(width);
+    for (;;) {
+        qsizetype windowEnd = std::min(paragraphEnd, start + units);
+        if (windowEnd < paragraphEnd
+            && m_source.text(windowEnd - 1, windowEnd).at(0).isHighSurrogate())
+            ++windowEnd;
+        QTextLayout layout(m_source.text(from, windowEnd), m_font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        option.setTextDirection(direction);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        const auto contextUnits = static_cast<int>(start - from);
+        bool swallowed = true;
+        if (contextUnits > 0) {
+            QTextLine context = layout.createLine();
+            context.setNumColumns(contextUnits);
+            swallowed = context.textStart() + context.textLength() == contextUnits;
+        }
+        QTextLine line = layout.createLine();
+        if (swallowed)
+            line.setLineWidth(width);
+        layout.endLayout();
+        // Qt counts glyphs, not units, so the context may not end where the line starts (a
+        // ligature across, say); the line is then laid out without it.
+        if (!swallowed) {
+            from = start;
+            continue;
+        }
+        const qsizetype end = from + line.textStart() + line.textLength();
+        const bool whole = windowEnd == paragraphEnd;
+        const bool sawEnd = windowEnd >= size;
+        if (end - start > maxUnits) {
+            if (whole || windowEnd >= start + maxUnits + settledUnits) {
+                const qsizetype cut = clusterCut(start, maxUnits);
+                QTextLayout piece(m_source.text(start, cut), m_font);
+                QTextOption pieceOption;
+                pieceOption.setWrapMode(QTextOption::NoWrap);
+                pieceOption.setTextDirection(direction);
+                piece.setTextOption(pieceOption);
+                piece.beginLayout();
+                const QTextLine pieceLine = piece.createLine();
+                piece.endLayout();
+                return {cut, pieceLine.naturalTextWidth(), pieceLine.ascent(), pieceLine.descent(),
+                        sawEnd || start + 2 * maxUnits >= size};
+            }
+        } else if (whole || end + settledUnits <= windowEnd) {
+            return {end, line.naturalTextWidth(), line.ascent(), line.descent(), sawEnd};
+        }
+        units *= 2;
+    }
+}
+
+LineBreaker::Cut LineBreaker::unwrapped(qsizetype paragraphEnd, qsizetype start,
+                                        Qt::LayoutDirection direction) const
+{
+    const qsizetype size = m_source.size();
+    if (paragraphEnd - start <= pieceUnits)
+        return {paragraphEnd, paragraphEnd >= size};
+    LevelScan scan(direction == Qt::RightToLeft);
+    qsizetype to = std::min(paragraphEnd, start + pieceUnits + 1);
+    QString window = m_source.text(start, to);
+    QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, window);
+    std::vector<qsizetype> near;
+    qsizetype read = 0;
+    const auto readUpTo = [&](qsizetype limit, auto&& atCandidate) {
+        while (read < limit) {
+            char32_t c = window[read].unicode();
+            if (window[read].isHighSurrogate() && read + 1 < window.size()
+                && window[read + 1].isLowSurrogate()) {
+                c = QChar::surrogateToUcs4(window[read], window[read + 1]);
+                ++read;
+            }
+            ++read;
+            scan.read(c);
+            if (read < window.size() && scan.atParagraphLevel()
+                && startsCluster(window, clusters, read) && atCandidate(read))
+                return true;
+        }
+        return false;
+    };
+    std::vector<qsizetype> afterSpaces;
+    readUpTo(std::min<qsizetype>(pieceUnits, window.size()), [&](qsizetype at) {
+        near.push_back(at);
+        if (scan.afterSpaces() && !window[at].isSpace())
+            afterSpaces.push_back(at);
+        return false;
+    });
+    if (!afterSpaces.empty())
+        return {start + afterSpaces.back(), to >= size};
+    if (!near.empty())
+        return {start + near.back(), to >= size};
+
+    // None near: the first one further on, so that a phrase of the other direction stays whole.
+    to = std::min(paragraphEnd, start + cutReach + 1);
+    window = m_source.text(start, to);
+    clusters = QTextBoundaryFinder(QTextBoundaryFinder::Grapheme, window);
+    qsizetype found = 0;
+    readUpTo(window.size(), [&](qsizetype at) {
+        found = at;
+        return true;
+    });
+    if (found > 0)
+        return {start + found, to >= size};
+    return {clusterCut(start, pieceUnits), to >= size};
+}
+
+qsizetype LineBreaker::clusterCut(qsizetype start, qsizetype units) const
+{
+    const TextBoundaries boundaries(m_source);
+    const qsizetype cluster = boundaries.previous(QTextBoundaryFinder::Grapheme, start + units + 1);
+    return cluster > start ? cluster : boundaries.next(QTextBoundaryFinder::Grapheme, start);
+}
+
+qsizetype LineBreaker::initialWindow(double width) const
+{
+    // A line and a half of average letters, so that most lines settle at the first try.
+    const auto units = static_cast<qsizetype>(1.5 * width / m_averageCharWidth);
+    return std::clamp<qsizetype>(units + 2 * settledUnits, 4 * settledUnits, 2 * maxUnits);
+}
+
+} // namespace gui
