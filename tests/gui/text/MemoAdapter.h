@@ -28,9 +28,10 @@ public:
         const QRect inner = m_memo->contentsRect();
         return QPointF(inner.left() + 2, inner.top() + 1 + QFontMetricsF(m_memo->font()).ascent());
     }
-    double textWidth() const override { return m_memo->contentsRect().width() - 4; }
-    // Every line starts at the left, whatever its direction.
-    Qt::Alignment alignment() const override { return Qt::AlignLeft | Qt::AlignAbsolute; }
+    // The margins' room less the caret's width at a line's end, which wrapped lines keep to.
+    double textWidth() const override { return m_memo->contentsRect().width() - 6; }
+    // A line starts at its paragraph's leading edge: a right-to-left one at the right.
+    Qt::Alignment alignment() const override { return Qt::AlignLeft; }
     QColor background() const override { return Qt::black; }
     QColor textColour() const override { return QColor(0, 255, 0); }
 

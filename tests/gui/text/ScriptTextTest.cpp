@@ -10,6 +10,7 @@
 #include <QLocale>
 #include <QPainter>
 #include <QScreen>
+#include <QStyle>
 #include <QTest>
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
@@ -81,7 +82,9 @@ QImage qtRendering(const QString& text, const TextWidgetAdapter& adapter, QSize 
     QTextLayout layout(text, adapter.widget()->font());
     QTextOption option;
     option.setTextDirection(directionOf(text));
-    option.setAlignment(adapter.alignment());
+    // A bare QTextLayout takes alignments as they are; widgets turn a leading edge into the
+    // right one for right-to-left text.
+    option.setAlignment(QStyle::visualAlignment(directionOf(text), adapter.alignment()));
     option.setWrapMode(QTextOption::NoWrap);
     layout.setTextOption(option);
     layout.beginLayout();
