@@ -86,7 +86,8 @@ void MemoLayout::replace(qsizetype keep, std::string_view utf8)
     keep = std::clamp<qsizetype>(keep, 0, m_text.size());
     if (MemoText::unitsIn(utf8) > maxLength - keep)
         throw std::length_error("The display cannot hold more than 4294967295 characters");
-    const std::size_t piece = pieceOf(std::max<qsizetype>(0, keep - decisionReach));
+    std::size_t piece = pieceOf(std::max<qsizetype>(0, keep - decisionReach));
+    const Qt::LayoutDirection before = direction(paragraphOf(keep));
     m_text.truncate(keep);
     while (m_paragraphs.size() > 1 && m_paragraphs.back().start > keep)
         m_paragraphs.pop_back();
@@ -94,6 +95,9 @@ void MemoLayout::replace(qsizetype keep, std::string_view utf8)
         m_paragraphs.back() = {m_paragraphs.back().start, unknownYet, false};
     m_text.append(utf8);
     scanParagraphs(keep);
+    // A paragraph that turned was cut in its other direction from its start.
+    if (direction(paragraphOf(keep)) != before)
+        piece = std::min(piece, pieceOf(m_paragraphs[paragraphOf(keep)].start));
     // Pieces shaped before may have the same units as new ones but other text.
     m_shapes.clear();
     m_widest = 0;
@@ -361,7 +365,11 @@ double MemoLayout::rowLeft(std::size_t line) const
 {
     if (!rightToLeft(line))
         return 0;
-    return std::max(0.0, m_wrapWidth.value_or(m_viewWidth) - rowWidth(line));
+    // A wrapped line's spaces at its end hang past its left edge, as in QTextLayout; its width
+    // leaves them out, its shape does not.
+    if (m_wrapWidth)
+        return *m_wrapWidth - shape(firstPiece(line))->width();
+    return std::max(0.0, m_viewWidth - rowWidth(line));
 }
 
 bool MemoLayout::rightToLeft(std::size_t line) const

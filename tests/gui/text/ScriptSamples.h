@@ -11,6 +11,7 @@
 #include <QTextOption>
 
 #include <array>
+#include <vector>
 
 // One line in each script users type, for the tests of both text widgets: each exercises what
 // per-character drawing gets wrong (marks, joining, reordering, clusters, fallback fonts,
@@ -49,6 +50,41 @@ inline const std::array<Sample, 11> scriptSamples{{
 inline QString text(const Sample& sample)
 {
     return QString::fromUtf16(sample.text);
+}
+
+inline QString textOf(const char* name)
+{
+    for (const Sample& sample : scriptSamples) {
+        if (QLatin1String(sample.name) == QLatin1String(name))
+            return text(sample);
+    }
+    return QString();
+}
+
+// Paragraphs of more than a line or of more than a piece, for where a display's lines stand.
+struct Paragraph {
+    const char* name;
+    QString text;
+    bool wrap;
+    // The display's width.
+    int width;
+};
+
+inline std::vector<Paragraph> paragraphSamples()
+{
+    const QString tall = textOf("devanagari") + QLatin1Char(' ') + textOf("thai") + QLatin1Char(' ')
+                         + textOf("cjk") + QLatin1Char(' ');
+    const QString hebrew = textOf("hebrew") + QLatin1Char(' ');
+    return {
+        {"tall scripts, three wrapped lines and more", tall.repeated(3), true, 382},
+        {"tall scripts, one line", tall, false, 382},
+        {"hebrew paragraph, wrapped", hebrew.repeated(8), true, 382},
+        {"hebrew paragraph, unwrapped", hebrew.repeated(3), false, 382},
+        // 55 units of Hebrew, then a Latin phrase over units 55 to 74.
+        {"hebrew with a latin phrase across the 64th unit",
+         hebrew.repeated(5) + QStringLiteral("Labas rytas, pasauli ") + hebrew.repeated(2), false,
+         900},
+    };
 }
 
 // A paragraph's direction as the widgets take it: its first strong character's.

@@ -5,7 +5,10 @@
 #include "MemoAdapter.h"
 #include "ScriptSamples.h"
 #include "ShapedText.h"
+#include "TMemo.h"
 
+#include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPainter>
@@ -73,6 +76,27 @@ QRect ink(const QImage& image, const QRect& area, const QColor& background)
 
 using samples::directionOf;
 
+// Lays the text out as Qt would in the widget: in its font, direction and alignment, in lines
+// of the widget's width one under the other (one line unless it wraps).
+void layOutLikeQt(QTextLayout& layout, const TextWidgetAdapter& adapter, bool wrap)
+{
+    QTextOption option;
+    option.setTextDirection(directionOf(layout.text()));
+    // A bare QTextLayout takes alignments as they are; widgets turn a leading edge into the
+    // right one for right-to-left text.
+    option.setAlignment(QStyle::visualAlignment(directionOf(layout.text()), adapter.alignment()));
+    option.setWrapMode(wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    double y = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(adapter.textWidth());
+        line.setPosition(QPointF(0, y));
+        y += line.height();
+    }
+    layout.endLayout();
+}
+
 // Qt's own rendering of the line as the widget places it: one QTextLayout, shaping on, in the
 // widget's font and colours.
 QImage qtRendering(const QString& text, const TextWidgetAdapter& adapter, QSize size)
@@ -80,21 +104,11 @@ QImage qtRendering(const QString& text, const TextWidgetAdapter& adapter, QSize 
     QImage image(size, QImage::Format_RGB32);
     image.fill(adapter.background());
     QTextLayout layout(text, adapter.widget()->font());
-    QTextOption option;
-    option.setTextDirection(directionOf(text));
-    // A bare QTextLayout takes alignments as they are; widgets turn a leading edge into the
-    // right one for right-to-left text.
-    option.setAlignment(QStyle::visualAlignment(directionOf(text), adapter.alignment()));
-    option.setWrapMode(QTextOption::NoWrap);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    line.setLineWidth(adapter.textWidth());
-    layout.endLayout();
+    layOutLikeQt(layout, adapter, false);
     QPainter painter(&image);
     painter.setPen(adapter.textColour());
     const QPointF origin = adapter.textOrigin();
-    layout.draw(&painter, QPointF(origin.x(), origin.y() - line.ascent()));
+    layout.draw(&painter, QPointF(origin.x(), origin.y() - layout.lineAt(0).ascent()));
     return image;
 }
 
@@ -162,6 +176,8 @@ private slots:
     void typedEqualsRepaintedAndQtsRendering();
     void stepsByClustersInVisualOrderAndByWords_data();
     void stepsByClustersInVisualOrderAndByWords();
+    void linesStandWhereQtPutsThem_data();
+    void linesStandWhereQtPutsThem();
 };
 
 void ScriptTextTest::initTestCase()
@@ -262,6 +278,91 @@ void ScriptTextTest::stepsByClustersInVisualOrderAndByWords()
     QCOMPARE(walk(adapter, forward, Qt::ControlModifier), wordStarts);
     std::vector<qsizetype> backwards(wordStarts.rbegin(), wordStarts.rend());
     QCOMPARE(walk(adapter, backward, Qt::ControlModifier), backwards);
+}
+
+void ScriptTextTest::linesStandWhereQtPutsThem_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("wrap");
+    QTest::addColumn<int>("width");
+    for (const samples::Paragraph& paragraph : samples::paragraphSamples())
+        QTest::newRow(paragraph.name) << paragraph.text << paragraph.wrap << paragraph.width;
+}
+
+void ScriptTextTest::linesStandWhereQtPutsThem()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, wrap);
+    QFETCH(int, width);
+
+    Window w(wrap ? QStringLiteral("wrapped display") : QStringLiteral("display"));
+    auto* memo = qobject_cast<gui::TMemo*>(w.adapter->widget());
+    memo->resize(width, memo->height());
+    w.window.resize(width + 18, w.window.height());
+    QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+    w.adapter->setText(text);
+    QTextLayout reference(text, memo->font());
+    layOutLikeQt(reference, *w.adapter, wrap);
+    const QPointF origin = w.adapter->textOrigin();
+    const QPoint room(qRound(origin.x()),
+                      qRound(origin.y() - QFontMetricsF(memo->font()).ascent()));
+    const int roomHeight = memo->contentsRect().bottom() - room.y();
+
+    // Every line Qt shows in the room starts where the display's does, as high and as tall, and
+    // each of its clusters stands where Qt puts it: bidi runs in Qt's order, lines aligned.
+    QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, text);
+    int shownLines = 0;
+    for (; shownLines < reference.lineCount(); ++shownLines) {
+        const QTextLine line = reference.lineAt(shownLines);
+        if (line.y() + line.height() > roomHeight)
+            break;
+        const qsizetype start = line.textStart();
+        QCOMPARE(memo->lineAt(start).first, start);
+        const QRect box = memo->characterRect(start);
+        QCOMPARE(box.top() - room.y(), qRound(line.y()));
+        QCOMPARE(box.height(), qRound(line.height()));
+        clusters.setPosition(start);
+        for (qsizetype at = start; at < start + line.textLength();) {
+            const qsizetype next = clusters.toNextBoundary();
+            double left = 1e9;
+            for (const QGlyphRun& run : line.glyphRuns(int(at), int(next - at)))
+                left = std::min(left, run.boundingRect().left());
+            if (!text[at].isSpace() && left < 1e9)
+                QVERIFY2(std::abs(memo->characterRect(at).left() - room.x() - left) <= 1,
+                         qPrintable(QStringLiteral("the cluster at %1 stands at %2, Qt's at %3")
+                                        .arg(at)
+                                        .arg(memo->characterRect(at).left() - room.x())
+                                        .arg(left)));
+            at = next;
+        }
+    }
+    QVERIFY(shownLines >= (wrap ? 2 : 1));
+
+    // Each line's ink lies in its own band where Qt's does: none cut at the top, none running
+    // into the line above.
+    memo->repaint();
+    const QImage shown = w.shown();
+    QImage qts(shown.size(), QImage::Format_RGB32);
+    qts.fill(w.adapter->background());
+    QPainter painter(&qts);
+    painter.setPen(w.adapter->textColour());
+    reference.draw(&painter, room);
+    painter.end();
+    const QColor background = w.adapter->background();
+    for (int i = 0; i < shownLines; ++i) {
+        const QTextLine line = reference.lineAt(i);
+        const QRect band(memo->contentsRect().left(), room.y() + qRound(line.y()),
+                         memo->contentsRect().width(), qRound(line.height()));
+        const QRect ours = ink(shown, band, background);
+        const QRect theirs = ink(qts, band, background);
+        const bool near = std::abs(ours.left() - theirs.left()) <= 1
+                          && std::abs(ours.right() - theirs.right()) <= 1
+                          && std::abs(ours.top() - theirs.top()) <= 1
+                          && std::abs(ours.bottom() - theirs.bottom()) <= 1;
+        QVERIFY2(near, qPrintable(QStringLiteral("line %1: ink at %2, Qt's at %3")
+                                      .arg(i)
+                                      .arg(boxText(ours), boxText(theirs))));
+    }
 }
 
 QTEST_MAIN(ScriptTextTest)

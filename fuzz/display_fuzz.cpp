@@ -1,0 +1,160 @@
+// SPDX-FileCopyrightText: 2026 Kalvira developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The display's layout depends only on its text, font and width: after every step of appends in
+// mixed scripts, replaced tails, clears, wrap toggles and width changes, its lines (starts, ends,
+// heights, widths, places of their pieces) and widest line are those of a layout made afresh
+// from the same text at the same width.
+#include "MemoLayout.h"
+#include "TextConversion.h"
+
+#include <QFontDatabase>
+#include <QGuiApplication>
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <optional>
+#include <string>
+
+namespace {
+
+// What users type and paste: scripts that join, reorder and stack, clusters, controls.
+const std::array<const char*, 26> snippets{
+    {"Labas ",
+     "rytas, ",
+     "pasauli",
+     "\n",
+     "\u2028",
+     "e\u0301",
+     " \u0301",
+     "\u0645\u064E\u0631\u0652\u062D\u064E\u0628\u064B\u0627 ",
+     "\u0628\u0627\u0644\u0639\u0627\u0644\u0645",
+     "\u05E9\u05DC\u05D5\u05DD ",
+     "\u05E2\u05D5\u05DC\u05DD",
+     "\u0928\u092E\u0938\u094D\u0924\u0947 ",
+     "\u0E2A\u0E27\u0E31\u0E2A\u0E14\u0E35",
+     "\u4F60\u597D\u4E16\u754C\uFF0C",
+     "\U0001F468\u200D\U0001F469\u200D\U0001F467",
+     "\U0001F1F1\U0001F1F9",
+     "....",
+     "!?;:",
+     "123 ",
+     "\t",
+     "\r\n",
+     "\u202B",
+     "\u202C",
+     "\u2067",
+     "\u2069",
+     "xxxxxxxxxxxxxxxxxxxxxxxx"}};
+
+constexpr qsizetype maxUnits = 3000;
+
+QFont displayFont()
+{
+    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    font.setPixelSize(13);
+    font.setWeight(QFont::Bold);
+    return font;
+}
+
+void fail(const char* what, std::size_t line)
+{
+    std::fprintf(stderr, "display layout differs from a fresh one: %s at line %zu\n", what, line);
+    std::abort();
+}
+
+void compareWithFresh(const gui::MemoLayout& layout, std::optional<double> width)
+{
+    gui::MemoLayout fresh(layout.font());
+    fresh.setViewWidth(300);
+    fresh.setWrapWidth(width);
+    fresh.append(layout.text().utf8());
+    if (fresh.lineCount() != layout.lineCount())
+        fail("line count", 0);
+    if (std::abs(fresh.widest() - layout.widest()) > 0.01)
+        fail("widest line", 0);
+    constexpr double everywhere = std::numeric_limits<double>::max();
+    for (std::size_t line = 0; line < fresh.lineCount(); ++line) {
+        if (fresh.lineStart(line) != layout.lineStart(line)
+            || fresh.lineEnd(line) != layout.lineEnd(line))
+            fail("start or end", line);
+        if (fresh.heightOf(line) != layout.heightOf(line)
+            || fresh.ascentOf(line) != layout.ascentOf(line)
+            || fresh.lineTop(line) != layout.lineTop(line))
+            fail("height", line);
+        const auto ours = layout.piecesIn(line, -everywhere, everywhere);
+        const auto theirs = fresh.piecesIn(line, -everywhere, everywhere);
+        if (ours.size() != theirs.size())
+            fail("pieces", line);
+        for (std::size_t i = 0; i < ours.size(); ++i) {
+            if (ours[i].start != theirs[i].start || std::abs(ours[i].x - theirs[i].x) > 0.01
+                || std::abs(ours[i].shaped->width() - theirs[i].shaped->width()) > 0.01)
+                fail("piece place or width", line);
+        }
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QGuiApplication app(*argc, *argv);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static const QFont font = displayFont();
+    gui::MemoLayout layout(font);
+    layout.setViewWidth(300);
+    std::optional<double> width;
+    for (std::size_t i = 0; i + 1 < size; i += 2) {
+        const std::uint8_t argument = data[i + 1];
+        const auto chunk = [&] { return std::string(snippets[argument % snippets.size()]); };
+        switch (data[i] % 8) {
+        case 0:
+        case 1:
+        case 2:
+            if (layout.size() < maxUnits)
+                layout.append(chunk());
+            break;
+        case 3: {
+            // Any code point outside the surrogates, as typed.
+            char32_t c = (static_cast<char32_t>(data[i]) << 8 | argument) % 0x2FFFF;
+            if (c >= 0xD800 && c < 0xE000)
+                c -= 0x800;
+            std::string encoded;
+            typing::appendCodePoint(encoded, c == 0 ? U'\u00A0' : c);
+            if (layout.size() < maxUnits)
+                layout.append(encoded);
+            break;
+        }
+        case 4: {
+            // A tail replaced, cut on a character as the display cuts it.
+            const QString text = layout.text().text(0, layout.size());
+            qsizetype keep = layout.size() * argument / 255;
+            if (keep > 0 && keep < text.size() && text[keep].isLowSurrogate())
+                --keep;
+            layout.replace(keep, chunk());
+            break;
+        }
+        case 5:
+            layout.clear();
+            break;
+        case 6:
+            width = width ? std::nullopt : std::optional<double>(20 + 2 * argument);
+            layout.setWrapWidth(width);
+            break;
+        default:
+            width = 20 + 3 * argument;
+            layout.setWrapWidth(width);
+            break;
+        }
+        compareWithFresh(layout, width);
+    }
+    return 0;
+}
