@@ -100,9 +100,6 @@ void MemoLayout::replace(qsizetype keep, std::string_view utf8)
         piece = std::min(piece, pieceOf(m_paragraphs[paragraphOf(keep)].start));
     // Pieces shaped before may have the same units as new ones but other text.
     m_shapes.clear();
-    m_widest = 0;
-    for (std::size_t line = 0; line < rowOf(piece); ++line)
-        m_widest = std::max(m_widest, rowWidth(line));
     layOutFrom(piece);
 }
 
@@ -118,6 +115,7 @@ void MemoLayout::clear()
     std::vector<bool>().swap(m_pieceSawEnd);
     std::vector<double>().swap(m_blockX);
     std::vector<double>().swap(m_blockY);
+    std::vector<double>().swap(m_blockWidest);
     relayoutAll();
 }
 
@@ -596,8 +594,13 @@ void MemoLayout::startPiece(qsizetype next, bool newLine)
     const double right = prefixX(piece) + m_pieceWidth[piece];
     if (newLine) {
         const std::size_t line = lineCount() - 1;
-        if ((line + 1) % blockLines == 0)
+        if ((line + 1) % blockLines == 0) {
             m_blockY.push_back(lineTop(line) + heightOf(line));
+            double widest = m_blockWidest.back();
+            for (std::size_t row = line + 1 - blockLines; row <= line; ++row)
+                widest = std::max(widest, rowWidth(row));
+            m_blockWidest.push_back(widest);
+        }
         m_rowFirstPiece.push_back(static_cast<std::uint32_t>(piece + 1));
     }
     m_pieceStart.push_back(static_cast<std::uint32_t>(next));
@@ -621,6 +624,13 @@ void MemoLayout::dropPiecesAfter(std::size_t piece)
     m_rowFirstPiece.erase(rowsAfter, m_rowFirstPiece.end());
     m_blockX.resize(piece / blockPieces + 1);
     m_blockY.resize((lineCount() - 1) / blockLines + 1);
+    m_blockWidest.resize(m_blockY.size());
+    // The widest of the lines kept, and of the pieces kept on the last of them.
+    const std::size_t line = lineCount() - 1;
+    m_widest = m_blockWidest.back();
+    for (std::size_t row = line - line % blockLines; row < line; ++row)
+        m_widest = std::max(m_widest, rowWidth(row));
+    m_widest = std::max(m_widest, prefixX(piece));
 }
 
 void MemoLayout::relayoutAll()
@@ -634,7 +644,7 @@ void MemoLayout::relayoutAll()
     m_rowFirstPiece.assign(1, 0);
     m_blockX.assign(1, 0);
     m_blockY.assign(1, 0);
-    m_widest = 0;
+    m_blockWidest.assign(1, 0);
     layOutFrom(0);
 }
 

@@ -187,6 +187,8 @@ private:
     // a y is found without adding up megabytes.
     std::vector<double> m_blockX;
     std::vector<double> m_blockY;
+    // The widest of the lines before every 64th.
+    std::vector<double> m_blockWidest;
     double m_widest = 0;
     mutable ShapeCache m_shapes;
 };
