@@ -3,6 +3,7 @@
 
 #include "LineBreaker.h"
 
+#include "ShapedText.h"
 #include "TextBoundaries.h"
 #include "TextSource.h"
 
@@ -19,15 +20,31 @@ namespace {
 
 // Units before a wrapped line's start that Qt lays out with it.
 constexpr qsizetype lineContext = 16;
-// A break this far inside the window is one that text past the window cannot move.
+// Units read past the text that decided a break, for the joining and breaking rules that look
+// a little further; a break decided this far inside the window is one text past it cannot move.
 constexpr qsizetype settledUnits = 8;
 
-// Whether a piece may end at window[at]: no cluster goes on past it.
-bool startsCluster(const QString& window, const QTextBoundaryFinder& finder, qsizetype at)
+// Whether text starts with spaces, punctuation, digits or marks, which Qt gives the script (and
+// so the font) of the text before them.
+bool takesScriptFromBefore(const QString& text)
 {
-    QTextBoundaryFinder copy = finder;
-    copy.setPosition(at);
-    return copy.isAtBoundary() && !window[at].isLowSurrogate();
+    if (text.isEmpty())
+        return false;
+    const char32_t c = text.size() > 1 && text[0].isHighSurrogate()
+                           ? QChar::surrogateToUcs4(text[0], text[1])
+                           : text[0].unicode();
+    const QChar::Script script = QChar::script(c);
+    return script == QChar::Script_Common || script == QChar::Script_Inherited;
+}
+
+// Where clusters start in window.
+std::vector<bool> clusterStarts(const QString& window)
+{
+    std::vector<bool> starts(static_cast<std::size_t>(window.size()) + 1);
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, window);
+    for (qsizetype at = 0; at >= 0; at = finder.toNextBoundary())
+        starts[static_cast<std::size_t>(at)] = true;
+    return starts;
 }
 
 // Tracks a paragraph's explicit embeddings and isolates, and whether what was read last is a
@@ -115,14 +132,27 @@ LineBreaker::LineBreaker(const TextSource& source, const QFont& font)
 }
 
 LineBreaker::Line LineBreaker::wrapped(qsizetype paragraphStart, qsizetype paragraphEnd,
-                                       qsizetype start, double width,
-                                       Qt::LayoutDirection direction) const
+                                       qsizetype start, double width, Qt::LayoutDirection direction,
+                                       bool shapeLast) const
 {
     const qsizetype size = m_source.size();
-    qsizetype from = std::max(paragraphStart, start - lineContext);
-    if (from > paragraphStart && m_source.text(from, from + 1).at(0).isLowSurrogate())
-        ++from;
+    qsizetype from = start;
+    if (takesScriptFromBefore(m_source.text(start, std::min(paragraphEnd, start + 2)))) {
+        from = std::max(paragraphStart, start - lineContext);
+        if (from > paragraphStart && m_source.text(from, from + 1).at(0).isLowSurrogate())
+            ++from;
+    }
     qsizetype units = initialWindow(width);
+    // The first window laid out as a piece: the same layout, so the same line, as below.
+    if (shapeLast && from == start && start + units >= paragraphEnd) {
+        const QString text = m_source.text(start, paragraphEnd);
+        if (!text.contains(QChar::LineSeparator)) {
+            auto shaped = std::make_shared<const ShapedText>(text, m_font, direction, width);
+            if (shaped->lineLength() == text.size())
+                return {paragraphEnd,      shaped->naturalWidth(), shaped->ascent(),
+                        shaped->descent(), paragraphEnd >= size,   std::move(shaped)};
+        }
+    }
     for (;;) {
         qsizetype windowEnd = std::min(paragraphEnd, start + units);
         if (windowEnd < paragraphEnd
@@ -153,7 +183,17 @@ LineBreaker::Line LineBreaker::wrapped(qsizetype paragraphStart, qsizetype parag
         }
         const qsizetype end = from + line.textStart() + line.textLength();
         const bool whole = windowEnd == paragraphEnd;
-        const bool sawEnd = windowEnd >= size;
+        // Qt broke there because the text up to the next break opportunity did not fit: that
+        // text, and a little after it for joining and breaking rules, decided the line.
+        qsizetype decided = windowEnd;
+        if (end < windowEnd) {
+            QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, layout.text());
+            breaks.setPosition(static_cast<int>(end - from));
+            const qsizetype next = breaks.toNextBoundary();
+            if (next >= 0)
+                decided = std::min(windowEnd, from + next + settledUnits);
+        }
+        const bool sawEnd = decided >= size;
         if (end - start > maxUnits) {
             if (whole || windowEnd >= start + maxUnits + settledUnits) {
                 const qsizetype cut = clusterCut(start, maxUnits);
@@ -165,11 +205,15 @@ LineBreaker::Line LineBreaker::wrapped(qsizetype paragraphStart, qsizetype parag
                 piece.beginLayout();
                 const QTextLine pieceLine = piece.createLine();
                 piece.endLayout();
-                return {cut, pieceLine.naturalTextWidth(), pieceLine.ascent(), pieceLine.descent(),
-                        sawEnd || start + 2 * maxUnits >= size};
+                return {cut,
+                        pieceLine.naturalTextWidth(),
+                        pieceLine.ascent(),
+                        pieceLine.descent(),
+                        sawEnd || start + 2 * maxUnits >= size,
+                        nullptr};
             }
-        } else if (whole || end + settledUnits <= windowEnd) {
-            return {end, line.naturalTextWidth(), line.ascent(), line.descent(), sawEnd};
+        } else if (whole || decided < windowEnd) {
+            return {end, line.naturalTextWidth(), line.ascent(), line.descent(), sawEnd, nullptr};
         }
         units *= 2;
     }
@@ -184,7 +228,7 @@ LineBreaker::Cut LineBreaker::unwrapped(qsizetype paragraphEnd, qsizetype start,
     LevelScan scan(direction == Qt::RightToLeft);
     qsizetype to = std::min(paragraphEnd, start + pieceUnits + 1);
     QString window = m_source.text(start, to);
-    QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, window);
+    std::vector<bool> clusters = clusterStarts(window);
     std::vector<qsizetype> near;
     qsizetype read = 0;
     const auto readUpTo = [&](qsizetype limit, auto&& atCandidate) {
@@ -198,7 +242,7 @@ LineBreaker::Cut LineBreaker::unwrapped(qsizetype paragraphEnd, qsizetype start,
             ++read;
             scan.read(c);
             if (read < window.size() && scan.atParagraphLevel()
-                && startsCluster(window, clusters, read) && atCandidate(read))
+                && clusters[static_cast<std::size_t>(read)] && atCandidate(read))
                 return true;
         }
         return false;
@@ -218,7 +262,7 @@ LineBreaker::Cut LineBreaker::unwrapped(qsizetype paragraphEnd, qsizetype start,
     // None near: the first one further on, so that a phrase of the other direction stays whole.
     to = std::min(paragraphEnd, start + cutReach + 1);
     window = m_source.text(start, to);
-    clusters = QTextBoundaryFinder(QTextBoundaryFinder::Grapheme, window);
+    clusters = clusterStarts(window);
     qsizetype found = 0;
     readUpTo(window.size(), [&](qsizetype at) {
         found = at;
@@ -238,8 +282,9 @@ qsizetype LineBreaker::clusterCut(qsizetype start, qsizetype units) const
 
 qsizetype LineBreaker::initialWindow(double width) const
 {
-    // A line and a half of average letters, so that most lines settle at the first try.
-    const auto units = static_cast<qsizetype>(1.5 * width / m_averageCharWidth);
+    // Two lines of average letters, so that most lines settle at the first try, even those
+    // with marks that take no room.
+    const auto units = static_cast<qsizetype>(2 * width / m_averageCharWidth);
     return std::clamp<qsizetype>(units + 2 * settledUnits, 4 * settledUnits, 2 * maxUnits);
 }
 

@@ -6,18 +6,22 @@
 #include <QFont>
 #include <QtGlobal>
 
+#include <memory>
+
 namespace gui {
 
+class ShapedText;
 class TextSource;
 
 // Where the display's pieces end, each decided from the text around its own start only, so
 // that a text laid out as it is typed, set at once or rewrapped gives the same lines.
 //
 // A wrapped line is the first line Qt lays out at the width from the line's start, in a window
-// of the paragraph that begins a little before the start: that context is laid out as a line of
-// its own first, so that the script (and font) of spaces and punctuation and the break
-// opportunities at the start are those of the whole paragraph. The window grows until the line
-// ends well inside it, so text past the window cannot move the break.
+// of the paragraph. A line that starts with spaces, punctuation or digits has its window begin
+// a little before it: that context is laid out as a line of its own first, so that those get
+// the script (and font) they have in the whole paragraph. The window grows until the text that
+// decided the break (up to the next break opportunity) lies well inside it, so text past the
+// window cannot move the break.
 //
 // An unwrapped paragraph is cut only where its bidi embedding level is its own on both sides:
 // after a strong character of the paragraph's direction (with its marks, and any spaces after
@@ -44,10 +48,13 @@ public:
         double descent;
         // The text end was read to decide it: an append may change it.
         bool sawEnd;
+        // The line shaped, when it holds the rest of the paragraph and that was asked for.
+        std::shared_ptr<const ShapedText> shaped;
     };
-    // The wrapped line starting at start in the paragraph [paragraphStart, paragraphEnd).
+    // The wrapped line starting at start in the paragraph [paragraphStart, paragraphEnd); with
+    // shapeLast, the last line of a paragraph comes shaped with no context around it.
     Line wrapped(qsizetype paragraphStart, qsizetype paragraphEnd, qsizetype start, double width,
-                 Qt::LayoutDirection direction) const;
+                 Qt::LayoutDirection direction, bool shapeLast) const;
 
     struct Cut {
         qsizetype end;

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <stdexcept>
 
 namespace gui {
@@ -72,10 +73,12 @@ MemoLayout::Change MemoLayout::append(std::string_view utf8)
         m_shapes.clear();
         piece = std::min(piece, pieceOf(m_paragraphs[paragraphOf(oldSize)].start));
     }
-    // Their units may come back the same but with other text beside them.
-    for (std::size_t redone = piece; redone < pieceCount(); ++redone)
-        m_shapes.remove(keyOf(pieceStart(redone),
-                              redone + 1 < pieceCount() ? pieceStart(redone + 1) : oldSize));
+    // Their units may come back the same but with other text beside them, if it was added.
+    for (std::size_t redone = piece; redone < pieceCount(); ++redone) {
+        const qsizetype end = redone + 1 < pieceCount() ? pieceStart(redone + 1) : oldSize;
+        if (end + contextUnits > oldSize)
+            m_shapes.remove(keyOf(pieceStart(redone), end));
+    }
     const std::size_t firstLine = rowOf(piece);
     layOutFrom(piece);
     return {firstLine, turned};
@@ -112,6 +115,7 @@ void MemoLayout::clear()
     std::vector<std::uint32_t>().swap(m_rowFirstPiece);
     std::vector<float>().swap(m_pieceAscent);
     std::vector<float>().swap(m_pieceDescent);
+    std::vector<std::uint16_t>().swap(m_rowHeight);
     std::vector<bool>().swap(m_pieceSawEnd);
     std::vector<double>().swap(m_blockX);
     std::vector<double>().swap(m_blockY);
@@ -150,17 +154,14 @@ void MemoLayout::keepShapes(std::size_t count)
 
 double MemoLayout::lineTop(std::size_t line) const
 {
-    const std::size_t first = line - line % blockLines;
-    double y = m_blockY[line / blockLines];
-    for (std::size_t row = first; row < line; ++row)
-        y += heightOf(row);
-    return y;
+    const auto first = m_rowHeight.begin() + static_cast<std::ptrdiff_t>(line - line % blockLines);
+    return std::accumulate(first, m_rowHeight.begin() + static_cast<std::ptrdiff_t>(line),
+                           m_blockY[line / blockLines]);
 }
 
 int MemoLayout::heightOf(std::size_t line) const
 {
-    const std::size_t piece = lastPiece(line);
-    return static_cast<int>(std::ceil(m_pieceAscent[piece] + m_pieceDescent[piece]));
+    return m_rowHeight[line];
 }
 
 double MemoLayout::ascentOf(std::size_t line) const
@@ -441,11 +442,8 @@ std::shared_ptr<const ShapedText> MemoLayout::shapeRange(qsizetype start, qsizet
     const qsizetype from = m_paragraphs[paragraph].start;
     const qsizetype to = contentEnd(paragraph);
     const QString text = m_text.text(start, end);
-    // A piece cut inside a word shapes with its neighbours, so that letters join across.
     QString before;
-    if (start > from
-        && (!m_text.text(start - 1, start).at(0).isSpace()
-            || (direction(paragraph) == Qt::RightToLeft && numberFirst(text))))
+    if (needsBefore(start, paragraph, text))
         before = m_text.text(std::max(from, start - contextUnits), start);
     QString after;
     if (end < to && end > start && !m_text.text(end - 1, end).at(0).isSpace())
@@ -454,6 +452,19 @@ std::shared_ptr<const ShapedText> MemoLayout::shapeRange(qsizetype start, qsizet
         std::make_shared<const ShapedText>(text, m_font, direction(paragraph), before, after);
     m_shapes.insert(key, shaped);
     return shaped;
+}
+
+bool MemoLayout::needsBefore(qsizetype start, std::size_t paragraph,
+                             const std::optional<QString>& text) const
+{
+    if (start <= m_paragraphs[paragraph].start)
+        return false;
+    // A piece cut inside a word shapes with its neighbours, so that letters join across.
+    if (!m_text.text(start - 1, start).at(0).isSpace())
+        return true;
+    if (direction(paragraph) != Qt::RightToLeft)
+        return false;
+    return numberFirst(text ? *text : m_text.text(start, contentEnd(paragraph)));
 }
 
 std::size_t MemoLayout::paragraphOf(qsizetype pos) const
@@ -556,8 +567,11 @@ qsizetype MemoLayout::layOutSome(qsizetype start, std::size_t paragraph)
         return end;
     }
     if (m_wrapWidth) {
-        const LineBreaker::Line line = m_breaker->wrapped(m_paragraphs[paragraph].start, end, start,
-                                                          *m_wrapWidth, direction(paragraph));
+        const LineBreaker::Line line =
+            m_breaker->wrapped(m_paragraphs[paragraph].start, end, start, *m_wrapWidth,
+                               direction(paragraph), !needsBefore(start, paragraph));
+        if (line.shaped)
+            m_shapes.insert(keyOf(start, line.end), line.shaped);
         finishPiece(line.width, line.ascent, line.descent, line.sawEnd);
         if (line.end < end)
             startPiece(line.end, true);
@@ -585,6 +599,8 @@ void MemoLayout::finishPiece(double width, double ascent, double descent, bool s
     m_pieceAscent[piece] = lineAscent;
     m_pieceDescent[piece] = lineDescent;
     m_pieceSawEnd[piece] = sawEnd;
+    m_rowHeight.back() = static_cast<std::uint16_t>(
+        std::min(65535.0, std::ceil(static_cast<double>(lineAscent) + lineDescent)));
     m_widest = std::max(m_widest, prefixX(piece) + width);
 }
 
@@ -602,6 +618,7 @@ void MemoLayout::startPiece(qsizetype next, bool newLine)
             m_blockWidest.push_back(widest);
         }
         m_rowFirstPiece.push_back(static_cast<std::uint32_t>(piece + 1));
+        m_rowHeight.push_back(0);
     }
     m_pieceStart.push_back(static_cast<std::uint32_t>(next));
     m_pieceWidth.push_back(0);
@@ -622,6 +639,7 @@ void MemoLayout::dropPiecesAfter(std::size_t piece)
     const auto rowsAfter = std::upper_bound(m_rowFirstPiece.begin(), m_rowFirstPiece.end(),
                                             static_cast<std::uint32_t>(piece));
     m_rowFirstPiece.erase(rowsAfter, m_rowFirstPiece.end());
+    m_rowHeight.resize(m_rowFirstPiece.size());
     m_blockX.resize(piece / blockPieces + 1);
     m_blockY.resize((lineCount() - 1) / blockLines + 1);
     m_blockWidest.resize(m_blockY.size());
@@ -642,6 +660,7 @@ void MemoLayout::relayoutAll()
     m_pieceDescent.assign(1, 0);
     m_pieceSawEnd.assign(1, false);
     m_rowFirstPiece.assign(1, 0);
+    m_rowHeight.assign(1, 0);
     m_blockX.assign(1, 0);
     m_blockY.assign(1, 0);
     m_blockWidest.assign(1, 0);

@@ -146,6 +146,10 @@ private:
     std::shared_ptr<const ShapedText> shape(std::size_t piece) const;
     std::shared_ptr<const ShapedText> shapeRange(qsizetype start, qsizetype end) const;
 
+    // Whether a piece from start shapes with the text before it as context; text is the
+    // piece's, if known.
+    bool needsBefore(qsizetype start, std::size_t paragraph,
+                     const std::optional<QString>& text = std::nullopt) const;
     std::size_t paragraphOf(qsizetype pos) const;
     // Where the paragraph's characters end, before its line break.
     qsizetype contentEnd(std::size_t paragraph) const;
@@ -183,6 +187,7 @@ private:
     std::vector<float> m_pieceDescent;
     std::vector<bool> m_pieceSawEnd;
     std::vector<std::uint32_t> m_rowFirstPiece;
+    std::vector<std::uint16_t> m_rowHeight;
     // The x on its line of every 64th piece, and the top of every 64th line, so that an x or
     // a y is found without adding up megabytes.
     std::vector<double> m_blockX;

@@ -41,9 +41,18 @@ public:
     ShapedText(const QString& text, const QFont& font, Qt::LayoutDirection direction,
                const QString& before = QString(), const QString& after = QString(),
                const std::optional<Preedit>& preedit = std::nullopt);
+    // The text with no context, broken as Qt breaks a line that wide: the piece is what the
+    // line holds, whole if lineLength() is the text's size. A line that must break there is
+    // measured (and shaped) once for both.
+    ShapedText(const QString& text, const QFont& font, Qt::LayoutDirection direction,
+               double lineWidth);
 
     // Units, the preedit's included.
     qsizetype size() const { return m_size; }
+    // The units the piece's line holds: fewer than size() only for a line broken at a width.
+    qsizetype lineLength() const { return m_line.textLength(); }
+    // Without spaces at the end.
+    double naturalWidth() const { return m_line.naturalTextWidth(); }
     double width() const { return m_width; }
     // Above and below the baseline for the fonts the piece uses.
     double ascent() const { return m_line.ascent(); }

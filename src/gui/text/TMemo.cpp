@@ -140,16 +140,19 @@ void TMemo::appendText(std::string_view utf8)
     if (read.empty())
         return;
     const auto oldEnd = static_cast<std::size_t>(m_layout.size());
+    const double oldHeight = m_layout.height();
     const MemoLayout::Change change = m_layout.append(read);
     if (change.everything) {
         update();
     } else {
-        // Every line the append laid out again, whole, and what is below them: shaping may
-        // change any glyph of the last piece, glyphs reach past their boxes, and a line that
-        // changed height moves the ones after it.
+        // Every line the append laid out again, whole (shaping may change any glyph of the last
+        // piece, and glyphs reach past their boxes), down to where the text ended before or
+        // ends now: lines that change height move the ones after them.
         const QRect first = lineRect(std::max(change.firstLine, m_topLine));
+        const double bottom = std::max(oldHeight, m_layout.height()) - viewTop();
         if (!first.isEmpty())
-            update(first.united(QRect(first.left(), contentsRect().bottom(), 1, 1)));
+            update(first.united(
+                QRect(first.left(), textArea().top() + static_cast<int>(std::ceil(bottom)), 1, 1)));
     }
     if (QAccessible::isActive()) {
         QAccessibleTextInsertEvent event(this, toInt(oldEnd), QString::fromStdString(read));

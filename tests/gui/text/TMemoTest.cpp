@@ -94,6 +94,9 @@ private slots:
     void lineSeparatorShowsTheTextAfterIt();
     void rightToLeftParagraphReadsFromTheRight_data();
     void rightToLeftParagraphReadsFromTheRight();
+    void wrappedLinesAreQtsHoweverTheTextArrived_data();
+    void wrappedLinesAreQtsHoweverTheTextArrived();
+    void sidewaysScrollEndsAtTheWidestLineThereIs();
 };
 
 void TMemoTest::initTestCase()
@@ -706,6 +709,73 @@ void TMemoTest::rightToLeftParagraphReadsFromTheRight()
         QVERIFY(window.memo->characterRect(word).left()
                 < window.memo->characterRect(word - 5).left());
     QVERIFY(window.memo->characterRect(0).left() < window.memo->characterRect(1).left());
+}
+
+void TMemoTest::wrappedLinesAreQtsHoweverTheTextArrived_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("a line separator inside a line")
+        << QStringLiteral("Labas rytas\u2028pasauli, labas rytas ir vel\u2028x");
+    // Spaces and punctuation take the script (and font) of the text before them.
+    QTest::newRow("spaces and punctuation after thai")
+        << QStringLiteral("\u0E2A\u0E27\u0E31\u0E2A\u0E14\u0E35  ...  ,,,  ").repeated(6);
+    QTest::newRow("a combining mark after a space")
+        << QStringLiteral("aaaa \u0301bbbb \u0301cc ").repeated(8);
+}
+
+void TMemoTest::wrappedLinesAreQtsHoweverTheTextArrived()
+{
+    QFETCH(QString, text);
+    const auto makeMemo = [] {
+        auto memo = std::make_unique<gui::TMemo>();
+        memo->resize(120, 136);
+        return memo;
+    };
+    const auto typed = makeMemo();
+    typed->setWordWrap(true);
+    for (qsizetype i = 0; i < text.size(); ++i)
+        typed->appendText(text.mid(i, text[i].isHighSurrogate() ? 2 : 1).toStdString());
+    const auto set = makeMemo();
+    set->setWordWrap(true);
+    set->setText(text.toStdString());
+    const auto rewrapped = makeMemo();
+    rewrapped->setText(text.toStdString());
+    rewrapped->setWordWrap(true);
+
+    // The lines of one QTextLayout over the paragraph at the display's wrap width.
+    QTextLayout reference(text, set->font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    reference.setTextOption(option);
+    reference.beginLayout();
+    std::vector<Span> lines;
+    for (QTextLine line = reference.createLine(); line.isValid(); line = reference.createLine()) {
+        line.setLineWidth(set->contentsRect().width() - 6);
+        lines.emplace_back(line.textStart(), line.textStart() + line.textLength());
+    }
+    reference.endLayout();
+    QVERIFY(lines.size() > 2);
+    for (const auto& [start, end] : lines) {
+        for (const gui::TMemo* memo : {typed.get(), set.get(), rewrapped.get()})
+            QCOMPARE(memo->lineAt(start).first, start);
+    }
+    for (std::int64_t i = 0; i <= text.size(); ++i) {
+        QCOMPARE(typed->lineAt(i), set->lineAt(i));
+        QCOMPARE(rewrapped->lineAt(i), set->lineAt(i));
+    }
+}
+
+void TMemoTest::sidewaysScrollEndsAtTheWidestLineThereIs()
+{
+    Window window;
+    window.memo->setText(std::string(400, 'x'));
+    window.memo->setText("short");
+    const QPoint firstCharacter = window.memo->characterRect(0).topLeft();
+    const QPointF at(20, 20);
+    QWheelEvent event(at, window.memo->mapToGlobal(at), QPoint(), QPoint(-1200, 0), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(window.memo, &event);
+    QCOMPARE(window.memo->characterRect(0).topLeft(), firstCharacter);
 }
 
 QTEST_MAIN(TMemoTest)
