@@ -3,8 +3,9 @@
 
 // What one typing tick costs on the display (append a character, caret to the end, repaint
 // what is dirty) with 1 KB and 10 MB already shown, for a Latin text and an Arabic one with
-// marks, beside a stock QPlainTextEdit doing the same, and what a 10 MB text costs in memory
-// and in time to load and to lay out again.
+// marks, beside a stock QPlainTextEdit doing the same, what a 10 MB text costs in memory and in
+// time to load and to lay out again, and what word motion costs across a long run of
+// punctuation.
 
 #include "BenchSupport.h"
 #include "PaintCounter.h"
@@ -12,6 +13,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QTextCursor>
 
@@ -170,6 +172,23 @@ void accessibleQueries(gui::TMemo* memo)
     }
 }
 
+// What Ctrl+Right costs across a run of two million full stops, which has a word boundary at
+// every character and no word start, to the word after it.
+void wordMotionOverPunctuation()
+{
+    QWidget window;
+    auto* memo = showIn<gui::TMemo>(window);
+    memo->setText(std::string(2'000'000, '.') + " word");
+    memo->setSelStart(0);
+    repaintDirty();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Right, Qt::ControlModifier);
+    const auto start = Clock::now();
+    QApplication::sendEvent(memo, &press);
+    const std::chrono::duration<double, std::milli> spent = Clock::now() - start;
+    std::printf("Ctrl+Right over 2 million '.': %.1f ms, to %lld\n\n", spent.count(),
+                static_cast<long long>(memo->selStart()));
+}
+
 const char* sizeName(std::size_t bytes)
 {
     switch (bytes) {
@@ -222,6 +241,8 @@ int main(int argc, char** argv)
         }
         std::printf("\n");
     }
+
+    wordMotionOverPunctuation();
 
     std::printf("One tick: append a character, caret to the end, repaint what is dirty "
                 "(382x136)\n\n");

@@ -464,7 +464,10 @@ bool MemoLayout::needsBefore(qsizetype start, std::size_t paragraph,
         return true;
     if (direction(paragraph) != Qt::RightToLeft)
         return false;
-    return numberFirst(text ? *text : m_text.text(start, contentEnd(paragraph)));
+    // Without the piece, as far as a last line shaped whole reaches.
+    return numberFirst(text ? *text
+                            : m_text.text(start, std::min(contentEnd(paragraph),
+                                                          start + 2 * LineBreaker::maxUnits)));
 }
 
 std::size_t MemoLayout::paragraphOf(qsizetype pos) const
