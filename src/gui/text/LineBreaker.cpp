@@ -184,12 +184,16 @@ LineBreaker::Line LineBreaker::wrapped(qsizetype paragraphStart, qsizetype parag
         const qsizetype end = from + line.textStart() + line.textLength();
         const bool whole = windowEnd == paragraphEnd;
         // Qt broke there because the text up to the next break opportunity did not fit: that
-        // text, and a little after it for joining and breaking rules, decided the line.
+        // text, and a little after it for joining and breaking rules, decided the line. A line
+        // cut inside its only word was first laid out whole, and the word after it read.
         qsizetype decided = windowEnd;
         if (end < windowEnd) {
             QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, layout.text());
             breaks.setPosition(static_cast<int>(end - from));
-            const qsizetype next = breaks.toNextBoundary();
+            const bool atOpportunity = breaks.isAtBoundary();
+            qsizetype next = breaks.toNextBoundary();
+            if (!atOpportunity && next >= 0)
+                next = breaks.toNextBoundary();
             if (next >= 0)
                 decided = std::min(windowEnd, from + next + settledUnits);
         }
