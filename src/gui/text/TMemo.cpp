@@ -141,9 +141,8 @@ QString TMemo::plainText() const
 void TMemo::setSelStart(std::int64_t index)
 {
     m_assignedSelStart = std::max<std::int64_t>(0, index);
-    const auto pos = static_cast<std::size_t>(
-        std::min<std::uint64_t>(static_cast<std::uint64_t>(m_assignedSelStart), m_layout.size()));
-    setSelection(static_cast<qsizetype>(pos), static_cast<qsizetype>(pos));
+    const qsizetype pos = std::min<qsizetype>(m_assignedSelStart, m_layout.size());
+    setSelection(pos, pos);
 }
 
 std::int64_t TMemo::selStart() const
@@ -171,8 +170,7 @@ void TMemo::setWordWrap(bool wrap)
     m_wordWrap = wrap;
     m_scrollX = 0;
     relayout(std::nullopt);
-    const auto pos = static_cast<std::size_t>(
-        std::min<std::uint64_t>(static_cast<std::uint64_t>(m_assignedSelStart), m_layout.size()));
+    const qsizetype pos = std::min<qsizetype>(m_assignedSelStart, m_layout.size());
     setSelection(pos, pos);
 }
 
