@@ -51,8 +51,8 @@ void TextInteraction::reset()
 
 void TextInteraction::selectAll()
 {
-    if (select(0, m_source.size()))
-        offerPrimarySelection();
+    select(0, m_source.size());
+    offerPrimarySelection();
 }
 
 void TextInteraction::copy() const
@@ -101,19 +101,17 @@ int TextInteraction::press(const QMouseEvent* event, qsizetype pos, qsizetype un
     const int clicks = m_clicks.press(event->position(), event->timestamp(),
                                       event->type() == QEvent::MouseButtonDblClick);
     const bool extend = event->modifiers() & Qt::ShiftModifier;
-    m_selecting = clicks < 3;
+    m_selecting = clicks == 1 || (clicks == 2 && under >= 0);
     if (clicks == 1) {
         select(extend ? m_selection.anchor() : pos, pos);
-    } else if (clicks == 2) {
-        if (under >= 0) {
-            const auto [start, end] = TextBoundaries(m_source).wordAt(under);
-            if (select(start, end))
-                offerPrimarySelection();
-        }
-    } else {
+    } else if (clicks == 2 && under >= 0) {
+        const auto [start, end] = TextBoundaries(m_source).wordAt(under);
+        select(start, end);
+        offerPrimarySelection();
+    } else if (clicks == 3) {
         const auto [start, end] = m_navigator.layout().paragraphAt(pos);
-        if (select(start, end))
-            offerPrimarySelection();
+        select(start, end);
+        offerPrimarySelection();
     }
     return clicks;
 }

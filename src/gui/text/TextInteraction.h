@@ -17,6 +17,7 @@
 
 class QKeyEvent;
 class QMouseEvent;
+class QTimerEvent;
 class QWidget;
 
 namespace gui {
@@ -28,7 +29,7 @@ class TextSource;
 // What a text widget does with keys, clicks, focus and the clipboard that needs no painting:
 // the controller both text widgets share, as Qt's widgets share their text control. The
 // widget keeps its geometry, scrolling and painting, turns points into positions, and
-// repaints what the selection covered before and after each call that may change it.
+// repaints and scrolls when the selectionChanged hook tells it what the selection was.
 //
 // Rules common to both widgets:
 // - A selection made by the user's gestures (a key, a click, a drag when it ends, Select
@@ -74,8 +75,8 @@ public:
     // Moves for motions, copies, selects all or deselects; the other actions are the widget's.
     void perform(const KeyCommand& command);
 
-    // A left press or double-click event at `at`, whose caret position is pos and whose
-    // cluster is under (-1 when none); Shift extends. Returns the click count.
+    // A left press or double-click event, over the caret position pos and the cluster under
+    // (-1 when none); Shift extends. Returns the click count.
     int press(const QMouseEvent* event, qsizetype pos, qsizetype under);
     bool isSelecting() const { return m_selecting; }
     // The pointer moved to the caret position pos with the button held.

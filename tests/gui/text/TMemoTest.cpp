@@ -648,6 +648,11 @@ void TMemoTest::keyboardSelectionOffersPrimarySelection()
 
     QTest::keyClick(window.memo, Qt::Key_Right);
     QCOMPARE(offered.size(), 3);
+    // Select All is a gesture too, offered once however often it is pressed.
+    QTest::keyClick(window.memo, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(window.memo, Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(offered.size(), 4);
+    QCOMPARE(offered.last().at(0).toString(), QStringLiteral("Labas rytas"));
 }
 
 void TMemoTest::tripleClickSelectsTheParagraph()
