@@ -184,8 +184,9 @@ LineBreaker::Line LineBreaker::wrapped(qsizetype paragraphStart, qsizetype parag
         const qsizetype end = from + line.textStart() + line.textLength();
         const bool whole = windowEnd == paragraphEnd;
         // Qt broke there because the text up to the next break opportunity did not fit: that
-        // text, and a little after it for joining and breaking rules, decided the line. A line
-        // cut inside its only word was first laid out whole, and the word after it read.
+        // text, and a little after it for joining and breaking rules, decided the line, which a
+        // longer window then gives the same. A line cut inside its only word was first laid out
+        // whole, and the word after it read.
         qsizetype decided = windowEnd;
         if (end < windowEnd) {
             QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, layout.text());
@@ -197,6 +198,7 @@ LineBreaker::Line LineBreaker::wrapped(qsizetype paragraphStart, qsizetype parag
             if (next >= 0)
                 decided = std::min(windowEnd, from + next + settledUnits);
         }
+        // Text added later may change the line only if it falls where the line was decided.
         const bool sawEnd = decided >= size;
         if (end - start > maxUnits) {
             if (whole || windowEnd >= start + maxUnits + settledUnits) {

@@ -20,8 +20,11 @@ class TextSource;
 // of the paragraph. A line that starts with spaces, punctuation or digits has its window begin
 // a little before it: that context is laid out as a line of its own first, so that those get
 // the script (and font) they have in the whole paragraph. The window grows until the text that
-// decided the break (up to the next break opportunity) lies well inside it, so text past the
-// window cannot move the break.
+// decided the break (up to the next break opportunity, or the one after for a line cut inside
+// its only word) lies well inside it, as in a pass over the whole paragraph. Text past that
+// is taken to change nothing, so a line is laid out again only when text is added there
+// (sawEnd); fuzz/display_fuzz.cpp checks that a text grown so is laid out as the same text set
+// at once.
 //
 // An unwrapped paragraph is cut only where its bidi embedding level is its own on both sides:
 // after a strong character of the paragraph's direction (with its marks, and any spaces after
