@@ -3,6 +3,7 @@
 
 #include "TEditAccessible.h"
 
+#include "EditModel.h"
 #include "TEdit.h"
 
 #include <algorithm>
@@ -134,7 +135,7 @@ void TEditAccessible::setCursorPosition(int position)
 
 int TEditAccessible::characterCount() const
 {
-    return toInt(edit()->text().size());
+    return toInt(edit()->model().size());
 }
 
 void TEditAccessible::deleteText(int startOffset, int endOffset)
