@@ -1,0 +1,37 @@
+// SPDX-FileCopyrightText: 2026 Kalvira developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "TextClipboard.h"
+
+#include <QGuiApplication>
+
+namespace gui {
+
+void TextClipboard::copy(const QString& text)
+{
+    if (!text.isEmpty())
+        QGuiApplication::clipboard()->setText(text);
+}
+
+bool TextClipboard::offerSelection(const QString& text)
+{
+    if (text.isEmpty())
+        return false;
+    if (hasSelection())
+        QGuiApplication::clipboard()->setText(text, QClipboard::Selection);
+    return true;
+}
+
+bool TextClipboard::hasSelection()
+{
+    return QGuiApplication::clipboard()->supportsSelection();
+}
+
+QString TextClipboard::text(QClipboard::Mode mode)
+{
+    if (mode == QClipboard::Selection && !hasSelection())
+        return {};
+    return QGuiApplication::clipboard()->text(mode);
+}
+
+} // namespace gui
