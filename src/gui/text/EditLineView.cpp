@@ -29,6 +29,31 @@ EditLineView::EditLineView(const EditModel& model)
 {
 }
 
+qsizetype EditLineView::size() const
+{
+    return m_model.size();
+}
+
+double EditLineView::xOf(std::size_t, qsizetype pos) const
+{
+    return rightToLeft() ? -offsetOf(pos) : offsetOf(pos);
+}
+
+qsizetype EditLineView::positionAt(std::size_t, double x) const
+{
+    return positionAt(x);
+}
+
+bool EditLineView::rightToLeft(qsizetype) const
+{
+    return rightToLeft();
+}
+
+std::pair<qsizetype, qsizetype> EditLineView::paragraphAt(qsizetype) const
+{
+    return {0, size()};
+}
+
 void EditLineView::setFont(const QFont& font)
 {
     m_font = font;
@@ -146,7 +171,7 @@ qsizetype EditLineView::startShowing(qsizetype pos, double width) const
     }
 }
 
-qsizetype EditLineView::visualNeighbour(qsizetype pos, bool toRight) const
+std::optional<qsizetype> EditLineView::visualStep(qsizetype pos, bool toRight) const
 {
     const auto window = shape(pos - caretReach, pos + caretReach);
     if (const std::optional<qsizetype> next = window->step(pos, toRight))

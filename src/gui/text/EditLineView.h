@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "CaretLayout.h"
 #include "EditLineWindow.h"
 
 #include <QFont>
@@ -20,10 +21,23 @@ class EditModel;
 // costs the characters in view.
 //
 // x here is from the view's leading edge, in screen direction (negative to the left); offsets
-// are in the reading direction.
-class EditLineView {
+// are in the reading direction. As a caret layout it is one line, one paragraph, one page.
+class EditLineView : public CaretLayout {
 public:
     explicit EditLineView(const EditModel& model);
+
+    qsizetype size() const override;
+    std::size_t lineCount() const override { return 1; }
+    std::size_t lineOf(qsizetype) const override { return 0; }
+    qsizetype lineStart(std::size_t) const override { return 0; }
+    qsizetype lineEnd(std::size_t) const override { return size(); }
+    qsizetype caretEnd(std::size_t) const override { return size(); }
+    double xOf(std::size_t line, qsizetype pos) const override;
+    qsizetype positionAt(std::size_t line, double x) const override;
+    std::optional<qsizetype> visualStep(qsizetype pos, bool right) const override;
+    int linesPerPage() const override { return 1; }
+    bool rightToLeft(qsizetype pos) const override;
+    std::pair<qsizetype, qsizetype> paragraphAt(qsizetype pos) const override;
 
     void setFont(const QFont& font);
     // The width text shows in, and the caret's width, which the trailing side keeps free.
@@ -45,8 +59,6 @@ public:
     qsizetype positionAt(double x) const;
     // The position starting the grapheme drawn at x, or none.
     std::optional<qsizetype> characterAt(double x) const;
-    // The visual neighbour of pos, one grapheme left or right.
-    qsizetype visualNeighbour(qsizetype pos, bool toRight) const;
     double viewWidth() const { return std::max(1.0, m_areaWidth - m_caretWidth); }
 
     // Scrolls as little as it takes to show pos; returns whether the view moved.

@@ -70,40 +70,49 @@ QString EditModel::textRange(qsizetype start, qsizetype end) const
 
 EditModel::Outcome EditModel::setText(const QString& text)
 {
-    m_preedit = {};
+    clearPreedit();
     Outcome outcome;
     if (text.size() > m_maxLength) {
         outcome.refused = true;
-        return outcome;
+        return told(std::move(outcome));
     }
     try {
         typing::Utf8Text bytes = MemoText::fromUtf16(text);
         if (bytes == m_text.bytes()) {
             m_history.clear();
-            m_anchor = m_caret = size();
+            m_selection.select(size(), size());
             return outcome;
         }
-        Change change{0, m_text.bytes(), bytes};
+        Change change{0, m_text.bytes(), bytes, true};
         m_text.replace(0, size(), bytes);
         outcome.change = std::move(change);
     } catch (const std::bad_alloc&) {
         outcome.refused = true;
-        return outcome;
+        return told(std::move(outcome));
     }
     m_history.clear();
-    m_anchor = m_caret = size();
+    m_selection.select(size(), size());
     findDirection();
-    return outcome;
+    return told(std::move(outcome));
 }
 
 bool EditModel::setSelection(qsizetype anchor, qsizetype caret)
 {
-    if (anchor == m_anchor && caret == m_caret)
+    if (!m_selection.select(anchor, caret))
         return false;
-    m_anchor = anchor;
-    m_caret = caret;
     m_history.seal();
+    if (m_listener)
+        m_listener->selectionMoved();
     return true;
+}
+
+EditModel::Outcome EditModel::told(Outcome outcome)
+{
+    if (m_listener && outcome.refused)
+        m_listener->refused();
+    else if (m_listener && outcome.change)
+        m_listener->textReplaced(*outcome.change);
+    return outcome;
 }
 
 EditModel::Outcome EditModel::edit(qsizetype from, qsizetype to, QStringView inserted,
@@ -113,13 +122,14 @@ EditModel::Outcome EditModel::edit(qsizetype from, qsizetype to, QStringView ins
         return {};
     // What is put in is checked against the limit before it is converted: a paste far too
     // long costs nothing.
-    if (inserted.size() > m_maxLength - (size() - (to - from)))
-        return {true, std::nullopt};
+    Outcome outcome{true, std::nullopt};
     try {
-        return apply(from, to, oneLine(inserted), kind);
+        if (inserted.size() <= m_maxLength - (size() - (to - from)))
+            outcome = apply(from, to, oneLine(inserted), kind);
     } catch (const std::bad_alloc&) {
-        return {true, std::nullopt};
+        outcome = {true, std::nullopt};
     }
+    return told(std::move(outcome));
 }
 
 EditModel::Outcome EditModel::deleteSelectionOr(qsizetype from, qsizetype to,
@@ -152,16 +162,14 @@ EditModel::Outcome EditModel::moveSelection(qsizetype pos)
             outcome = apply(pos, end, std::move(span), EditHistory::Kind::Other);
         }
     } catch (const std::bad_alloc&) {
-        return {true, std::nullopt};
+        outcome = {true, std::nullopt};
     }
     if (outcome.change) {
-        const qsizetype movedSize = end - start;
-        const qsizetype at = pos > end ? pos - movedSize : pos;
-        m_anchor = at;
-        m_caret = at + movedSize;
+        const qsizetype at = pos > end ? pos - (end - start) : pos;
+        m_selection.select(at, at + (end - start));
     }
     m_history.seal();
-    return outcome;
+    return told(std::move(outcome));
 }
 
 EditModel::Outcome EditModel::apply(qsizetype from, qsizetype to, typing::Utf8Text inserted,
@@ -172,8 +180,8 @@ EditModel::Outcome EditModel::apply(qsizetype from, qsizetype to, typing::Utf8Te
     if (unitsOf(inserted) > m_maxLength - (size() - (to - from)))
         return {true, std::nullopt};
     Change change{from, m_text.slice(from, to), std::move(inserted)};
-    const qsizetype anchorBefore = m_anchor;
-    const qsizetype caretBefore = m_caret;
+    const qsizetype anchorBefore = anchor();
+    const qsizetype caretBefore = caret();
     replace(from, to - from, change.inserted);
     try {
         m_history.record({from, change.removed, change.inserted, anchorBefore, caretBefore}, kind);
@@ -181,7 +189,8 @@ EditModel::Outcome EditModel::apply(qsizetype from, qsizetype to, typing::Utf8Te
         // A history that misses this edit would undo the wrong text.
         m_history.clear();
     }
-    m_anchor = m_caret = from + unitsOf(change.inserted);
+    const qsizetype end = from + unitsOf(change.inserted);
+    m_selection.select(end, end);
     return {false, std::move(change)};
 }
 
@@ -203,12 +212,11 @@ EditModel::Outcome EditModel::undo()
     try {
         replace(step.pos, unitsOf(step.inserted), step.removed);
     } catch (const std::bad_alloc&) {
-        return {true, std::nullopt};
+        return told({true, std::nullopt});
     }
     m_history.undone();
-    m_anchor = step.anchorBefore;
-    m_caret = step.caretBefore;
-    return {false, Change{step.pos, step.inserted, step.removed}};
+    m_selection.select(step.anchorBefore, step.caretBefore);
+    return told({false, Change{step.pos, step.inserted, step.removed}});
 }
 
 EditModel::Outcome EditModel::redo()
@@ -219,22 +227,23 @@ EditModel::Outcome EditModel::redo()
     try {
         replace(step.pos, unitsOf(step.removed), step.inserted);
     } catch (const std::bad_alloc&) {
-        return {true, std::nullopt};
+        return told({true, std::nullopt});
     }
     m_history.redone();
-    m_anchor = m_caret = step.pos + unitsOf(step.inserted);
-    return {false, Change{step.pos, step.removed, step.inserted}};
+    const qsizetype end = step.pos + unitsOf(step.inserted);
+    m_selection.select(end, end);
+    return told({false, Change{step.pos, step.removed, step.inserted}});
 }
 
 EditModel::Outcome EditModel::inputMethod(const QInputMethodEvent& event, qsizetype windowStart)
 {
-    clearPreedit();
+    m_preedit = {};
     Outcome outcome;
     if (!event.commitString().isEmpty() || event.replacementLength() > 0) {
         qsizetype from = selectionStart();
         qsizetype to = selectionEnd();
         if (event.replacementStart() != 0 || event.replacementLength() > 0) {
-            from = snapped(m_caret + event.replacementStart());
+            from = snapped(caret() + event.replacementStart());
             to = std::max(from, snapped(from + event.replacementLength()));
         }
         outcome = edit(from, to, event.commitString(), EditHistory::Kind::Typing);
@@ -249,7 +258,7 @@ EditModel::Outcome EditModel::inputMethod(const QInputMethodEvent& event, qsizet
     }
     const QString& preedit = event.preeditString();
     m_preedit.text = hasLineBreak(preedit) ? joinedLines(preedit) : preedit;
-    m_preedit.position = m_caret;
+    m_preedit.position = caret();
     m_preeditCaret = static_cast<int>(m_preedit.text.size());
     m_preeditCaretShown = true;
     for (const QInputMethodEvent::Attribute& attribute : event.attributes()) {
@@ -275,6 +284,8 @@ EditModel::Outcome EditModel::inputMethod(const QInputMethodEvent& event, qsizet
             break;
         }
     }
+    if (m_listener)
+        m_listener->preeditChanged();
     return outcome;
 }
 
@@ -284,7 +295,7 @@ EditModel::Outcome EditModel::commitPreedit()
         return {};
     const QString text = m_preedit.text;
     clearPreedit();
-    return edit(m_caret, m_caret, text, EditHistory::Kind::Other);
+    return edit(caret(), caret(), text, EditHistory::Kind::Other);
 }
 
 bool EditModel::clearPreedit()
@@ -292,6 +303,8 @@ bool EditModel::clearPreedit()
     if (!composing() && m_preedit.formats.isEmpty())
         return false;
     m_preedit = {};
+    if (m_listener)
+        m_listener->preeditChanged();
     return true;
 }
 

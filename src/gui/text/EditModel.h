@@ -7,6 +7,7 @@
 #include "MemoText.h"
 #include "ShapedText.h"
 #include "TextBoundaries.h"
+#include "TextSelection.h"
 
 #include <QString>
 
@@ -19,8 +20,9 @@ namespace gui {
 
 // What a one-line text field edits, without the widget: the text, the selection, undo and
 // redo, the input method's preedit and the base direction. Every change to the text goes
-// through edit(), which keeps the rules in one place: line breaks put in become spaces, an edit
-// past the length limit is refused whole, and undo steps record what was taken out and put in.
+// through one place, which keeps the rules: line breaks put in become spaces, an edit past the
+// length limit is refused whole, and undo steps record what was taken out and put in. A
+// listener (the widget) hears of every change and refusal.
 //
 // Positions are UTF-16 units, as Qt counts; the text itself is UTF-8 (MemoText).
 class EditModel {
@@ -30,6 +32,8 @@ public:
         qsizetype pos = 0;
         typing::Utf8Text removed;
         typing::Utf8Text inserted;
+        // The whole text was set rather than edited.
+        bool reset = false;
     };
     // What an edit did: refused (past the length limit, or out of memory) and changing
     // nothing, or the change, or neither when there was nothing to do.
@@ -38,7 +42,21 @@ public:
         std::optional<Change> change;
     };
 
+    class Listener {
+    public:
+        virtual void textReplaced(const Change& change) = 0;
+        virtual void selectionMoved() = 0;
+        virtual void preeditChanged() = 0;
+        virtual void refused() = 0;
+
+    protected:
+        ~Listener() = default;
+    };
+
     EditModel();
+
+    // Told of what follows; none by default.
+    void setListener(Listener* listener) { m_listener = listener; }
 
     const MemoText& store() const { return m_text; }
     qsizetype size() const { return m_text.size(); }
@@ -55,11 +73,12 @@ public:
     qsizetype maxLength() const { return m_maxLength; }
     void setMaxLength(qsizetype units) { m_maxLength = units; }
 
-    qsizetype caret() const { return m_caret; }
-    qsizetype anchor() const { return m_anchor; }
-    qsizetype selectionStart() const { return std::min(m_anchor, m_caret); }
-    qsizetype selectionEnd() const { return std::max(m_anchor, m_caret); }
-    bool hasSelection() const { return m_anchor != m_caret; }
+    const TextSelection& selection() const { return m_selection; }
+    qsizetype caret() const { return m_selection.caret(); }
+    qsizetype anchor() const { return m_selection.anchor(); }
+    qsizetype selectionStart() const { return m_selection.start(); }
+    qsizetype selectionEnd() const { return m_selection.end(); }
+    bool hasSelection() const { return !m_selection.isEmpty(); }
     QString selectedText() const { return textRange(selectionStart(), selectionEnd()); }
     // Both already snapped; returns whether anything moved. A move ends the undo step.
     bool setSelection(qsizetype anchor, qsizetype caret);
@@ -107,6 +126,8 @@ public:
     qsizetype graphemeStart(qsizetype pos) const;
 
 private:
+    // Tells the listener, and returns outcome.
+    Outcome told(Outcome outcome);
     Outcome apply(qsizetype from, qsizetype to, typing::Utf8Text inserted, EditHistory::Kind kind);
     // Replaces and keeps the direction; throws, changing nothing, past the limit or out of
     // memory.
@@ -122,9 +143,9 @@ private:
     MemoText m_text;
     TextBoundaries m_boundaries{m_text};
     EditHistory m_history;
+    Listener* m_listener = nullptr;
     qsizetype m_maxLength = MemoText::maxLength;
-    qsizetype m_caret = 0;
-    qsizetype m_anchor = 0;
+    TextSelection m_selection;
     ShapedText::Preedit m_preedit;
     int m_preeditCaret = 0;
     bool m_preeditCaretShown = true;

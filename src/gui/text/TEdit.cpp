@@ -4,12 +4,12 @@
 #include "TEdit.h"
 
 #include "TEditAccessible.h"
-#include "TextContextMenu.h"
+#include "TextIndex.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QContextMenuEvent>
-#include <QDrag>
+#include <QDropEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
@@ -18,7 +18,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
-#include <QStyleHints>
 #include <QStyleOptionFrame>
 
 #include <algorithm>
@@ -35,11 +34,6 @@ constexpr int verticalMargin = 1;
 // How far input methods see around the caret: enough for their context, never the whole text.
 constexpr qsizetype surroundingReach = 512;
 
-int toInt(qsizetype value)
-{
-    return static_cast<int>(std::clamp<qsizetype>(value, INT_MIN, INT_MAX));
-}
-
 } // namespace
 
 TEdit::TEdit(QWidget* parent)
@@ -53,6 +47,7 @@ TEdit::TEdit(QWidget* parent)
     setBackgroundRole(QPalette::Base);
     setSizePolicy(QSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed, QSizePolicy::LineEdit));
     m_model.setEmptyDirection(layoutDirection());
+    m_model.setListener(this);
     relayout();
 }
 
@@ -60,24 +55,11 @@ void TEdit::setText(const QString& text)
 {
     if (m_model.composing())
         QGuiApplication::inputMethod()->reset();
-    const EditModel::Outcome outcome = m_model.setText(text);
-    if (outcome.refused) {
-        QApplication::beep();
-        return;
+    if (!m_model.setText(text).change) {
+        // The caret still goes to the end.
+        m_view.reset();
+        ensureVisible(m_model.caret());
     }
-    m_view.reset();
-    ensureVisible(m_model.caret());
-    update();
-    m_blink.restart();
-    updateMicroFocus();
-    if (outcome.change && QAccessible::isActive()) {
-        QAccessibleTextUpdateEvent event(this, 0, MemoText::toUtf16(outcome.change->removed),
-                                         MemoText::toUtf16(outcome.change->inserted));
-        QAccessible::updateAccessibility(&event);
-    }
-    notifyCaret();
-    if (outcome.change)
-        emit textChanged();
 }
 
 int TEdit::maxLength() const
@@ -102,43 +84,39 @@ void TEdit::selectAll()
 
 void TEdit::insert(const QString& text)
 {
-    edit(selectionStart(), selectionEnd(), text, EditHistory::Kind::Other);
+    m_model.edit(selectionStart(), selectionEnd(), text, EditHistory::Kind::Other);
 }
 
 void TEdit::replaceRange(qsizetype start, qsizetype end, const QString& text)
 {
     start = m_model.snapped(start);
     end = std::max(start, m_model.snapped(end));
-    edit(start, end, text, EditHistory::Kind::Other);
+    m_model.edit(start, end, text, EditHistory::Kind::Other);
 }
 
 void TEdit::undo()
 {
-    show(m_model.undo());
+    m_model.undo();
 }
 
 void TEdit::redo()
 {
-    show(m_model.redo());
+    m_model.redo();
 }
 
 void TEdit::cut()
 {
-    if (!hasSelectedText())
-        return;
-    copy();
-    edit(selectionStart(), selectionEnd(), QString(), EditHistory::Kind::Other);
+    m_controller.cut();
 }
 
 void TEdit::copy() const
 {
-    if (hasSelectedText())
-        QGuiApplication::clipboard()->setText(selectedText());
+    m_controller.copy();
 }
 
 void TEdit::paste()
 {
-    insertFrom(QClipboard::Clipboard);
+    m_controller.paste(QClipboard::Clipboard);
 }
 
 QRect TEdit::characterRect(qsizetype index) const
@@ -160,6 +138,11 @@ qsizetype TEdit::characterAt(const QPoint& point) const
         || point.y() >= lineTop() + QFontMetrics(font()).height())
         return -1;
     return m_view.characterAt(point.x() + 0.5 - leadingEdge()).value_or(-1);
+}
+
+qsizetype TEdit::cursorPositionAt(const QPoint& point) const
+{
+    return m_view.positionAt(point.x() - leadingEdge());
 }
 
 void TEdit::scrollToRange(qsizetype start, qsizetype end)
@@ -230,7 +213,7 @@ bool TEdit::event(QEvent* event)
 {
     // Keys the field acts on are its own even when the window has shortcuts for them.
     if (event->type() == QEvent::ShortcutOverride
-        && EditKeys::overrides(*static_cast<QKeyEvent*>(event))) {
+        && EditController::claims(*static_cast<QKeyEvent*>(event))) {
         event->accept();
         return true;
     }
@@ -259,8 +242,8 @@ void TEdit::paintEvent(QPaintEvent*)
                 selectionEnd(), colours.color(QPalette::Highlight),
                 colours.color(QPalette::HighlightedText));
 
-    if (m_dropPos >= 0)
-        painter.fillRect(caretRectAt(m_dropPos, 0), colours.color(QPalette::Text));
+    if (m_controller.dropPos() >= 0)
+        painter.fillRect(caretRectAt(m_controller.dropPos(), 0), colours.color(QPalette::Text));
     else if (hasFocus() && m_blink.isOn() && (!m_model.composing() || m_model.preeditCaretShown()))
         painter.fillRect(caretRect(), colours.color(QPalette::Text));
 }
@@ -273,119 +256,10 @@ void TEdit::keyPressEvent(QKeyEvent* event)
         event->ignore();
         return;
     }
-    const EditKeys::Command command = EditKeys::command(*event);
-    if (command.action == EditKeys::Action::None) {
-        QWidget::keyPressEvent(event);
-        return;
-    }
-    if (command.action == EditKeys::Action::Type)
-        edit(selectionStart(), selectionEnd(), event->text(), EditHistory::Kind::Typing);
+    if (m_controller.keyPress(*event))
+        event->accept();
     else
-        run(command);
-    event->accept();
-}
-
-void TEdit::run(const EditKeys::Command& command)
-{
-    using Action = EditKeys::Action;
-    const qsizetype caret = m_model.caret();
-    const auto deleteTo = [this](qsizetype from, qsizetype to, EditHistory::Kind kind) {
-        show(m_model.deleteSelectionOr(from, to, kind));
-    };
-    switch (command.action) {
-    case Action::None:
-    case Action::Type:
-        break;
-    case Action::Undo:
-        undo();
-        break;
-    case Action::Redo:
-        redo();
-        break;
-    case Action::Cut:
-        cut();
-        break;
-    case Action::Copy:
-        copy();
-        break;
-    case Action::Paste:
-        insertFrom(QClipboard::Clipboard);
-        break;
-    case Action::PasteSelection:
-        insertFrom(QClipboard::Selection);
-        break;
-    case Action::SelectAll:
-        selectAll();
-        break;
-    case Action::Deselect:
-        setSelection(caret, caret);
-        break;
-    case Action::DeleteToEnd:
-        cutRange(caret, m_model.size());
-        break;
-    case Action::DeleteLine:
-        cutRange(0, m_model.size());
-        break;
-    case Action::DeleteWordBackward:
-        deleteTo(m_model.boundaries().previousWordStart(caret), caret,
-                 EditHistory::Kind::DeletingBackward);
-        break;
-    case Action::DeleteWordForward:
-        deleteTo(caret, m_model.boundaries().nextWordStart(caret),
-                 EditHistory::Kind::DeletingForward);
-        break;
-    case Action::DeleteForward:
-        deleteTo(caret, m_model.nextGrapheme(caret), EditHistory::Kind::DeletingForward);
-        break;
-    case Action::DeleteBackward:
-        // One code point, as stock fields take: an accent typed wrongly goes alone.
-        deleteTo(m_model.previousCodePoint(caret), caret, EditHistory::Kind::DeletingBackward);
-        break;
-    case Action::Move: {
-        using Motion = EditKeys::Motion;
-        qsizetype target = motionTarget(command.motion);
-        // Left and right first collapse a selection to the side they point to.
-        const bool towardsStart = (command.motion == Motion::PreviousChar) != rightToLeft();
-        if (!command.extend && hasSelectedText()
-            && (command.motion == Motion::PreviousChar || command.motion == Motion::NextChar))
-            target = towardsStart ? selectionStart() : selectionEnd();
-        setSelection(command.extend ? m_model.anchor() : target, target);
-        break;
-    }
-    }
-}
-
-qsizetype TEdit::motionTarget(EditKeys::Motion motion) const
-{
-    using Motion = EditKeys::Motion;
-    const qsizetype caret = m_model.caret();
-    const TextBoundaries& boundaries = m_model.boundaries();
-    // Arrows move on screen; words follow the reading direction, as in stock fields.
-    switch (motion) {
-    case Motion::NextChar:
-        return m_view.visualNeighbour(caret, true);
-    case Motion::PreviousChar:
-        return m_view.visualNeighbour(caret, false);
-    case Motion::NextWord:
-        return rightToLeft() ? boundaries.previousWordStart(caret)
-                             : boundaries.nextWordStart(caret);
-    case Motion::PreviousWord:
-        return rightToLeft() ? boundaries.nextWordStart(caret)
-                             : boundaries.previousWordStart(caret);
-    case Motion::Start:
-        return 0;
-    case Motion::End:
-        return m_model.size();
-    }
-    return caret;
-}
-
-void TEdit::cutRange(qsizetype from, qsizetype to)
-{
-    if (from >= to)
-        return;
-    QGuiApplication::clipboard()->setText(textRange(from, to));
-    edit(from, to, QString(), EditHistory::Kind::Other);
+        QWidget::keyPressEvent(event);
 }
 
 void TEdit::inputMethodEvent(QInputMethodEvent* event)
@@ -394,242 +268,75 @@ void TEdit::inputMethodEvent(QInputMethodEvent* event)
         event->ignore();
         return;
     }
-    const bool hadPreedit = m_model.composing();
-    const qsizetype anchor = m_model.anchor();
-    const qsizetype caret = m_model.caret();
-    const EditModel::Outcome outcome = m_model.inputMethod(*event, surroundingWindow().first);
-    if (outcome.refused)
-        QApplication::beep();
-    if (outcome.change)
-        textReplaced(*outcome.change);
-    else if (anchor != m_model.anchor() || caret != m_model.caret())
-        selectionMoved();
-    if (m_model.composing() || hadPreedit) {
-        m_view.reshape();
-        ensureVisible(m_model.caret());
-        update();
-        updateMicroFocus();
-    }
+    m_model.inputMethod(*event, surroundingWindow().first);
     event->accept();
-}
-
-void TEdit::commitPreedit()
-{
-    if (!m_model.composing())
-        return;
-    // The input method gets its chance first; one that keeps composing loses its preedit
-    // into the text rather than out of it.
-    QGuiApplication::inputMethod()->commit();
-    if (!m_model.composing())
-        return;
-    QGuiApplication::inputMethod()->reset();
-    m_view.reshape();
-    update();
-    show(m_model.commitPreedit());
-}
-
-void TEdit::clearPreedit()
-{
-    if (!m_model.clearPreedit())
-        return;
-    m_view.reshape();
-    update();
 }
 
 void TEdit::mousePressEvent(QMouseEvent* event)
 {
-    commitPreedit();
-    const QPoint point = event->position().toPoint();
-    if (event->button() == Qt::LeftButton) {
-        m_model.sealHistory();
-        // A third click, right after a double click and where it was, selects everything.
-        const bool tripleClick = m_doubleClicked
-                                 && event->timestamp() - m_doubleClickTime < static_cast<quint64>(
-                                        QGuiApplication::styleHints()->mouseDoubleClickInterval())
-                                 && (point - m_doubleClickPoint).manhattanLength()
-                                        < QGuiApplication::styleHints()->startDragDistance();
-        m_doubleClicked = false;
-        if (tripleClick) {
-            m_selecting = false;
-            selectAll();
-            event->accept();
-            return;
-        }
-        const qsizetype pos = positionAt(point.x());
-        if (hasSelectedText() && !(event->modifiers() & Qt::ShiftModifier)
-            && pos >= selectionStart() && pos < selectionEnd()) {
-            m_mayDrag = true;
-            m_pressPoint = point;
-        } else {
-            m_selecting = true;
-            setSelection(event->modifiers() & Qt::ShiftModifier ? m_model.anchor() : pos, pos);
-        }
+    if (m_controller.mousePress(*event))
         event->accept();
-        return;
-    }
-    if (event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection()) {
-        const qsizetype pos = positionAt(point.x());
-        setSelection(pos, pos);
-        insertFrom(QClipboard::Selection);
-        event->accept();
-        return;
-    }
-    QWidget::mousePressEvent(event);
+    else
+        QWidget::mousePressEvent(event);
 }
 
 void TEdit::mouseMoveEvent(QMouseEvent* event)
 {
-    if (!(event->buttons() & Qt::LeftButton)) {
-        QWidget::mouseMoveEvent(event);
-        return;
-    }
-    if (m_mayDrag) {
-        if ((event->position().toPoint() - m_pressPoint).manhattanLength()
-            >= QGuiApplication::styleHints()->startDragDistance()) {
-            m_mayDrag = false;
-            startDrag();
-        }
+    if (m_controller.mouseMove(*event))
         event->accept();
-        return;
-    }
-    if (!m_selecting) {
+    else
         QWidget::mouseMoveEvent(event);
-        return;
-    }
-    setSelection(m_model.anchor(), positionAt(event->position().x()));
-    event->accept();
 }
 
 void TEdit::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton) {
+    if (m_controller.mouseRelease(*event))
+        event->accept();
+    else
         QWidget::mouseReleaseEvent(event);
-        return;
-    }
-    if (m_mayDrag) {
-        // A click on the selection that did not drag it places the caret.
-        m_mayDrag = false;
-        const qsizetype pos = positionAt(event->position().x());
-        setSelection(pos, pos);
-    }
-    m_selecting = false;
-    event->accept();
 }
 
 void TEdit::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton) {
+    if (m_controller.mouseDoubleClick(*event))
+        event->accept();
+    else
         QWidget::mouseDoubleClickEvent(event);
-        return;
-    }
-    m_doubleClicked = true;
-    m_doubleClickTime = event->timestamp();
-    m_doubleClickPoint = event->position().toPoint();
-    m_selecting = false;
-    m_mayDrag = false;
-    const qsizetype under = characterAt(m_doubleClickPoint);
-    if (under >= 0) {
-        const auto [start, end] = m_model.boundaries().wordAt(under);
-        setSelection(start, end);
-    }
-    event->accept();
-}
-
-void TEdit::startDrag()
-{
-    auto* data = new QMimeData;
-    data->setText(selectedText());
-    auto* drag = new QDrag(this);
-    drag->setMimeData(data);
-    m_draggingOut = true;
-    // A move unless the user asks for a copy, as stock fields drag.
-    const Qt::DropAction action = drag->exec(Qt::CopyAction | Qt::MoveAction);
-    m_draggingOut = false;
-    // A move within the field was done by the drop.
-    if (action == Qt::MoveAction && drag->target() != this)
-        edit(selectionStart(), selectionEnd(), QString(), EditHistory::Kind::Other);
 }
 
 void TEdit::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (!event->mimeData()->hasText()) {
+    if (event->mimeData()->hasText())
+        event->acceptProposedAction();
+    else
         event->ignore();
-        return;
-    }
-    event->acceptProposedAction();
 }
 
 void TEdit::dragMoveEvent(QDragMoveEvent* event)
 {
-    if (!event->mimeData()->hasText()) {
-        event->ignore();
-        return;
-    }
-    const qsizetype pos = positionAt(event->position().x());
-    if (pos != m_dropPos) {
-        m_dropPos = pos;
-        ensureVisible(pos);
-        update();
-    }
-    // Dropping a selection onto itself changes nothing.
-    if (m_draggingOut && pos > selectionStart() && pos < selectionEnd())
-        event->ignore();
-    else
+    if (m_controller.dragMove(*event))
         event->acceptProposedAction();
+    else
+        event->ignore();
 }
 
 void TEdit::dragLeaveEvent(QDragLeaveEvent* event)
 {
-    m_dropPos = -1;
-    update();
+    m_controller.dragLeave();
     event->accept();
 }
 
 void TEdit::dropEvent(QDropEvent* event)
 {
-    m_dropPos = -1;
-    update();
-    const QString text = event->mimeData()->text();
-    const qsizetype pos = positionAt(event->position().x());
-    if (text.isEmpty() || (m_draggingOut && pos >= selectionStart() && pos <= selectionEnd())) {
+    if (m_controller.drop(*event))
+        event->acceptProposedAction();
+    else
         event->ignore();
-        return;
-    }
-    if (m_draggingOut && event->dropAction() == Qt::MoveAction) {
-        show(m_model.moveSelection(pos));
-    } else {
-        m_model.sealHistory();
-        const EditModel::Outcome outcome = m_model.edit(pos, pos, text, EditHistory::Kind::Other);
-        show(outcome);
-        if (outcome.change)
-            setSelection(pos, m_model.caret());
-        m_model.sealHistory();
-    }
-    event->acceptProposedAction();
 }
 
 void TEdit::contextMenuEvent(QContextMenuEvent* event)
 {
-    auto* menu = new TextContextMenu(this);
-    const QMimeData* clipboard = QGuiApplication::clipboard()->mimeData();
-    menu->addEntry(QStringLiteral("&Atsaukti"), QKeySequence::Undo, isUndoAvailable(),
-                   [this] { undo(); });
-    menu->addEntry(QStringLiteral("&Grazinti"), QKeySequence::Redo, isRedoAvailable(),
-                   [this] { redo(); });
-    menu->addSeparator();
-    menu->addEntry(QStringLiteral("I&skirpti"), QKeySequence::Cut, hasSelectedText(),
-                   [this] { cut(); });
-    menu->addEntry(QStringLiteral("&Kopijuoti"), QKeySequence::Copy, hasSelectedText(),
-                   [this] { copy(); });
-    menu->addEntry(QStringLiteral("&Iklijuoti"), QKeySequence::Paste,
-                   clipboard && clipboard->hasText(), [this] { paste(); });
-    menu->addEntry(QStringLiteral("&Trinti"), QKeySequence::Delete, hasSelectedText(), [this] {
-        edit(selectionStart(), selectionEnd(), QString(), EditHistory::Kind::Other);
-    });
-    menu->addSeparator();
-    menu->addEntry(QStringLiteral("Pazymeti &viska"), QKeySequence::SelectAll, !m_model.isEmpty(),
-                   [this] { selectAll(); });
-    menu->popup(event->globalPos());
+    m_controller.contextMenu(*event);
     event->accept();
 }
 
@@ -694,24 +401,14 @@ void TEdit::timerEvent(QTimerEvent* event)
     update(caretRect());
 }
 
-void TEdit::edit(qsizetype from, qsizetype to, const QString& inserted, EditHistory::Kind kind)
-{
-    show(m_model.edit(from, to, inserted, kind));
-}
-
-void TEdit::show(EditModel::Outcome outcome)
-{
-    if (outcome.refused)
-        QApplication::beep();
-    else if (outcome.change)
-        textReplaced(*outcome.change);
-}
-
 void TEdit::textReplaced(const EditModel::Change& change)
 {
     const qsizetype pos = change.pos;
-    m_view.textReplaced(pos, static_cast<qsizetype>(change.removed.units()),
-                        static_cast<qsizetype>(change.inserted.units()));
+    if (change.reset)
+        m_view.reset();
+    else
+        m_view.textReplaced(pos, static_cast<qsizetype>(change.removed.units()),
+                            static_cast<qsizetype>(change.inserted.units()));
     ensureVisible(m_model.caret());
     update();
     m_blink.restart();
@@ -719,14 +416,14 @@ void TEdit::textReplaced(const EditModel::Change& change)
     if (QAccessible::isActive()) {
         const QString removed = MemoText::toUtf16(change.removed);
         const QString inserted = MemoText::toUtf16(change.inserted);
-        if (removed.isEmpty()) {
+        if (change.reset || (!removed.isEmpty() && !inserted.isEmpty())) {
+            QAccessibleTextUpdateEvent event(this, toInt(pos), removed, inserted);
+            QAccessible::updateAccessibility(&event);
+        } else if (removed.isEmpty()) {
             QAccessibleTextInsertEvent event(this, toInt(pos), inserted);
             QAccessible::updateAccessibility(&event);
-        } else if (inserted.isEmpty()) {
-            QAccessibleTextRemoveEvent event(this, toInt(pos), removed);
-            QAccessible::updateAccessibility(&event);
         } else {
-            QAccessibleTextUpdateEvent event(this, toInt(pos), removed, inserted);
+            QAccessibleTextRemoveEvent event(this, toInt(pos), removed);
             QAccessible::updateAccessibility(&event);
         }
     }
@@ -734,19 +431,27 @@ void TEdit::textReplaced(const EditModel::Change& change)
     emit textChanged();
 }
 
-void TEdit::insertFrom(QClipboard::Mode mode)
+void TEdit::selectionMoved()
 {
-    const QString pasted = QGuiApplication::clipboard()->text(mode);
-    if (pasted.isEmpty() && !hasSelectedText())
-        return;
-    edit(selectionStart(), selectionEnd(), pasted, EditHistory::Kind::Other);
+    update();
+    m_blink.restart();
+    updateMicroFocus();
+    notifyCaret();
+    m_controller.offerSelection();
+    ensureVisible(m_model.caret());
 }
 
-void TEdit::copyToSelectionClipboard() const
+void TEdit::preeditChanged()
 {
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    if (hasSelectedText() && clipboard->supportsSelection())
-        clipboard->setText(selectedText(), QClipboard::Selection);
+    m_view.reshape();
+    ensureVisible(m_model.caret());
+    update();
+    updateMicroFocus();
+}
+
+void TEdit::refused()
+{
+    QApplication::beep();
 }
 
 std::pair<qsizetype, qsizetype> TEdit::surroundingWindow() const
@@ -793,11 +498,6 @@ double TEdit::widgetX(qsizetype pos) const
     return leadingEdge() + (rightToLeft() ? -offset : offset);
 }
 
-qsizetype TEdit::positionAt(double x) const
-{
-    return m_view.positionAt(x - leadingEdge());
-}
-
 int TEdit::caretWidth() const
 {
     return std::max(1, style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, this));
@@ -811,20 +511,8 @@ void TEdit::relayout()
 
 void TEdit::setSelection(qsizetype anchor, qsizetype caret)
 {
-    if (m_model.setSelection(anchor, caret))
-        selectionMoved();
-    else
+    if (!m_model.setSelection(anchor, caret))
         ensureVisible(m_model.caret());
-}
-
-void TEdit::selectionMoved()
-{
-    update();
-    m_blink.restart();
-    updateMicroFocus();
-    notifyCaret();
-    copyToSelectionClipboard();
-    ensureVisible(m_model.caret());
 }
 
 void TEdit::ensureVisible(qsizetype pos)

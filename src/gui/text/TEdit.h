@@ -4,12 +4,10 @@
 #pragma once
 
 #include "CaretBlink.h"
-#include "EditHistory.h"
-#include "EditKeys.h"
+#include "EditController.h"
 #include "EditLineView.h"
 #include "EditModel.h"
 
-#include <QClipboard>
 #include <QString>
 #include <QWidget>
 
@@ -24,10 +22,10 @@ namespace gui {
 // Stock line edits shape the whole line again on every change, which freezes the window for
 // seconds once a text of megabytes is pasted. This field is a view: the text, the selection,
 // undo and the preedit are its EditModel's, kept as UTF-8 in shared blocks; what shows is its
-// EditLineView's, which shapes only a stretch around the view. A text set or pasted is
-// converted once and never laid out whole, and a keystroke costs the characters in view.
-// Positions are UTF-16 indexes.
-class TEdit : public QWidget {
+// EditLineView's, which shapes only a stretch around the view; what the user does goes through
+// its EditController. A text set or pasted is converted once and never laid out whole, and a
+// keystroke costs the characters in view. Positions are UTF-16 indexes.
+class TEdit : public QWidget, private EditModel::Listener {
     Q_OBJECT
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged USER true)
 
@@ -78,6 +76,8 @@ public:
     QRect characterRect(qsizetype index) const;
     // The index of the character under a point in widget coordinates, or -1.
     qsizetype characterAt(const QPoint& point) const;
+    // The cursor position nearest to a point in widget coordinates.
+    qsizetype cursorPositionAt(const QPoint& point) const;
     // Scrolls so that the range shows, as much of it as fits, without moving the caret.
     void scrollToRange(qsizetype start, qsizetype end);
 
@@ -110,24 +110,13 @@ protected:
     void timerEvent(QTimerEvent* event) override;
 
 private:
-    void run(const EditKeys::Command& command);
-    qsizetype motionTarget(EditKeys::Motion motion) const;
-    // Copies [from, to) to the clipboard and takes it out, as Ctrl+K and Ctrl+U do.
-    void cutRange(qsizetype from, qsizetype to);
-    void insertFrom(QClipboard::Mode mode);
-    void copyToSelectionClipboard() const;
-
-    // Where user edits change the text: shows what the model did, or beeps where it refused.
-    void edit(qsizetype from, qsizetype to, const QString& inserted, EditHistory::Kind kind);
-    void show(EditModel::Outcome outcome);
-    void textReplaced(const EditModel::Change& change);
+    void textReplaced(const EditModel::Change& change) override;
+    void selectionMoved() override;
+    void preeditChanged() override;
+    void refused() override;
     // The part of the text input methods see: [first, second) around the caret.
     std::pair<qsizetype, qsizetype> surroundingWindow() const;
-    // Puts a preedit into the text as if the input method had committed it.
-    void commitPreedit();
-    void clearPreedit();
     bool rightToLeft() const { return m_model.direction() == Qt::RightToLeft; }
-    void startDrag();
 
     void initPanelOption(QStyleOptionFrame* option) const;
     QRect textArea() const;
@@ -136,15 +125,11 @@ private:
     double leadingEdge() const;
     // The widget x of a position; one out of view lies somewhere beyond the edge it lies past.
     double widgetX(qsizetype pos) const;
-    // The cursor position nearest to the widget x.
-    qsizetype positionAt(double x) const;
     int caretWidth() const;
     // Tells the line view the text area's width and the font.
     void relayout();
 
     void setSelection(qsizetype anchor, qsizetype caret);
-    // What follows a move of the selection the model made.
-    void selectionMoved();
     void ensureVisible(qsizetype pos);
     QRect caretRect() const;
     QRect caretRectAt(qsizetype pos, int preeditOffset) const;
@@ -153,18 +138,7 @@ private:
 
     EditModel m_model;
     EditLineView m_view{m_model};
-
-    bool m_selecting = false;
-    // A press on the selection may start dragging it out.
-    bool m_mayDrag = false;
-    QPoint m_pressPoint;
-    // Where a drop would go while something is dragged over the field, else -1.
-    qsizetype m_dropPos = -1;
-    bool m_draggingOut = false;
-    // The last double click, so that a click right after it selects everything.
-    quint64 m_doubleClickTime = 0;
-    QPoint m_doubleClickPoint;
-    bool m_doubleClicked = false;
+    EditController m_controller{m_model, m_view, *this};
     CaretBlink m_blink{this};
 };
 
