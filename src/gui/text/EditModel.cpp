@@ -166,7 +166,7 @@ EditModel::Outcome EditModel::moveSelection(qsizetype pos)
     }
     if (outcome.change) {
         const qsizetype at = pos > end ? pos - (end - start) : pos;
-        m_selection.select(at, at + (end - start));
+        m_selection.select(graphemeStart(at), graphemeEnd(at + (end - start)));
     }
     m_history.seal();
     return told(std::move(outcome));
@@ -189,7 +189,7 @@ EditModel::Outcome EditModel::apply(qsizetype from, qsizetype to, typing::Utf8Te
         // A history that misses this edit would undo the wrong text.
         m_history.clear();
     }
-    const qsizetype end = from + unitsOf(change.inserted);
+    const qsizetype end = graphemeEnd(from + unitsOf(change.inserted));
     m_selection.select(end, end);
     return {false, std::move(change)};
 }
@@ -230,7 +230,7 @@ EditModel::Outcome EditModel::redo()
         return told({true, std::nullopt});
     }
     m_history.redone();
-    const qsizetype end = step.pos + unitsOf(step.inserted);
+    const qsizetype end = graphemeEnd(step.pos + unitsOf(step.inserted));
     m_selection.select(end, end);
     return told({false, Change{step.pos, step.removed, step.inserted}});
 }
@@ -345,6 +345,11 @@ qsizetype EditModel::nextGrapheme(qsizetype pos) const
 qsizetype EditModel::previousGrapheme(qsizetype pos) const
 {
     return m_boundaries.previous(QTextBoundaryFinder::Grapheme, pos);
+}
+
+qsizetype EditModel::graphemeEnd(qsizetype pos) const
+{
+    return m_boundaries.isBoundary(QTextBoundaryFinder::Grapheme, pos) ? pos : nextGrapheme(pos);
 }
 
 qsizetype EditModel::graphemeStart(qsizetype pos) const

@@ -84,7 +84,7 @@ public:
     bool setSelection(qsizetype anchor, qsizetype caret);
 
     // Replaces [from, to), both snapped, with inserted, its line breaks made spaces; the caret
-    // goes after it.
+    // goes after it, or past the end of the cluster it makes with what follows.
     Outcome edit(qsizetype from, qsizetype to, QStringView inserted, EditHistory::Kind kind);
     // The selection if there is one, else [from, to), taken out.
     Outcome deleteSelectionOr(qsizetype from, qsizetype to, EditHistory::Kind kind);
@@ -124,6 +124,8 @@ public:
     qsizetype previousGrapheme(qsizetype pos) const;
     // pos if it is a grapheme boundary, else the boundary before it.
     qsizetype graphemeStart(qsizetype pos) const;
+    // pos if it is a grapheme boundary, else the boundary after it.
+    qsizetype graphemeEnd(qsizetype pos) const;
 
 private:
     // Tells the listener, and returns outcome.
