@@ -7,6 +7,10 @@
 #include <cstring>
 #include <stdexcept>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace typing {
 
 namespace {
@@ -88,7 +92,7 @@ std::shared_ptr<Utf8Text::Block> Utf8Text::makeBlock(std::string_view bytes, std
                                                      std::size_t capacity)
 {
     auto block = std::make_shared<Block>();
-    block->bytes = std::make_unique<char[]>(capacity);
+    block->bytes = std::make_unique_for_overwrite<char[]>(capacity);
     block->capacity = static_cast<std::uint16_t>(capacity);
     std::memcpy(block->bytes.get(), bytes.data(), bytes.size());
     block->used = static_cast<std::uint16_t>(bytes.size());
@@ -112,36 +116,88 @@ Utf8Text::Utf8Text(std::string_view utf8)
     recount(0);
 }
 
-Utf8Text Utf8Text::fromUtf16(std::u16string_view utf16)
+namespace {
+
+bool isLineBreak(char32_t unit)
 {
-    checkLength(utf16.size());
-    Utf8Text text;
-    std::size_t at = 0;
-    while (at < utf16.size()) {
-        auto block = std::make_shared<Block>();
-        block->bytes = std::make_unique<char[]>(blockBytes);
-        block->capacity = blockBytes;
-        char* const start = block->bytes.get();
-        char* out = start;
-        const std::size_t begin = at;
-        while (at < utf16.size() && out + 4 <= start + blockBytes) {
-            // Four units of ASCII at a time: most texts are mostly ASCII.
-            if (at + 4 <= utf16.size()) {
-                std::uint64_t four;
-                std::memcpy(&four, utf16.data() + at, sizeof four);
-                if ((four & 0xFF80FF80FF80FF80u) == 0) {
-                    for (int k = 0; k < 4; ++k)
-                        *out++ = static_cast<char>(utf16[at + k]);
-                    at += 4;
+    return unit == u'\n' || unit == u'\r' || unit == 0x2028 || unit == 0x2029;
+}
+
+// Eight units from in, written to out (room for sixteen bytes) when all are below U+0800 and,
+// in the one-line form, none is a control character (the line breaks are among those): the
+// quick way through most texts. Returns the bytes written, or 0 for none.
+template <bool joinLines> std::size_t shortUnits(const char16_t* in, char* out)
+{
+#if defined(__SSE2__)
+    const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+    const __m128i zero = _mm_setzero_si128();
+    __m128i ok = _mm_cmpeq_epi16(_mm_and_si128(units, _mm_set1_epi16(-0x800)), zero);
+    if (joinLines)
+        ok = _mm_andnot_si128(_mm_cmplt_epi16(units, _mm_set1_epi16(0x20)), ok);
+    if (_mm_movemask_epi8(ok) != 0xFFFF)
+        return 0;
+    const __m128i ascii = _mm_cmpeq_epi16(_mm_and_si128(units, _mm_set1_epi16(-0x80)), zero);
+    if (_mm_movemask_epi8(ascii) == 0xFFFF) {
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(units, units));
+        return 8;
+    }
+#else
+    for (int k = 0; k < 8; ++k) {
+        if (in[k] >= 0x800 || (joinLines && in[k] < 0x20))
+            return 0;
+    }
+#endif
+    // One or two bytes each, written without a branch on which.
+    char* const start = out;
+    for (int k = 0; k < 8; ++k) {
+        const unsigned c = in[k];
+        const bool twoBytes = c >= 0x80;
+        out[0] = static_cast<char>(twoBytes ? 0xC0 | (c >> 6) : c);
+        out[1] = static_cast<char>(0x80 | (c & 0x3F));
+        out += 1 + twoBytes;
+    }
+    return static_cast<std::size_t>(out - start);
+}
+
+// Converts utf16 from at into out, which has room for at least `room` bytes, taking whole
+// characters only; returns where it stopped and counts the units written.
+template <bool joinLines>
+std::size_t convertInto(std::u16string_view utf16, std::size_t at, char* out, std::size_t room,
+                        std::size_t& written, std::size_t& units)
+{
+    char* const start = out;
+    // A unit takes at most three bytes, a pair four, so this many units always fit (one more
+    // for the low half of a pair that starts at the last one); eight take at most sixteen.
+    while (at < utf16.size() && room - static_cast<std::size_t>(out - start) >= 4) {
+        const std::size_t left = room - static_cast<std::size_t>(out - start);
+        const std::size_t stop = at + std::min(utf16.size() - at, (left - 1) / 3);
+        while (at < stop) {
+            if (stop - at >= 8) {
+                if (const std::size_t bytes = shortUnits<joinLines>(utf16.data() + at, out)) {
+                    out += bytes;
+                    at += 8;
+                    units += 8;
                     continue;
                 }
             }
             char32_t c = utf16[at++];
-            if (c >= 0xD800 && c <= 0xDBFF && at < utf16.size() && utf16[at] >= 0xDC00
-                && utf16[at] <= 0xDFFF)
+            if (c < 0x80 && !(joinLines && isLineBreak(c))) {
+                *out++ = static_cast<char>(c);
+                ++units;
+                continue;
+            }
+            if (joinLines && isLineBreak(c)) {
+                // "\r\n" is one line break.
+                if (c == u'\r' && at < utf16.size() && utf16[at] == u'\n')
+                    ++at;
+                c = U' ';
+            } else if (c >= 0xD800 && c <= 0xDBFF && at < utf16.size() && utf16[at] >= 0xDC00
+                       && utf16[at] <= 0xDFFF) {
                 c = 0x10000 + ((c - 0xD800) << 10) + (utf16[at++] - 0xDC00);
-            else if (c >= 0xD800 && c <= 0xDFFF)
+            } else if (c >= 0xD800 && c <= 0xDFFF) {
                 c = U'?';
+            }
+            units += c >= 0x10000 ? 2 : 1;
             if (c < 0x80) {
                 *out++ = static_cast<char>(c);
             } else if (c < 0x800) {
@@ -158,8 +214,33 @@ Utf8Text Utf8Text::fromUtf16(std::u16string_view utf16)
                 *out++ = static_cast<char>(0x80 | (c & 0x3F));
             }
         }
-        block->used = static_cast<std::uint16_t>(out - start);
-        block->units = static_cast<std::uint16_t>(at - begin);
+    }
+    written = static_cast<std::size_t>(out - start);
+    return at;
+}
+
+} // namespace
+
+Utf8Text Utf8Text::fromUtf16(std::u16string_view utf16, LineBreaks lineBreaks)
+{
+    // Never more units out than in.
+    checkLength(utf16.size());
+    Utf8Text text;
+    text.m_entries.reserve(utf16.size() / blockBytes + 1);
+    std::size_t at = 0;
+    while (at < utf16.size()) {
+        auto block = std::make_shared<Block>();
+        block->bytes = std::make_unique_for_overwrite<char[]>(blockBytes);
+        block->capacity = blockBytes;
+        std::size_t written = 0;
+        std::size_t units = 0;
+        at = lineBreaks == LineBreaks::AsSpaces
+                 ? convertInto<true>(utf16, at, block->bytes.get(), blockBytes, written, units)
+                 : convertInto<false>(utf16, at, block->bytes.get(), blockBytes, written, units);
+        if (written == 0)
+            continue;
+        block->used = static_cast<std::uint16_t>(written);
+        block->units = static_cast<std::uint16_t>(units);
         text.m_entries.push_back({std::move(block), 0, 0});
     }
     text.recount(0);
@@ -495,7 +576,33 @@ std::pair<std::size_t, std::size_t> Utf8Text::commonPrefix(std::string_view utf8
 
 bool operator==(const Utf8Text& a, const Utf8Text& b)
 {
-    return a.m_units == b.m_units && a.m_bytes == b.m_bytes && a.utf8() == b.utf8();
+    if (a.m_units != b.m_units || a.m_bytes != b.m_bytes)
+        return false;
+    // Block by block, where the two may be cut differently.
+    std::size_t i = 0;
+    std::size_t j = 0;
+    std::size_t atA = 0;
+    std::size_t atB = 0;
+    while (i < a.m_entries.size() && j < b.m_entries.size()) {
+        const Utf8Text::Block& blockA = *a.m_entries[i].block;
+        const Utf8Text::Block& blockB = *b.m_entries[j].block;
+        const std::size_t n = std::min(blockA.used - atA, blockB.used - atB);
+        if (&blockA != &blockB || atA != atB) {
+            if (std::memcmp(blockA.bytes.get() + atA, blockB.bytes.get() + atB, n) != 0)
+                return false;
+        }
+        atA += n;
+        atB += n;
+        if (atA == blockA.used) {
+            ++i;
+            atA = 0;
+        }
+        if (atB == blockB.used) {
+            ++j;
+            atB = 0;
+        }
+    }
+    return true;
 }
 
 } // namespace typing

@@ -32,8 +32,14 @@ public:
     Utf8Text() = default;
     // Throws std::invalid_argument for malformed UTF-8 and std::length_error past maxUnits.
     explicit Utf8Text(std::string_view utf8);
-    // An unpaired surrogate becomes '?', one unit for one, so positions stay where they were.
-    static Utf8Text fromUtf16(std::u16string_view utf16);
+    enum class LineBreaks {
+        Keep,
+        // Each line break ("\r\n" too, LS and PS) becomes one space, as a one-line field
+        // takes them.
+        AsSpaces,
+    };
+    // An unpaired surrogate becomes '?', one unit for one.
+    static Utf8Text fromUtf16(std::u16string_view utf16, LineBreaks lineBreaks = LineBreaks::Keep);
 
     std::size_t units() const { return m_units; }
     std::size_t bytes() const { return m_bytes; }

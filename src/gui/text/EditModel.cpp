@@ -17,36 +17,10 @@ namespace {
 // How much of the text is read at a time when looking for the first strong character.
 constexpr qsizetype directionWindow = 4096;
 
-bool isLineBreak(QChar c)
-{
-    return c == u'\n' || c == u'\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
-}
-
-bool hasLineBreak(QStringView text)
-{
-    // Searched for one by one, the quicker way through a long paste that has none.
-    return text.contains(u'\n') || text.contains(u'\r') || text.contains(QChar::LineSeparator)
-           || text.contains(QChar::ParagraphSeparator);
-}
-
 // The field shows one line: a line break put in becomes one space, "\r\n" included.
-QString joinedLines(QStringView text)
-{
-    QString line(text.size(), Qt::Uninitialized);
-    QChar* out = line.data();
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
-            continue;
-        *out++ = isLineBreak(c) ? QChar(u' ') : c;
-    }
-    line.truncate(out - line.constData());
-    return line;
-}
-
 typing::Utf8Text oneLine(QStringView text)
 {
-    return MemoText::fromUtf16(hasLineBreak(text) ? QStringView(joinedLines(text)) : text);
+    return MemoText::fromUtf16(text, typing::Utf8Text::LineBreaks::AsSpaces);
 }
 
 qsizetype unitsOf(const typing::Utf8Text& text)
@@ -256,8 +230,7 @@ EditModel::Outcome EditModel::inputMethod(const QInputMethodEvent& event, qsizet
         if (outcome.refused)
             return outcome;
     }
-    const QString& preedit = event.preeditString();
-    m_preedit.text = hasLineBreak(preedit) ? joinedLines(preedit) : preedit;
+    m_preedit.text = MemoText::toUtf16(oneLine(event.preeditString()));
     m_preedit.position = caret();
     m_preeditCaret = static_cast<int>(m_preedit.text.size());
     m_preeditCaretShown = true;

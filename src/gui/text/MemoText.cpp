@@ -48,10 +48,11 @@ typing::Utf8Text MemoText::slice(qsizetype from, qsizetype to) const
     return m_bytes.slice(static_cast<std::size_t>(from), static_cast<std::size_t>(to));
 }
 
-typing::Utf8Text MemoText::fromUtf16(QStringView text)
+typing::Utf8Text MemoText::fromUtf16(QStringView text, typing::Utf8Text::LineBreaks lineBreaks)
 {
     return typing::Utf8Text::fromUtf16(
-        {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())});
+        {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())},
+        lineBreaks);
 }
 
 QString MemoText::toUtf16(const typing::Utf8Text& text)

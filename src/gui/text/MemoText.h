@@ -51,7 +51,9 @@ public:
     // The bytes themselves; a copy of them is a snapshot that later edits leave alone.
     const typing::Utf8Text& bytes() const { return m_bytes; }
     // UTF-16 as the store takes it, an unpaired surrogate becoming '?'.
-    static typing::Utf8Text fromUtf16(QStringView text);
+    static typing::Utf8Text
+    fromUtf16(QStringView text,
+              typing::Utf8Text::LineBreaks lineBreaks = typing::Utf8Text::LineBreaks::Keep);
     static QString toUtf16(const typing::Utf8Text& text);
 
 private:

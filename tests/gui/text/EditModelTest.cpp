@@ -294,6 +294,17 @@ void EditModelTest::lineBreaksPutInBecomeSpaces_data()
     QTest::newRow("line and paragraph separators") << QStringLiteral("a\u2028b\u2029c") << "a b c";
     QTest::newRow("two line feeds are two spaces") << "a\n\nb"
                                                    << "a  b";
+    // Long runs go through the converter eight units at a time.
+    QTest::newRow("breaks among long ASCII runs")
+        << "abcdefghijkl\nmnopqrstuvwxyz\r\n0123456789\r\n"
+        << "abcdefghijkl mnopqrstuvwxyz 0123456789 ";
+    QTest::newRow("breaks among long runs of two-byte letters")
+        << QStringLiteral("\u0105\u010D\u0119\u0117\u012F\u0161\u0173\u016B\n\u017E\u0105\u010D"
+                          "\u0119\u0117\u012F\u0161\u0173\u2029x")
+        << QStringLiteral("\u0105\u010D\u0119\u0117\u012F\u0161\u0173\u016B "
+                          "\u017E\u0105\u010D\u0119\u0117\u012F\u0161\u0173 x");
+    QTest::newRow("a tab stays") << "abcdefgh\tijklmnop"
+                                 << "abcdefgh\tijklmnop";
 }
 
 void EditModelTest::lineBreaksPutInBecomeSpaces()
