@@ -6,7 +6,6 @@
 #include "TEditAccessible.h"
 #include "TextIndex.h"
 
-#include <QAccessible>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDropEvent>
@@ -28,9 +27,6 @@ namespace gui {
 
 namespace {
 
-// Room between the frame and the text, as stock fields leave.
-constexpr int horizontalMargin = 2;
-constexpr int verticalMargin = 1;
 // How far input methods see around the caret: enough for their context, never the whole text.
 constexpr qsizetype surroundingReach = 512;
 
@@ -127,15 +123,15 @@ QRect TEdit::characterRect(qsizetype index) const
     const double left = std::min(start, end);
     const double right = std::max(start, end);
     const QFontMetrics metrics(font());
-    return QRect(static_cast<int>(std::floor(left)), lineTop(),
+    return QRect(static_cast<int>(std::floor(left)), m_frame.lineTop(),
                  std::max(1, static_cast<int>(std::ceil(right - left))), metrics.height());
 }
 
 qsizetype TEdit::characterAt(const QPoint& point) const
 {
-    const QRect area = textArea();
-    if (point.x() < area.left() || point.x() > area.right() || point.y() < lineTop()
-        || point.y() >= lineTop() + QFontMetrics(font()).height())
+    const QRect area = m_frame.textArea();
+    if (point.x() < area.left() || point.x() > area.right() || point.y() < m_frame.lineTop()
+        || point.y() >= m_frame.lineTop() + QFontMetrics(font()).height())
         return -1;
     return m_view.characterAt(point.x() + 0.5 - leadingEdge()).value_or(-1);
 }
@@ -153,24 +149,12 @@ void TEdit::scrollToRange(qsizetype start, qsizetype end)
 
 QSize TEdit::sizeHint() const
 {
-    ensurePolished();
-    const QFontMetrics metrics(font());
-    QStyleOptionFrame panel;
-    initPanelOption(&panel);
-    const QSize contents(metrics.horizontalAdvance(QLatin1Char('x')) * 17 + 2 * horizontalMargin,
-                         std::max(metrics.height(), 14) + 2 * verticalMargin);
-    return style()->sizeFromContents(QStyle::CT_LineEdit, &panel, contents, this);
+    return m_frame.sizeHint();
 }
 
 QSize TEdit::minimumSizeHint() const
 {
-    ensurePolished();
-    const QFontMetrics metrics(font());
-    QStyleOptionFrame panel;
-    initPanelOption(&panel);
-    const QSize contents(metrics.maxWidth() + 2 * horizontalMargin,
-                         metrics.height() + 2 * verticalMargin);
-    return style()->sizeFromContents(QStyle::CT_LineEdit, &panel, contents, this);
+    return m_frame.minimumSizeHint();
 }
 
 QVariant TEdit::inputMethodQuery(Qt::InputMethodQuery query) const
@@ -229,14 +213,14 @@ void TEdit::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     QStyleOptionFrame panel;
-    initPanelOption(&panel);
+    m_frame.initPanelOption(&panel);
     style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, this);
     painter.setClipRect(style()->subElementRect(QStyle::SE_LineEditContents, &panel, this));
 
     const QPalette& colours = palette();
     const EditLineWindow& window = m_view.shown();
     // The font's own baseline, even where a fallback font makes the shaped line taller.
-    const double baseline = lineTop() + QFontMetricsF(font()).ascent();
+    const double baseline = m_frame.lineTop() + QFontMetricsF(font()).ascent();
     painter.setPen(colours.color(QPalette::Text));
     window.draw(painter, leadingEdge() - m_view.leadX(window), baseline, selectionStart(),
                 selectionEnd(), colours.color(QPalette::Highlight),
@@ -274,33 +258,26 @@ void TEdit::inputMethodEvent(QInputMethodEvent* event)
 
 void TEdit::mousePressEvent(QMouseEvent* event)
 {
-    if (m_controller.mousePress(*event))
-        event->accept();
-    else
+    // Mouse events come accepted; the widget ignores those the controller leaves.
+    if (!m_controller.mousePress(*event))
         QWidget::mousePressEvent(event);
 }
 
 void TEdit::mouseMoveEvent(QMouseEvent* event)
 {
-    if (m_controller.mouseMove(*event))
-        event->accept();
-    else
+    if (!m_controller.mouseMove(*event))
         QWidget::mouseMoveEvent(event);
 }
 
 void TEdit::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (m_controller.mouseRelease(*event))
-        event->accept();
-    else
+    if (!m_controller.mouseRelease(*event))
         QWidget::mouseReleaseEvent(event);
 }
 
 void TEdit::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    if (m_controller.mouseDoubleClick(*event))
-        event->accept();
-    else
+    if (!m_controller.mouseDoubleClick(*event))
         QWidget::mouseDoubleClickEvent(event);
 }
 
@@ -413,21 +390,8 @@ void TEdit::textReplaced(const EditModel::Change& change)
     update();
     m_blink.restart();
     updateMicroFocus();
-    if (QAccessible::isActive()) {
-        const QString removed = MemoText::toUtf16(change.removed);
-        const QString inserted = MemoText::toUtf16(change.inserted);
-        if (change.reset || (!removed.isEmpty() && !inserted.isEmpty())) {
-            QAccessibleTextUpdateEvent event(this, toInt(pos), removed, inserted);
-            QAccessible::updateAccessibility(&event);
-        } else if (removed.isEmpty()) {
-            QAccessibleTextInsertEvent event(this, toInt(pos), inserted);
-            QAccessible::updateAccessibility(&event);
-        } else {
-            QAccessibleTextRemoveEvent event(this, toInt(pos), removed);
-            QAccessible::updateAccessibility(&event);
-        }
-    }
-    notifyCaret();
+    TEditAccessible::textReplaced(*this, change);
+    TEditAccessible::caretMoved(*this);
     emit textChanged();
 }
 
@@ -436,7 +400,7 @@ void TEdit::selectionMoved()
     update();
     m_blink.restart();
     updateMicroFocus();
-    notifyCaret();
+    TEditAccessible::caretMoved(*this);
     m_controller.offerSelection();
     ensureVisible(m_model.caret());
 }
@@ -460,36 +424,11 @@ std::pair<qsizetype, qsizetype> TEdit::surroundingWindow() const
     return {m_model.snapped(caret - surroundingReach), m_model.snapped(caret + surroundingReach)};
 }
 
-void TEdit::initPanelOption(QStyleOptionFrame* option) const
-{
-    option->initFrom(this);
-    option->rect = contentsRect();
-    option->lineWidth = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, option, this);
-    option->midLineWidth = 0;
-    option->state |= QStyle::State_Sunken;
-    option->features = QStyleOptionFrame::None;
-}
-
-QRect TEdit::textArea() const
-{
-    QStyleOptionFrame panel;
-    initPanelOption(&panel);
-    return style()
-        ->subElementRect(QStyle::SE_LineEditContents, &panel, this)
-        .adjusted(horizontalMargin, 0, -horizontalMargin, 0);
-}
-
-int TEdit::lineTop() const
-{
-    const QRect area = textArea();
-    return area.top() + (area.height() - QFontMetrics(font()).height() + 1) / 2;
-}
-
 double TEdit::leadingEdge() const
 {
-    const QRect area = textArea();
+    const QRect area = m_frame.textArea();
     // The caret at the right end stays inside the view.
-    return rightToLeft() ? area.left() + area.width() - caretWidth() : area.left();
+    return rightToLeft() ? area.left() + area.width() - m_frame.caretWidth() : area.left();
 }
 
 double TEdit::widgetX(qsizetype pos) const
@@ -498,15 +437,10 @@ double TEdit::widgetX(qsizetype pos) const
     return leadingEdge() + (rightToLeft() ? -offset : offset);
 }
 
-int TEdit::caretWidth() const
-{
-    return std::max(1, style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, this));
-}
-
 void TEdit::relayout()
 {
     m_view.setFont(font());
-    m_view.setWidth(textArea().width(), caretWidth());
+    m_view.setWidth(m_frame.textArea().width(), m_frame.caretWidth());
 }
 
 void TEdit::setSelection(qsizetype anchor, qsizetype caret)
@@ -532,32 +466,16 @@ QRect TEdit::caretRectAt(qsizetype pos, int preeditOffset) const
     if (!offset)
         return {};
     const double x = leadingEdge() + *offset;
-    const QRect area = textArea();
+    const QRect area = m_frame.textArea();
     if (x < area.left() || x > area.left() + area.width())
         return {};
-    return QRect(static_cast<int>(std::lround(x)), lineTop(), caretWidth(),
+    return QRect(static_cast<int>(std::lround(x)), m_frame.lineTop(), m_frame.caretWidth(),
                  QFontMetrics(font()).height());
 }
 
 void TEdit::fitHeight()
 {
-    // The height of "Fj" (ascent to descent) plus room for the sunken frame.
-    resize(width(), fontMetrics().boundingRect(QStringLiteral("Fj")).height() + 8);
-}
-
-void TEdit::notifyCaret()
-{
-    if (!QAccessible::isActive())
-        return;
-    const qsizetype caret = m_model.caret();
-    if (!hasSelectedText()) {
-        QAccessibleTextCursorEvent event(this, toInt(caret));
-        QAccessible::updateAccessibility(&event);
-    } else {
-        QAccessibleTextSelectionEvent event(this, toInt(selectionStart()), toInt(selectionEnd()));
-        event.setCursorPosition(toInt(caret));
-        QAccessible::updateAccessibility(&event);
-    }
+    resize(width(), m_frame.fittedHeight());
 }
 
 } // namespace gui

@@ -5,6 +5,7 @@
 
 #include "CaretBlink.h"
 #include "EditController.h"
+#include "EditFrame.h"
 #include "EditLineView.h"
 #include "EditModel.h"
 
@@ -12,8 +13,6 @@
 #include <QWidget>
 
 #include <string>
-
-class QStyleOptionFrame;
 
 namespace gui {
 
@@ -118,14 +117,10 @@ private:
     std::pair<qsizetype, qsizetype> surroundingWindow() const;
     bool rightToLeft() const { return m_model.direction() == Qt::RightToLeft; }
 
-    void initPanelOption(QStyleOptionFrame* option) const;
-    QRect textArea() const;
-    int lineTop() const;
     // The x, in widget coordinates, where the view's leading edge lies.
     double leadingEdge() const;
     // The widget x of a position; one out of view lies somewhere beyond the edge it lies past.
     double widgetX(qsizetype pos) const;
-    int caretWidth() const;
     // Tells the line view the text area's width and the font.
     void relayout();
 
@@ -134,8 +129,8 @@ private:
     QRect caretRect() const;
     QRect caretRectAt(qsizetype pos, int preeditOffset) const;
     void fitHeight();
-    void notifyCaret();
 
+    EditFrame m_frame{*this};
     EditModel m_model;
     EditLineView m_view{m_model};
     EditController m_controller{m_model, m_view, *this};
