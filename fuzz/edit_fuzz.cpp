@@ -4,7 +4,7 @@
 // The field's edit model driven by random keys, pastes, selections, input method events, undo
 // and redo, beside a plain QString that takes the same edits. After every step the model holds
 // the reference's text and its caret stands on a grapheme boundary; undoing everything gives
-// back the text last set, and redoing everything the text before the undoing.
+// back the text last set, and redoing everything then gives what it was with every step done.
 
 #include "EditModel.h"
 
@@ -230,6 +230,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         check(model.boundaries().isBoundary(QTextBoundaryFinder::Grapheme, model.caret()));
         check(model.text8() == reference.toStdString());
     }
+    while (model.canRedo())
+        model.redo();
     const QString last = model.text();
     while (model.canUndo())
         model.undo();
