@@ -23,6 +23,7 @@
 #include <functional>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -57,16 +58,8 @@ void press(QWidget* field, Qt::Key key, Qt::KeyboardModifiers modifiers, const Q
     QApplication::sendEvent(field, &up);
 }
 
-// The median of a few runs, each after its own preparation, in milliseconds.
-double medianMs(const std::function<void()>& prepare, const std::function<void()>& measured)
+double median(std::vector<double> times)
 {
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        prepare();
-        const auto start = Clock::now();
-        measured();
-        times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-    }
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
 }
@@ -76,6 +69,17 @@ double elapsedMs(const std::function<void()>& measured)
     const auto start = Clock::now();
     measured();
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// The median of a few runs, each after its own preparation, in milliseconds.
+double medianMs(const std::function<void()>& prepare, const std::function<void()>& measured)
+{
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        prepare();
+        times.push_back(elapsedMs(measured));
+    }
+    return median(std::move(times));
 }
 
 template <typename Field>
@@ -107,12 +111,20 @@ void measure(const char* name, const QString& text,
         repaintDirty();
     });
     QGuiApplication::clipboard()->setText(text);
-    const double paste = medianMs(empty, [field] {
-        press(field, Qt::Key_V, Qt::ControlModifier);
-        repaintDirty();
-    });
-    // The first keystroke after a paste, while the clipboard still holds what was pasted.
-    const double afterPaste = elapsedMs(keystroke);
+    // Each paste into an empty field, then the first keystroke after it, while the clipboard
+    // still holds what was pasted.
+    std::vector<double> pastes;
+    std::vector<double> keysAfterPaste;
+    for (int i = 0; i < runs; ++i) {
+        empty();
+        pastes.push_back(elapsedMs([field] {
+            press(field, Qt::Key_V, Qt::ControlModifier);
+            repaintDirty();
+        }));
+        keysAfterPaste.push_back(elapsedMs(keystroke));
+    }
+    const double paste = median(pastes);
+    const double afterPaste = median(keysAfterPaste);
 
     field->setText(text);
     press(field, Qt::Key_End, Qt::NoModifier);

@@ -528,6 +528,20 @@ void Utf8Text::mergeAround(std::size_t first, std::size_t last)
 
 void Utf8Text::append(std::string_view utf8)
 {
+    const std::size_t units = checkedUnits(utf8);
+    checkLength(m_units + units);
+    // The display appends a character a tick: into the last block where it fits.
+    if (!m_entries.empty()) {
+        Block& last = *m_entries.back().block;
+        if (m_entries.back().block.use_count() == 1 && last.used + utf8.size() <= last.capacity) {
+            std::memcpy(last.bytes.get() + last.used, utf8.data(), utf8.size());
+            last.used = static_cast<std::uint16_t>(last.used + utf8.size());
+            last.units = static_cast<std::uint16_t>(last.units + units);
+            m_units += units;
+            m_bytes += utf8.size();
+            return;
+        }
+    }
     insert(m_units, Utf8Text(utf8));
 }
 
