@@ -14,12 +14,15 @@ ClickCounter::ClickCounter(int intervalMs, int distance)
 {
 }
 
-int ClickCounter::press(QPointF at, quint64 timestamp)
+int ClickCounter::press(QPointF at, quint64 timestamp, bool doubleClick)
 {
     const bool soon =
         timestamp >= m_timestamp && timestamp - m_timestamp < static_cast<quint64>(interval());
     const bool near = (at - m_at).manhattanLength() < distance();
-    m_count = m_count > 0 && m_count < 3 && soon && near ? m_count + 1 : 1;
+    if (doubleClick)
+        m_count = 2;
+    else
+        m_count = m_count > 0 && m_count < 3 && soon && near ? m_count + 1 : 1;
     m_at = at;
     m_timestamp = timestamp;
     return m_count;

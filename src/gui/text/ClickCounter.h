@@ -13,7 +13,8 @@ namespace gui {
 // before if it comes within the platform's double-click interval of it and less than the
 // start-drag distance away (Manhattan length); after a triple click the count starts over.
 // Both mouse presses and double-click events are presses here: Qt sends a double-click event
-// in place of the second press.
+// in place of the second press, and it is a double click whatever came before, the platform
+// having judged it so.
 class ClickCounter {
 public:
     // Reads the interval and the distance from QStyleHints at each press.
@@ -21,8 +22,8 @@ public:
     // Fixed ones, for tests.
     ClickCounter(int intervalMs, int distance);
 
-    // The count of this press: 1, 2 or 3.
-    int press(QPointF at, quint64 timestamp);
+    // The count of this press, 1, 2 or 3; doubleClick for a double-click event.
+    int press(QPointF at, quint64 timestamp, bool doubleClick);
     // Whether the pointer, pressed at pressed, has gone far enough to start dragging.
     bool dragsFrom(QPointF pressed, QPointF now) const;
     // Forgets the presses so far, so that the next one is a single click.

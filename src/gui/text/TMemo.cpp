@@ -7,23 +7,19 @@
 #include "TextBoundaries.h"
 #include "TextContextMenu.h"
 #include "TextConversion.h"
+#include "TextIndex.h"
 #include "TMemoAccessible.h"
 #include "Utf8Decoder.h"
 
 #include <QAccessible>
-#include <QApplication>
-#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QStyleHints>
 #include <QWheelEvent>
 
 #include <algorithm>
-#include <array>
-#include <climits>
 #include <cmath>
 
 namespace gui {
@@ -72,28 +68,7 @@ bool readsAsWritten(std::string_view utf8)
     return read == utf8.size();
 }
 
-int toInt(std::size_t value)
-{
-    return static_cast<int>(std::min<std::size_t>(value, INT_MAX));
-}
-
 } // namespace
-
-const std::array<TMemo::MotionKeys, 12> TMemo::motionKeys{{
-    {QKeySequence::MoveToNextChar, QKeySequence::SelectNextChar, Motion::NextChar},
-    {QKeySequence::MoveToPreviousChar, QKeySequence::SelectPreviousChar, Motion::PreviousChar},
-    {QKeySequence::MoveToNextWord, QKeySequence::SelectNextWord, Motion::NextWord},
-    {QKeySequence::MoveToPreviousWord, QKeySequence::SelectPreviousWord, Motion::PreviousWord},
-    {QKeySequence::MoveToNextLine, QKeySequence::SelectNextLine, Motion::NextLine},
-    {QKeySequence::MoveToPreviousLine, QKeySequence::SelectPreviousLine, Motion::PreviousLine},
-    {QKeySequence::MoveToStartOfLine, QKeySequence::SelectStartOfLine, Motion::StartOfLine},
-    {QKeySequence::MoveToEndOfLine, QKeySequence::SelectEndOfLine, Motion::EndOfLine},
-    {QKeySequence::MoveToStartOfDocument, QKeySequence::SelectStartOfDocument,
-     Motion::StartOfDocument},
-    {QKeySequence::MoveToEndOfDocument, QKeySequence::SelectEndOfDocument, Motion::EndOfDocument},
-    {QKeySequence::MoveToNextPage, QKeySequence::SelectNextPage, Motion::NextPage},
-    {QKeySequence::MoveToPreviousPage, QKeySequence::SelectPreviousPage, Motion::PreviousPage},
-}};
 
 TMemo::TMemo(QWidget* parent)
     : QFrame(parent)
@@ -166,15 +141,13 @@ QString TMemo::plainText() const
 void TMemo::setSelStart(std::int64_t index)
 {
     m_assignedSelStart = std::max<std::int64_t>(0, index);
-    const auto pos = static_cast<std::size_t>(
-        std::min<std::uint64_t>(static_cast<std::uint64_t>(m_assignedSelStart), m_layout.size()));
-    m_goalX.reset();
+    const qsizetype pos = std::min<qsizetype>(m_assignedSelStart, m_layout.size());
     setSelection(pos, pos);
 }
 
 std::int64_t TMemo::selStart() const
 {
-    return static_cast<std::int64_t>(m_caret);
+    return m_core.selection().caret();
 }
 
 void TMemo::clearLines()
@@ -197,9 +170,7 @@ void TMemo::setWordWrap(bool wrap)
     m_wordWrap = wrap;
     m_scrollX = 0;
     relayout(std::nullopt);
-    m_goalX.reset();
-    const auto pos = static_cast<std::size_t>(
-        std::min<std::uint64_t>(static_cast<std::uint64_t>(m_assignedSelStart), m_layout.size()));
+    const qsizetype pos = std::min<qsizetype>(m_assignedSelStart, m_layout.size());
     setSelection(pos, pos);
 }
 
@@ -210,20 +181,19 @@ std::int64_t TMemo::length() const
 
 std::int64_t TMemo::selectionStart() const
 {
-    return static_cast<std::int64_t>(std::min(m_anchor, m_caret));
+    return m_core.selection().start();
 }
 
 std::int64_t TMemo::selectionEnd() const
 {
-    return static_cast<std::int64_t>(std::max(m_anchor, m_caret));
+    return m_core.selection().end();
 }
 
 void TMemo::select(std::int64_t anchor, std::int64_t caret)
 {
     const auto clamp = [this](std::int64_t index) {
-        return static_cast<std::size_t>(std::clamp<std::int64_t>(index, 0, length()));
+        return static_cast<qsizetype>(std::clamp<std::int64_t>(index, 0, length()));
     };
-    m_goalX.reset();
     setSelection(clamp(anchor), clamp(caret));
 }
 
@@ -297,9 +267,12 @@ QSize TMemo::sizeHint() const
 bool TMemo::event(QEvent* event)
 {
     // Keys the display acts on are its own even when the window has shortcuts for them.
-    if (event->type() == QEvent::ShortcutOverride && handlesKey(static_cast<QKeyEvent*>(event))) {
-        event->accept();
-        return true;
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (m_core.claims(key) || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            event->accept();
+            return true;
+        }
     }
     return QFrame::event(event);
 }
@@ -329,7 +302,7 @@ void TMemo::paintEvent(QPaintEvent* event)
         paintLine(painter, line, dirty);
     }
     painter.setClipping(false);
-    if (hasFocus() && m_blink.isOn())
+    if (hasFocus() && m_core.blink().isOn())
         painter.fillRect(caretRect() & dirty, textColour);
 }
 
@@ -348,8 +321,8 @@ void TMemo::paintLine(QPainter& painter, std::size_t line, const QRect& dirty) c
     // Glyphs reach past their pieces; pieces this near the dirty part are drawn too.
     const double fromX = row.left() - originX - lineHeight;
     const double toX = row.right() + 1 - originX + lineHeight;
-    const auto selFrom = static_cast<qsizetype>(std::min(m_anchor, m_caret));
-    const auto selTo = static_cast<qsizetype>(std::max(m_anchor, m_caret));
+    const qsizetype selFrom = m_core.selection().start();
+    const qsizetype selTo = m_core.selection().end();
     const QColor background = palette().color(QPalette::Highlight);
     const QColor selected = palette().color(QPalette::HighlightedText);
     const double baseline = top + m_layout.ascent();
@@ -360,115 +333,28 @@ void TMemo::paintLine(QPainter& painter, std::size_t line, const QRect& dirty) c
 
 void TMemo::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        // Taken so that it reaches no button and not the window; the display is read-only.
-        event->accept();
+    const std::optional<KeyCommand> command = m_core.command(event);
+    if (!command) {
+        // Return is taken so that it reaches no button and not the window; the display is
+        // read-only.
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+            event->accept();
+        else
+            QFrame::keyPressEvent(event);
         return;
     }
-    if (event->matches(QKeySequence::Copy)) {
-        copySelection();
-        event->accept();
-        return;
-    }
-    if (event->matches(QKeySequence::SelectAll)) {
-        select(0, length());
-        event->accept();
-        return;
-    }
-    for (const MotionKeys& keys : motionKeys) {
-        const bool extend = event->matches(keys.select);
-        if (!extend && !event->matches(keys.move))
-            continue;
-        const Motion motion = keys.motion;
-        const bool vertical = motion == Motion::NextLine || motion == Motion::PreviousLine
-                              || motion == Motion::NextPage || motion == Motion::PreviousPage;
-        if (vertical && !m_goalX)
-            m_goalX = m_layout.xOf(m_layout.lineOf(static_cast<qsizetype>(m_caret)),
-                                   static_cast<qsizetype>(m_caret));
-        else if (!vertical)
-            m_goalX.reset();
-        const std::size_t from = std::min(m_anchor, m_caret);
-        const std::size_t to = std::max(m_anchor, m_caret);
-        std::size_t target = motionTarget(motion).value_or(m_caret);
-        // Left and right first collapse a selection to the side they point to.
-        if (!extend && from != to && motion == Motion::PreviousChar)
-            target = from;
-        else if (!extend && from != to && motion == Motion::NextChar)
-            target = to;
-        if (motion == Motion::NextPage || motion == Motion::PreviousPage) {
-            const std::ptrdiff_t rows =
-                motion == Motion::NextPage ? visibleLines() : -visibleLines();
-            const auto top = static_cast<std::ptrdiff_t>(m_topLine) + rows;
+    // A page key scrolls the view by a page, and the caret keeps its place in it.
+    if (const auto* move = std::get_if<MoveCommand>(&*command)) {
+        const int rows = move->motion == Motion::NextPage       ? visibleLines()
+                         : move->motion == Motion::PreviousPage ? -visibleLines()
+                                                                : 0;
+        const auto top = static_cast<std::ptrdiff_t>(m_topLine) + rows;
+        if (rows != 0)
             scrollTo(static_cast<std::size_t>(std::max<std::ptrdiff_t>(0, top)), m_scrollX);
-        }
-        setSelection(extend ? m_anchor : target, target);
-        if (extend)
-            offerPrimarySelection();
-        event->accept();
-        return;
     }
-    QFrame::keyPressEvent(event);
-}
-
-bool TMemo::handlesKey(const QKeyEvent* event) const
-{
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
-        return true;
-    if (event->matches(QKeySequence::Copy) || event->matches(QKeySequence::SelectAll))
-        return true;
-    return std::any_of(motionKeys.begin(), motionKeys.end(), [event](const MotionKeys& keys) {
-        return event->matches(keys.move) || event->matches(keys.select);
-    });
-}
-
-std::optional<std::size_t> TMemo::motionTarget(Motion motion) const
-{
-    const auto caret = static_cast<qsizetype>(m_caret);
-    const std::size_t line = m_layout.lineOf(caret);
-    const TextBoundaries boundaries(m_layout.text());
-    const auto position = [](qsizetype pos) { return static_cast<std::size_t>(pos); };
-    switch (motion) {
-    case Motion::NextChar:
-        if (const auto target = m_layout.visualStep(caret, true))
-            return position(*target);
-        return std::nullopt;
-    case Motion::PreviousChar:
-        if (const auto target = m_layout.visualStep(caret, false))
-            return position(*target);
-        return std::nullopt;
-    case Motion::NextWord:
-        return position(boundaries.nextWordStart(caret));
-    case Motion::PreviousWord:
-        return position(boundaries.previousWordStart(caret));
-    case Motion::NextLine:
-        return verticalTarget(1);
-    case Motion::PreviousLine:
-        return verticalTarget(-1);
-    case Motion::StartOfLine:
-        return position(m_layout.lineStart(line));
-    case Motion::EndOfLine:
-        return position(m_layout.caretEnd(line));
-    case Motion::StartOfDocument:
-        return 0;
-    case Motion::EndOfDocument:
-        return position(m_layout.size());
-    case Motion::NextPage:
-        return verticalTarget(visibleLines());
-    case Motion::PreviousPage:
-        return verticalTarget(-visibleLines());
-    }
-    return std::nullopt;
-}
-
-std::size_t TMemo::verticalTarget(std::ptrdiff_t lines) const
-{
-    const auto line = static_cast<std::ptrdiff_t>(m_layout.lineOf(static_cast<qsizetype>(m_caret)));
-    const auto last = static_cast<std::ptrdiff_t>(m_layout.lineCount()) - 1;
-    const auto target = static_cast<std::size_t>(std::clamp<std::ptrdiff_t>(line + lines, 0, last));
-    if (target == static_cast<std::size_t>(line))
-        return m_caret;
-    const qsizetype pos = m_layout.positionAt(target, m_goalX.value_or(0));
-    return static_cast<std::size_t>(std::min(pos, m_layout.caretEnd(target)));
+    m_core.perform(*command);
+    ensureVisible(static_cast<std::size_t>(m_core.selection().caret()));
+    event->accept();
 }
 
 void TMemo::mousePressEvent(QMouseEvent* event)
@@ -477,44 +363,26 @@ void TMemo::mousePressEvent(QMouseEvent* event)
         QFrame::mousePressEvent(event);
         return;
     }
-    m_goalX.reset();
-    const QPoint at = event->position().toPoint();
-    if (m_sinceDoubleClick.isValid()
-        && m_sinceDoubleClick.elapsed() < QGuiApplication::styleHints()->mouseDoubleClickInterval()
-        && (at - m_doubleClickAt).manhattanLength() < QApplication::startDragDistance()) {
-        // A triple click takes the paragraph, with its line break, as QPlainTextEdit does.
-        m_sinceDoubleClick.invalidate();
-        const auto [start, end] =
-            m_layout.paragraphAt(static_cast<qsizetype>(hitTest(event->position())));
-        setSelection(static_cast<std::size_t>(start), static_cast<std::size_t>(end));
-        offerPrimarySelection();
-        event->accept();
-        return;
-    }
-    const std::size_t pos = hitTest(event->position());
-    m_dragging = true;
-    setSelection(event->modifiers() & Qt::ShiftModifier ? m_anchor : pos, pos);
-    event->accept();
+    pressed(event);
 }
 
 void TMemo::mouseMoveEvent(QMouseEvent* event)
 {
-    if (!m_dragging || !(event->buttons() & Qt::LeftButton)) {
+    if (!m_core.isSelecting() || !(event->buttons() & Qt::LeftButton)) {
         QFrame::mouseMoveEvent(event);
         return;
     }
-    setSelection(m_anchor, hitTest(event->position()));
+    m_core.dragTo(static_cast<qsizetype>(hitTest(event->position())));
     event->accept();
 }
 
 void TMemo::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton || !m_dragging) {
+    if (event->button() != Qt::LeftButton || !m_core.isSelecting()) {
         QFrame::mouseReleaseEvent(event);
         return;
     }
-    m_dragging = false;
-    offerPrimarySelection();
+    m_core.release();
     event->accept();
 }
 
@@ -524,15 +392,15 @@ void TMemo::mouseDoubleClickEvent(QMouseEvent* event)
         QFrame::mouseDoubleClickEvent(event);
         return;
     }
-    m_sinceDoubleClick.start();
-    m_doubleClickAt = event->position().toPoint();
-    event->accept();
-    const std::int64_t under = characterAt(m_doubleClickAt);
-    if (under < 0)
-        return;
-    const auto [start, end] = TextBoundaries(m_layout.text()).wordAt(under);
-    m_dragging = true;
-    select(start, end);
+    // Qt sends this in place of the second press; it is counted as one.
+    pressed(event);
+}
+
+void TMemo::pressed(const QMouseEvent* event)
+{
+    const QPointF at = event->position();
+    m_core.press(event, static_cast<qsizetype>(hitTest(at)), characterAt(at.toPoint()));
+    ensureVisible(static_cast<std::size_t>(m_core.selection().caret()));
 }
 
 void TMemo::wheelEvent(QWheelEvent* event)
@@ -557,11 +425,9 @@ void TMemo::wheelEvent(QWheelEvent* event)
 void TMemo::contextMenuEvent(QContextMenuEvent* event)
 {
     auto* menu = new TextContextMenu(this);
-    menu->addEntry(QStringLiteral("&Kopijuoti"), QKeySequence::Copy, m_anchor != m_caret,
-                   [this] { copySelection(); });
+    m_core.addCopyEntry(*menu);
     menu->addSeparator();
-    menu->addEntry(QStringLiteral("Pazymeti &viska"), QKeySequence::SelectAll, length() > 0,
-                   [this] { select(0, length()); });
+    m_core.addSelectAllEntry(*menu);
     menu->popup(event->globalPos());
     event->accept();
 }
@@ -569,14 +435,14 @@ void TMemo::contextMenuEvent(QContextMenuEvent* event)
 void TMemo::focusInEvent(QFocusEvent* event)
 {
     QFrame::focusInEvent(event);
-    m_blink.restart();
+    m_core.focusIn();
     update(caretRect());
 }
 
 void TMemo::focusOutEvent(QFocusEvent* event)
 {
     QFrame::focusOutEvent(event);
-    m_blink.stop();
+    m_core.focusOut();
     update(caretRect());
 }
 
@@ -610,7 +476,7 @@ void TMemo::changeEvent(QEvent* event)
 
 void TMemo::timerEvent(QTimerEvent* event)
 {
-    if (!m_blink.tick(event)) {
+    if (!m_core.blinkTick(event)) {
         QFrame::timerEvent(event);
         return;
     }
@@ -661,22 +527,25 @@ std::size_t TMemo::hitTest(QPointF point) const
     return static_cast<std::size_t>(std::min(pos, m_layout.caretEnd(line)));
 }
 
-void TMemo::setSelection(std::size_t anchor, std::size_t caret)
+void TMemo::setSelection(qsizetype anchor, qsizetype caret)
 {
-    if (anchor != m_anchor || caret != m_caret) {
-        const QRect oldCaretRect = caretRect();
-        const bool hadSelection = m_anchor != m_caret;
-        const std::size_t from = std::min({m_anchor, m_caret, anchor, caret});
-        const std::size_t to = std::max({m_anchor, m_caret, anchor, caret});
-        m_anchor = anchor;
-        m_caret = caret;
-        if (hadSelection || anchor != caret)
-            updateSelection(from, to);
-        update(oldCaretRect);
-        m_blink.restart();
-        notifyCaret();
+    // Unchanged, the caret is still brought into view.
+    if (m_core.select(anchor, caret))
+        return;
+    ensureVisible(static_cast<std::size_t>(caret));
+    update(caretRect());
+}
+
+void TMemo::selectionChanged(const TextSelection& before)
+{
+    const TextSelection& now = m_core.selection();
+    if (!before.isEmpty() || !now.isEmpty()) {
+        updateSelection(static_cast<std::size_t>(std::min(before.start(), now.start())),
+                        static_cast<std::size_t>(std::max(before.end(), now.end())));
     }
-    ensureVisible(m_caret);
+    // The caret's old place, on its line.
+    update(lineRect(m_layout.lineOf(before.caret())));
+    ensureVisible(static_cast<std::size_t>(now.caret()));
     update(caretRect());
 }
 
@@ -722,12 +591,10 @@ bool TMemo::scrollTo(std::size_t topLine, double scrollX)
 
 void TMemo::backToStart()
 {
-    m_goalX.reset();
-    m_caret = 0;
-    m_anchor = 0;
+    m_core.reset();
+    m_caretLayout.forget();
     m_topLine = 0;
     m_scrollX = 0;
-    m_blink.restart();
     update();
 }
 
@@ -747,7 +614,7 @@ QRect TMemo::lineRect(std::size_t line) const
 
 QRect TMemo::caretRect() const
 {
-    const auto caret = static_cast<qsizetype>(m_caret);
+    const qsizetype caret = m_core.selection().caret();
     const std::size_t line = m_layout.lineOf(caret);
     const QRect row = lineRect(line);
     if (row.isEmpty())
@@ -770,44 +637,12 @@ void TMemo::updateSelection(std::size_t from, std::size_t to)
         update(lineRect(line));
 }
 
-void TMemo::copySelection()
-{
-    if (m_anchor != m_caret)
-        QGuiApplication::clipboard()->setText(textRange(selectionStart(), selectionEnd()));
-}
-
-void TMemo::offerPrimarySelection()
-{
-    if (m_anchor == m_caret)
-        return;
-    const QString selected = textRange(selectionStart(), selectionEnd());
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    if (clipboard->supportsSelection())
-        clipboard->setText(selected, QClipboard::Selection);
-    emit primarySelectionOffered(selected);
-}
-
 void TMemo::notifyTextReplaced(const QString& oldText)
 {
     if (!QAccessible::isActive())
         return;
     QAccessibleTextUpdateEvent event(this, 0, oldText, plainText());
     QAccessible::updateAccessibility(&event);
-}
-
-void TMemo::notifyCaret()
-{
-    if (!QAccessible::isActive())
-        return;
-    if (m_anchor == m_caret) {
-        QAccessibleTextCursorEvent event(this, toInt(m_caret));
-        QAccessible::updateAccessibility(&event);
-    } else {
-        QAccessibleTextSelectionEvent event(this, toInt(std::min(m_anchor, m_caret)),
-                                            toInt(std::max(m_anchor, m_caret)));
-        event.setCursorPosition(toInt(m_caret));
-        QAccessible::updateAccessibility(&event);
-    }
 }
 
 } // namespace gui

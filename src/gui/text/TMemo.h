@@ -3,16 +3,14 @@
 
 #pragma once
 
-#include "CaretBlink.h"
+#include "MemoCaretLayout.h"
 #include "MemoLayout.h"
+#include "TextInteraction.h"
 
-#include <QElapsedTimer>
 #include <QFrame>
-#include <QKeySequence>
 #include <QPoint>
 #include <QString>
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -100,38 +98,17 @@ protected:
     void timerEvent(QTimerEvent* event) override;
 
 private:
-    enum class Motion {
-        NextChar,
-        PreviousChar,
-        NextWord,
-        PreviousWord,
-        NextLine,
-        PreviousLine,
-        StartOfLine,
-        EndOfLine,
-        StartOfDocument,
-        EndOfDocument,
-        NextPage,
-        PreviousPage
-    };
-    struct MotionKeys {
-        QKeySequence::StandardKey move;
-        QKeySequence::StandardKey select;
-        Motion motion;
-    };
-    static const std::array<MotionKeys, 12> motionKeys;
-
-    bool handlesKey(const QKeyEvent* event) const;
-    std::optional<std::size_t> motionTarget(Motion motion) const;
-    std::size_t verticalTarget(std::ptrdiff_t lines) const;
-
     QRect textArea() const;
     std::optional<double> wrapWidth() const;
     void relayout(const std::optional<QFont>& font);
     int visibleLines() const;
     std::size_t hitTest(QPointF point) const;
 
-    void setSelection(std::size_t anchor, std::size_t caret);
+    void setSelection(qsizetype anchor, qsizetype caret);
+    // Repaints what the selection and the caret covered and cover now, and follows the caret.
+    void selectionChanged(const TextSelection& before);
+    // A left press or double click, counted into single, double and triple clicks.
+    void pressed(const QMouseEvent* event);
     void ensureVisible(std::size_t pos);
     bool scrollTo(std::size_t topLine, double scrollX);
     // For a text replaced as a whole: nothing selected, caret and view at its start.
@@ -141,30 +118,24 @@ private:
     QRect caretRect() const;
     void updateSelection(std::size_t from, std::size_t to);
     void paintLine(QPainter& painter, std::size_t line, const QRect& dirty) const;
-    void copySelection();
-    void offerPrimarySelection();
 
     void notifyTextReplaced(const QString& oldText);
-    void notifyCaret();
 
     MemoLayout m_layout;
+    MemoCaretLayout m_caretLayout{m_layout, [this] { return visibleLines(); }};
+    TextInteraction m_core{this, m_caretLayout, m_layout.text(), TextKeyMap::viewing,
+                           TextInteraction::Hooks{
+                               [this](const TextSelection& before) { selectionChanged(before); },
+                               [this](const QString& text) { emit primarySelectionOffered(text); },
+                           }};
     bool m_wordWrap = false;
-    std::size_t m_caret = 0;
-    std::size_t m_anchor = 0;
     // What setSelStart was last given, clamped at 0 but not at the end: a later wrap change
     // puts the caret back there.
     std::int64_t m_assignedSelStart = 0;
-    // The x that up and down keep to across lines of different lengths; none until needed.
-    std::optional<double> m_goalX;
     std::size_t m_topLine = 0;
     double m_scrollX = 0;
-    bool m_dragging = false;
-    // A press this soon after a double click, near it, is a triple click.
-    QElapsedTimer m_sinceDoubleClick;
-    QPoint m_doubleClickAt;
     // Wheel turns not yet worth a line, in eighths of a degree.
     QPoint m_wheelRest;
-    CaretBlink m_blink{this};
 };
 
 } // namespace gui

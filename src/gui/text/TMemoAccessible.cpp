@@ -4,10 +4,10 @@
 #include "TMemoAccessible.h"
 
 #include "TextBoundaries.h"
+#include "TextIndex.h"
 #include "TMemo.h"
 
 #include <algorithm>
-#include <climits>
 #include <tuple>
 #include <utility>
 
@@ -22,11 +22,6 @@ QAccessibleInterface* memoFactory(const QString& className, QObject* object)
     auto* memo = qobject_cast<TMemo*>(object);
     // Qt's accessibility cache takes ownership of the interfaces factories create.
     return memo ? new TMemoAccessible(memo) : nullptr;
-}
-
-int toInt(std::int64_t value)
-{
-    return static_cast<int>(std::clamp<std::int64_t>(value, INT_MIN, INT_MAX));
 }
 
 } // namespace

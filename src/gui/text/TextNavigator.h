@@ -34,6 +34,7 @@ public:
     // pos clamped to the text and moved back to the start of the cluster it falls in.
     qsizetype snapped(qsizetype pos) const;
 
+    const CaretLayout& layout() const { return m_layout; }
     static bool isVertical(Motion motion);
 
 private:

@@ -57,11 +57,6 @@ public:
     Qt::Alignment alignment() const override { return Qt::AlignLeft | Qt::AlignAbsolute; }
     QColor background() const override { return Qt::black; }
     QColor textColour() const override { return QColor(0, 255, 0); }
-    // Words go on screen, as in stock fields: Ctrl+Left goes on through right-to-left text.
-    Qt::Key wordForwardKey(bool leftToRight) const override
-    {
-        return leftToRight ? Qt::Key_Right : Qt::Key_Left;
-    }
 
 private:
     std::unique_ptr<QTextLayout> lineLayout() const

@@ -78,6 +78,8 @@ private slots:
     void wrapsAfterSpacesAndBreaksLongWords();
     void keysMoveAndSelectButNeverEdit_data();
     void keysMoveAndSelectButNeverEdit();
+    void arrowsFollowTheParagraphsDirection_data();
+    void arrowsFollowTheParagraphsDirection();
     void returnStaysAndTabMovesOn();
     void selectAllCopiesToClipboard();
     void clickPutsCaretAndShiftClickSelects();
@@ -355,6 +357,51 @@ void TMemoTest::keysMoveAndSelectButNeverEdit()
     QCOMPARE(window.memo->selectionEnd(), std::max(anchor, caret));
 }
 
+void TMemoTest::arrowsFollowTheParagraphsDirection_data()
+{
+    QTest::addColumn<qint64>("anchorBefore");
+    QTest::addColumn<qint64>("caretBefore");
+    QTest::addColumn<QKeySequence>("keys");
+    QTest::addColumn<qint64>("caret");
+
+    // "Labas\n", two Hebrew words from 6, then digits before a Hebrew word from 16: a
+    // paragraph reads right to left from its first strong letter on.
+    QTest::newRow("left collapses to the start left to right")
+        << qint64(1) << qint64(4) << QKeySequence(Qt::Key_Left) << qint64(1);
+    QTest::newRow("right collapses to the end left to right")
+        << qint64(4) << qint64(1) << QKeySequence(Qt::Key_Right) << qint64(4);
+    QTest::newRow("left collapses to the logical end right to left")
+        << qint64(7) << qint64(9) << QKeySequence(Qt::Key_Left) << qint64(9);
+    QTest::newRow("right collapses to the logical start right to left")
+        << qint64(9) << qint64(7) << QKeySequence(Qt::Key_Right) << qint64(7);
+    QTest::newRow("digits first still read right to left")
+        << qint64(20) << qint64(22) << QKeySequence(Qt::Key_Left) << qint64(22);
+    QTest::newRow("ctrl+left goes to the next word right to left")
+        << qint64(6) << qint64(6) << QKeySequence(Qt::CTRL | Qt::Key_Left) << qint64(11);
+    QTest::newRow("ctrl+right goes on to the next paragraph's first word")
+        << qint64(0) << qint64(0) << QKeySequence(Qt::CTRL | Qt::Key_Right) << qint64(6);
+}
+
+void TMemoTest::arrowsFollowTheParagraphsDirection()
+{
+    QFETCH(qint64, anchorBefore);
+    QFETCH(qint64, caretBefore);
+    QFETCH(QKeySequence, keys);
+    QFETCH(qint64, caret);
+
+    Window window;
+    window.memo->setText(QStringLiteral("Labas\n\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD\n"
+                                        "12 \u05E9\u05DC\u05D5\u05DD")
+                             .toStdString());
+    window.memo->select(anchorBefore, caretBefore);
+    window.memo->setFocus();
+    QTest::keySequence(window.memo, keys);
+
+    QCOMPARE(window.memo->selStart(), caret);
+    QCOMPARE(window.memo->selectionStart(), caret);
+    QCOMPARE(window.memo->selectionEnd(), caret);
+}
+
 void TMemoTest::returnStaysAndTabMovesOn()
 {
     Window window;
@@ -601,6 +648,11 @@ void TMemoTest::keyboardSelectionOffersPrimarySelection()
 
     QTest::keyClick(window.memo, Qt::Key_Right);
     QCOMPARE(offered.size(), 3);
+    // Select All is a gesture too, offered once however often it is pressed.
+    QTest::keyClick(window.memo, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(window.memo, Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(offered.size(), 4);
+    QCOMPARE(offered.last().at(0).toString(), QStringLiteral("Labas rytas"));
 }
 
 void TMemoTest::tripleClickSelectsTheParagraph()

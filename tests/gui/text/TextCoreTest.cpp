@@ -395,22 +395,33 @@ void TextCoreTest::clicksCountFromTimestamps_data()
     QTest::addColumn<std::vector<int>>("xs");
     QTest::addColumn<std::vector<int>>("times");
     QTest::addColumn<std::vector<int>>("counts");
+    // Presses that are double-click events, by index.
+    QTest::addColumn<std::vector<int>>("doubleClicks");
 
     // Presses at (x, 0), 400 ms apart at most and less than 10 px from the one before.
-    QTest::newRow("double") << std::vector{0, 2} << std::vector{1000, 1200} << std::vector{1, 2};
+    QTest::newRow("double") << std::vector{0, 2} << std::vector{1000, 1200} << std::vector{1, 2}
+                            << std::vector<int>{};
     QTest::newRow("triple") << std::vector{0, 0, 0} << std::vector{1000, 1200, 1500}
-                            << std::vector{1, 2, 3};
+                            << std::vector{1, 2, 3} << std::vector<int>{};
     QTest::newRow("a fourth starts over")
-        << std::vector{0, 0, 0, 0} << std::vector{1000, 1100, 1200, 1300}
-        << std::vector{1, 2, 3, 1};
-    QTest::newRow("too slow") << std::vector{0, 0} << std::vector{1000, 1400} << std::vector{1, 1};
-    QTest::newRow("too slow for the third")
-        << std::vector{0, 0, 0} << std::vector{1000, 1100, 1600} << std::vector{1, 2, 1};
-    QTest::newRow("too far") << std::vector{0, 10} << std::vector{1000, 1100} << std::vector{1, 1};
-    QTest::newRow("too far for the third")
-        << std::vector{0, 5, 15} << std::vector{1000, 1100, 1200} << std::vector{1, 2, 1};
+        << std::vector{0, 0, 0, 0} << std::vector{1000, 1100, 1200, 1300} << std::vector{1, 2, 3, 1}
+        << std::vector<int>{};
+    QTest::newRow("too slow") << std::vector{0, 0} << std::vector{1000, 1400} << std::vector{1, 1}
+                              << std::vector<int>{};
+    QTest::newRow("too slow for the third") << std::vector{0, 0, 0} << std::vector{1000, 1100, 1600}
+                                            << std::vector{1, 2, 1} << std::vector<int>{};
+    QTest::newRow("too far") << std::vector{0, 10} << std::vector{1000, 1100} << std::vector{1, 1}
+                             << std::vector<int>{};
+    QTest::newRow("too far for the third") << std::vector{0, 5, 15} << std::vector{1000, 1100, 1200}
+                                           << std::vector{1, 2, 1} << std::vector<int>{};
     QTest::newRow("a clock that went back is no double click")
-        << std::vector{0, 0} << std::vector{5000, 1000} << std::vector{1, 1};
+        << std::vector{0, 0} << std::vector{5000, 1000} << std::vector{1, 1} << std::vector<int>{};
+    QTest::newRow("a double-click event after a press")
+        << std::vector{0, 0} << std::vector{1000, 1100} << std::vector{1, 2} << std::vector{1};
+    QTest::newRow("a double-click event alone")
+        << std::vector{0} << std::vector{1000} << std::vector{2} << std::vector{0};
+    QTest::newRow("a press soon after a double-click event")
+        << std::vector{0, 0} << std::vector{1000, 1100} << std::vector{2, 3} << std::vector{0};
 }
 
 void TextCoreTest::clicksCountFromTimestamps()
@@ -418,11 +429,17 @@ void TextCoreTest::clicksCountFromTimestamps()
     QFETCH(std::vector<int>, xs);
     QFETCH(std::vector<int>, times);
     QFETCH(std::vector<int>, counts);
+    QFETCH(std::vector<int>, doubleClicks);
 
     gui::ClickCounter counter(400, 10);
     std::vector<int> found;
-    for (std::size_t i = 0; i < xs.size(); ++i)
-        found.push_back(counter.press(QPointF(xs[i], 0), static_cast<quint64>(times[i])));
+    for (std::size_t i = 0; i < xs.size(); ++i) {
+        const bool doubleClick =
+            std::find(doubleClicks.begin(), doubleClicks.end(), static_cast<int>(i))
+            != doubleClicks.end();
+        found.push_back(
+            counter.press(QPointF(xs[i], 0), static_cast<quint64>(times[i]), doubleClick));
+    }
     QCOMPARE(found, counts);
 }
 

@@ -26,6 +26,10 @@ public:
     virtual Qt::Alignment alignment() const = 0;
     virtual QColor background() const = 0;
     virtual QColor textColour() const = 0;
-    // The arrow that, with Ctrl, moves to the next word.
-    virtual Qt::Key wordForwardKey(bool /*leftToRight*/) const { return Qt::Key_Right; }
+    // The arrow that, with Ctrl, moves to the next word: words follow the paragraph's
+    // direction in both widgets, as in Qt's, so Ctrl+Left goes on through right-to-left text.
+    static Qt::Key wordForwardKey(bool leftToRight)
+    {
+        return leftToRight ? Qt::Key_Right : Qt::Key_Left;
+    }
 };

@@ -1,0 +1,81 @@
+// SPDX-FileCopyrightText: 2026 Kalvira developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// Keys moving a selection over the display's layout of any mix of scripts, wrapped or not: the
+// selection stays in the text, a move without Shift leaves nothing selected, one with Shift
+// keeps the anchor, the goal x lasts exactly across vertical moves, and the caret never stands
+// inside a character's surrogate pair.
+#include "MemoCaretLayout.h"
+#include "MemoLayout.h"
+#include "TextNavigator.h"
+#include "TextSelection.h"
+
+#include <QFont>
+#include <QGuiApplication>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+// Latin, space, line feed, digit, Hebrew, Arabic, a combining mark, ZWJ, an emoji.
+const std::array<QString, 9> alphabet{
+    QStringLiteral("a"),      QStringLiteral(" "),      QStringLiteral("\n"),
+    QStringLiteral("7"),      QStringLiteral("\u05D0"), QStringLiteral("\u0628"),
+    QStringLiteral("\u0301"), QStringLiteral("\u200D"), QStringLiteral("\U0001F600"),
+};
+
+constexpr int motionCount = 12;
+
+void check(bool condition)
+{
+    if (!condition)
+        std::abort();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static const std::unique_ptr<QGuiApplication> app =
+        std::make_unique<QGuiApplication>(*argc, *argv);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size < 2)
+        return 0;
+    // The first half is the text, the rest the keys; the first byte also picks the wrapping.
+    const std::size_t textBytes = size / 2;
+    QString text;
+    for (std::size_t i = 1; i < textBytes; ++i)
+        text += alphabet[data[i] % alphabet.size()];
+    gui::MemoLayout layout(QFont(QStringLiteral("Sans"), 12));
+    layout.append(text.toStdString());
+    if (data[0] & 1)
+        layout.setWrapWidth(20 + data[0]);
+
+    const gui::MemoCaretLayout caretLayout(layout, [] { return 3; });
+    const gui::TextNavigator navigator(caretLayout, layout.text());
+    gui::TextSelection selection;
+    for (std::size_t i = textBytes; i < size; ++i) {
+        const auto motion = static_cast<gui::Motion>(data[i] % motionCount);
+        const bool extend = data[i] & 0x80;
+        const gui::TextSelection before = selection;
+        navigator.move(selection, motion, extend);
+
+        check(selection.anchor() >= 0 && selection.anchor() <= layout.size());
+        check(selection.caret() >= 0 && selection.caret() <= layout.size());
+        check(extend ? selection.anchor() == before.anchor() : selection.isEmpty());
+        check(selection.goalX().has_value() == gui::TextNavigator::isVertical(motion));
+        const qsizetype caret = selection.caret();
+        check(caret == 0 || caret == layout.size()
+              || !QChar::isLowSurrogate(layout.text().text(caret, caret + 1)[0].unicode()));
+    }
+    return 0;
+}

@@ -1,0 +1,190 @@
+// SPDX-FileCopyrightText: 2026 Kalvira developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "TextInteraction.h"
+
+#include "CaretLayout.h"
+#include "TextBoundaries.h"
+#include "TextClipboard.h"
+#include "TextContextMenu.h"
+#include "TextIndex.h"
+#include "TextSource.h"
+
+#include <QAccessible>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+namespace gui {
+
+TextInteraction::TextInteraction(QWidget* widget, const CaretLayout& layout,
+                                 const TextSource& source, EditActions actions, Hooks hooks)
+    : m_widget(widget)
+    , m_source(source)
+    , m_actions(actions)
+    , m_hooks(std::move(hooks))
+    , m_navigator(layout, source)
+    , m_blink(widget)
+{
+}
+
+QString TextInteraction::selectedText() const
+{
+    return m_source.text(m_selection.start(), m_selection.end());
+}
+
+bool TextInteraction::select(qsizetype anchor, qsizetype caret)
+{
+    const TextSelection before = m_selection;
+    if (!m_selection.select(anchor, caret))
+        return false;
+    changed(before);
+    return true;
+}
+
+void TextInteraction::reset()
+{
+    m_selection.select(0, 0);
+    m_selecting = false;
+    m_clicks.reset();
+    m_blink.restart();
+}
+
+void TextInteraction::selectAll()
+{
+    select(0, m_source.size());
+    offerPrimarySelection();
+}
+
+void TextInteraction::copy() const
+{
+    TextClipboard::copy(selectedText());
+}
+
+bool TextInteraction::claims(const QKeyEvent* event) const
+{
+    return TextKeyMap::claims(event, m_actions);
+}
+
+std::optional<KeyCommand> TextInteraction::command(const QKeyEvent* event) const
+{
+    return TextKeyMap::command(event, m_actions);
+}
+
+void TextInteraction::perform(const KeyCommand& command)
+{
+    if (const auto* move = std::get_if<MoveCommand>(&command)) {
+        const TextSelection before = m_selection;
+        m_navigator.move(m_selection, move->motion, move->extend);
+        if (m_selection.anchor() != before.anchor() || m_selection.caret() != before.caret()) {
+            changed(before);
+            offerPrimarySelection();
+        }
+        return;
+    }
+    switch (std::get<EditAction>(command)) {
+    case EditAction::Copy:
+        copy();
+        break;
+    case EditAction::SelectAll:
+        selectAll();
+        break;
+    case EditAction::Deselect:
+        select(m_selection.caret(), m_selection.caret());
+        break;
+    default:
+        break;
+    }
+}
+
+int TextInteraction::press(const QMouseEvent* event, qsizetype pos, qsizetype under)
+{
+    const int clicks = m_clicks.press(event->position(), event->timestamp(),
+                                      event->type() == QEvent::MouseButtonDblClick);
+    const bool extend = event->modifiers() & Qt::ShiftModifier;
+    m_selecting = clicks == 1 || (clicks == 2 && under >= 0);
+    if (clicks == 1) {
+        select(extend ? m_selection.anchor() : pos, pos);
+    } else if (clicks == 2 && under >= 0) {
+        const auto [start, end] = TextBoundaries(m_source).wordAt(under);
+        select(start, end);
+        offerPrimarySelection();
+    } else if (clicks == 3) {
+        const auto [start, end] = m_navigator.layout().paragraphAt(pos);
+        select(start, end);
+        offerPrimarySelection();
+    }
+    return clicks;
+}
+
+void TextInteraction::dragTo(qsizetype pos)
+{
+    if (m_selecting)
+        select(m_selection.anchor(), pos);
+}
+
+void TextInteraction::release()
+{
+    if (!m_selecting)
+        return;
+    m_selecting = false;
+    offerPrimarySelection();
+}
+
+void TextInteraction::focusIn()
+{
+    m_blink.restart();
+}
+
+void TextInteraction::focusOut()
+{
+    m_blink.stop();
+}
+
+bool TextInteraction::blinkTick(const QTimerEvent* event)
+{
+    return m_blink.tick(event);
+}
+
+void TextInteraction::addCopyEntry(TextContextMenu& menu)
+{
+    menu.addEntry(QStringLiteral("&Kopijuoti"), QKeySequence::Copy, !m_selection.isEmpty(),
+                  [this] { copy(); });
+}
+
+void TextInteraction::addSelectAllEntry(TextContextMenu& menu)
+{
+    menu.addEntry(QStringLiteral("Pazymeti &viska"), QKeySequence::SelectAll, m_source.size() > 0,
+                  [this] { selectAll(); });
+}
+
+void TextInteraction::changed(const TextSelection& before)
+{
+    m_offered.reset();
+    m_blink.restart();
+    if (QAccessible::isActive() && m_selection.isEmpty()) {
+        QAccessibleTextCursorEvent event(m_widget, toInt(m_selection.caret()));
+        QAccessible::updateAccessibility(&event);
+    } else if (QAccessible::isActive()) {
+        QAccessibleTextSelectionEvent event(m_widget, toInt(m_selection.start()),
+                                            toInt(m_selection.end()));
+        event.setCursorPosition(toInt(m_selection.caret()));
+        QAccessible::updateAccessibility(&event);
+    }
+    if (m_hooks.selectionChanged)
+        m_hooks.selectionChanged(before);
+}
+
+void TextInteraction::offerPrimarySelection()
+{
+    const std::pair selected(m_selection.anchor(), m_selection.caret());
+    if (m_offered == selected)
+        return;
+    const QString text = selectedText();
+    if (!TextClipboard::offerSelection(text))
+        return;
+    m_offered = selected;
+    if (m_hooks.primarySelectionOffered)
+        m_hooks.primarySelectionOffered(text);
+}
+
+} // namespace gui
