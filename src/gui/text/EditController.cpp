@@ -212,7 +212,7 @@ bool EditController::mousePress(const QMouseEvent& event)
     if (event.button() == Qt::LeftButton) {
         m_model.sealHistory();
         // A third click, right after a double click and where it was, selects everything.
-        if (m_clicks.press(point, event.timestamp()) == 3) {
+        if (m_clicks.press(point, event.timestamp(), false) == 3) {
             m_selecting = false;
             m_mayDrag = false;
             select(0, m_model.size());
@@ -274,7 +274,7 @@ bool EditController::mouseDoubleClick(const QMouseEvent& event)
 {
     if (event.button() != Qt::LeftButton)
         return false;
-    m_clicks.press(event.position(), event.timestamp());
+    m_clicks.press(event.position(), event.timestamp(), true);
     m_selecting = false;
     m_mayDrag = false;
     const qsizetype under = m_edit.characterAt(event.position().toPoint());
