@@ -80,6 +80,7 @@ bool EditController::keyPress(const QKeyEvent& event)
             TextSelection selection = m_model.selection();
             m_navigator.move(selection, move->motion, move->extend);
             select(selection.anchor(), selection.caret());
+            offerSelection();
         } else {
             run(std::get<EditAction>(*command), event);
         }
@@ -116,6 +117,7 @@ void EditController::run(EditAction action, const QKeyEvent& event)
         break;
     case EditAction::SelectAll:
         select(0, m_model.size());
+        offerSelection();
         break;
     case EditAction::Deselect:
         select(caret, caret);
@@ -216,6 +218,7 @@ bool EditController::mousePress(const QMouseEvent& event)
             m_selecting = false;
             m_mayDrag = false;
             select(0, m_model.size());
+            offerSelection();
             return true;
         }
         const qsizetype pos = positionAt(point);
@@ -265,6 +268,8 @@ bool EditController::mouseRelease(const QMouseEvent& event)
         m_mayDrag = false;
         const qsizetype pos = positionAt(event.position());
         select(pos, pos);
+    } else if (m_selecting) {
+        offerSelection();
     }
     m_selecting = false;
     return true;
@@ -281,6 +286,7 @@ bool EditController::mouseDoubleClick(const QMouseEvent& event)
     if (under >= 0) {
         const auto [start, end] = m_model.boundaries().wordAt(under);
         select(start, end);
+        offerSelection();
     }
     return true;
 }
@@ -360,7 +366,10 @@ void EditController::contextMenu(const QContextMenuEvent& event)
     });
     menu->addSeparator();
     menu->addEntry(QStringLiteral("Pazymeti &viska"), QKeySequence::SelectAll, !m_model.isEmpty(),
-                   [this] { select(0, m_model.size()); });
+                   [this] {
+                       select(0, m_model.size());
+                       offerSelection();
+                   });
     menu->popup(event.globalPos());
 }
 

@@ -25,7 +25,9 @@ class TEdit;
 
 // What a text field does with the user's keys, clicks, drags and menu, and with the clipboard:
 // it turns them into edits and moves on the model. Painting and scrolling are the field's;
-// the model tells the field what changed.
+// the model tells the field what changed. As in the display, a selection the user's gesture
+// made (a key, a click or a drag when it ends, Select All) is offered as the primary
+// selection; one the program sets is not.
 class EditController {
 public:
     // All three must outlive the controller.
@@ -47,8 +49,6 @@ public:
     void cut();
     void copy() const;
     void paste(QClipboard::Mode mode);
-    // Sets the primary selection to what is selected, where the platform has one.
-    void offerSelection() const;
     // Puts a preedit into the text as if the input method had committed it.
     void commitPreedit();
 
@@ -57,6 +57,8 @@ public:
 
 private:
     void run(EditAction action, const QKeyEvent& event);
+    // Sets the primary selection to what is selected, where the platform has one.
+    void offerSelection() const;
     void select(qsizetype anchor, qsizetype caret);
     // Copies [from, to) to the clipboard and takes it out, as Ctrl+K and Ctrl+U do.
     void cutRange(qsizetype from, qsizetype to);

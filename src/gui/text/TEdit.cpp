@@ -401,7 +401,6 @@ void TEdit::selectionMoved()
     m_blink.restart();
     updateMicroFocus();
     TEditAccessible::caretMoved(*this);
-    m_controller.offerSelection();
     ensureVisible(m_model.caret());
 }
 
