@@ -147,13 +147,16 @@ template <bool joinLines> std::size_t shortUnits(const char16_t* in, char* out)
             return 0;
     }
 #endif
-    // One or two bytes each, written without a branch on which.
+    // One or two bytes each, both written at once (the second overwritten after one byte)
+    // without a branch on which.
     char* const start = out;
     for (int k = 0; k < 8; ++k) {
         const unsigned c = in[k];
         const bool twoBytes = c >= 0x80;
-        out[0] = static_cast<char>(twoBytes ? 0xC0 | (c >> 6) : c);
-        out[1] = static_cast<char>(0x80 | (c & 0x3F));
+        const unsigned pair = twoBytes ? (0xC0 | (c >> 6)) | ((0x80 | (c & 0x3F)) << 8) : c;
+        const unsigned char bytes[2] = {static_cast<unsigned char>(pair),
+                                        static_cast<unsigned char>(pair >> 8)};
+        std::memcpy(out, bytes, 2);
         out += 1 + twoBytes;
     }
     return static_cast<std::size_t>(out - start);
