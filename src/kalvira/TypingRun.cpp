@@ -8,6 +8,7 @@
 #include "TypingView.h"
 
 #include <limits>
+#include <string>
 
 namespace kalvira {
 

@@ -7,17 +7,16 @@
 #include "Utf8Text.h"
 
 #include <cstdint>
-#include <string>
 
 namespace kalvira {
 
 class TypingView;
 
 // One typing run and its four handlers. Start captures the text to type, sharing the field's
-// own bytes rather than copying them (the field is disabled while the run lasts, and an edit
-// would copy only the block it touches); every tick then hands the display the next byte of it, and
-// a character shows whole at the tick that delivers its last byte. Whether a run is in progress is
-// not stored here: it shows only in the timer and in the enabled state of the input controls.
+// own bytes rather than copying them (an edit to the field afterwards copies only the block it
+// touches); every tick then hands the display the next byte of it, and a character shows whole
+// at the tick that delivers its last byte. Whether a run is in progress is not stored here: it
+// shows only in the timer and in the enabled state of the input controls.
 class TypingRun {
 public:
     explicit TypingRun(TypingView& view);
