@@ -126,11 +126,15 @@ void measure(const char* name, const QString& text,
     const double paste = median(pastes);
     const double afterPaste = median(keysAfterPaste);
 
-    field->setText(text);
-    press(field, Qt::Key_End, Qt::NoModifier);
-    repaintDirty();
-    // The first keystroke after setText, while the caller still holds the text it set.
-    const double first = elapsedMs(keystroke);
+    // The first keystroke after each setText, while the caller still holds the text it set.
+    std::vector<double> keysAfterSet;
+    for (int i = 0; i < runs; ++i) {
+        field->setText(text);
+        press(field, Qt::Key_End, Qt::NoModifier);
+        repaintDirty();
+        keysAfterSet.push_back(elapsedMs(keystroke));
+    }
+    const double first = median(keysAfterSet);
     bench::PaintCounter counter;
     field->installEventFilter(&counter);
     const double atEnd = medianMs([] {}, keystroke);
