@@ -2,9 +2,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // What a text field costs with a 10 MB text, ours beside a stock QLineEdit: setting the text,
-// pasting it with Ctrl+V, one keystroke at its end with the repaint that follows, and reading it
-// as UTF-8 the way a run captures it. Ours also with Arabic carrying combining marks, which
-// shapes with joining and bidi (the stock field takes seconds a key with either).
+// pasting it with Ctrl+V, one keystroke with the repaint that follows (the first after setText,
+// the first after the paste, then at the end and at the start), and reading it as UTF-8 the way
+// a run captures it. Ours also with Arabic carrying combining marks, which shapes with joining
+// and bidi (the stock field takes seconds a key with either, so only its end is measured).
 
 #include "BenchSupport.h"
 #include "PaintCounter.h"
@@ -22,6 +23,7 @@
 #include <functional>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -56,27 +58,38 @@ void press(QWidget* field, Qt::Key key, Qt::KeyboardModifiers modifiers, const Q
     QApplication::sendEvent(field, &up);
 }
 
+double median(std::vector<double> times)
+{
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+double elapsedMs(const std::function<void()>& measured)
+{
+    const auto start = Clock::now();
+    measured();
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
 // The median of a few runs, each after its own preparation, in milliseconds.
 double medianMs(const std::function<void()>& prepare, const std::function<void()>& measured)
 {
     std::vector<double> times;
     for (int i = 0; i < runs; ++i) {
         prepare();
-        const auto start = Clock::now();
-        measured();
-        times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        times.push_back(elapsedMs(measured));
     }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    return median(std::move(times));
 }
 
 template <typename Field>
 void measure(const char* name, const QString& text,
              const std::function<std::string(const Field&)>& text8)
 {
+    constexpr bool stock = std::is_same_v<Field, QLineEdit>;
     QWidget window;
     auto* field = new Field(&window);
-    if constexpr (std::is_same_v<Field, QLineEdit>)
+    if constexpr (stock)
         field->setMaxLength(INT_MAX); // the stock cap of 32767 would cut the text
     field->setGeometry(8, 16, 368, 21);
     window.resize(400, 60);
@@ -89,38 +102,56 @@ void measure(const char* name, const QString& text,
         field->setText(QString());
         repaintDirty();
     };
+    const auto keystroke = [field] {
+        press(field, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+        repaintDirty();
+    };
     const double set = medianMs(empty, [&] {
         field->setText(text);
         repaintDirty();
     });
     QGuiApplication::clipboard()->setText(text);
-    const double paste = medianMs(empty, [field] {
-        press(field, Qt::Key_V, Qt::ControlModifier);
-        repaintDirty();
-    });
+    // Each paste into an empty field, then the first keystroke after it, while the clipboard
+    // still holds what was pasted.
+    std::vector<double> pastes;
+    std::vector<double> keysAfterPaste;
+    for (int i = 0; i < runs; ++i) {
+        empty();
+        pastes.push_back(elapsedMs([field] {
+            press(field, Qt::Key_V, Qt::ControlModifier);
+            repaintDirty();
+        }));
+        keysAfterPaste.push_back(elapsedMs(keystroke));
+    }
+    const double paste = median(pastes);
+    const double afterPaste = median(keysAfterPaste);
 
-    field->setText(text);
-    press(field, Qt::Key_End, Qt::NoModifier);
-    repaintDirty();
-    const auto keystroke = [field] {
-        press(field, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    // The first keystroke after each setText, while the caller still holds the text it set.
+    std::vector<double> keysAfterSet;
+    for (int i = 0; i < runs; ++i) {
+        field->setText(text);
+        press(field, Qt::Key_End, Qt::NoModifier);
         repaintDirty();
-    };
-    // The first keystroke after setText copies the text the caller still shares.
-    const auto start = Clock::now();
-    keystroke();
-    const double first = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        keysAfterSet.push_back(elapsedMs(keystroke));
+    }
+    const double first = median(keysAfterSet);
     bench::PaintCounter counter;
     field->installEventFilter(&counter);
-    const double next = medianMs([] {}, keystroke);
+    const double atEnd = medianMs([] {}, keystroke);
     field->removeEventFilter(&counter);
+    double atStart = -1;
+    if constexpr (!stock) {
+        press(field, Qt::Key_Home, Qt::NoModifier);
+        repaintDirty();
+        atStart = medianMs([] {}, keystroke);
+    }
 
     std::string utf8;
     const double read =
         medianMs([&utf8] { std::string().swap(utf8); }, [&] { utf8 = text8(*field); });
 
-    std::printf("%-10s %10.1f %10.1f %12.2f %12.3f %10ld %10.1f\n", name, set, paste, first, next,
-                counter.paints, read);
+    std::printf("%-10s %9.1f %9.1f %11.3f %11.3f %9.3f %9.3f %7ld %8.1f\n", name, set, paste,
+                afterPaste, first, atEnd, atStart, counter.paints, read);
 }
 
 } // namespace
@@ -133,10 +164,12 @@ int main(int argc, char** argv)
     const QString text = sampleText();
     std::printf(
         "A text of %lld UTF-16 units (%lld bytes of UTF-8), median of %d runs, in ms;\n"
-        "a key is one keystroke at the end with its repaint, paints counts those repaints\n\n",
+        "a key is one keystroke with its repaint: the first after the paste, the first after\n"
+        "setText, then at the end and at the start (-1: not measured); paints counts the\n"
+        "repaints of the keys at the end\n\n",
         static_cast<long long>(text.size()), static_cast<long long>(text.toUtf8().size()), runs);
-    std::printf("%-10s %10s %10s %12s %12s %10s %10s\n", "field", "setText", "paste", "1st key",
-                "next key", "paints", "text8");
+    std::printf("%-10s %9s %9s %11s %11s %9s %9s %7s %8s\n", "field", "setText", "paste",
+                "key/paste", "key/set", "key end", "key start", "paints", "text8");
     const auto text8 = [](const gui::TEdit& field) { return field.text8(); };
     measure<gui::TEdit>("TEdit", text, text8);
     measure<gui::TEdit>("TEdit ar", arabicText(), text8);

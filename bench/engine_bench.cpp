@@ -33,7 +33,7 @@ public:
         : display(shown, u'x')
     {
     }
-    std::string edit1Text() const override { return source; }
+    typing::Utf8Text edit1Text() const override { return source; }
     std::string edit2Text() const override { return "1"; }
     void setTimer1Interval(std::uint32_t interval) override { timer.setInterval(interval); }
     void setTimer1Enabled(bool enabled) override { timer.setEnabled(enabled); }
@@ -49,7 +49,7 @@ public:
     void setMemo1SelStart(std::int64_t index) override { caret = index; }
     void clearMemo1Lines() override { display.clear(); }
 
-    std::string source;
+    typing::Utf8Text source;
     std::u16string display;
     std::int64_t caret = 0;
     typing::TTimer timer{std::make_unique<NullPlatformTimer>()};
@@ -81,7 +81,7 @@ void BM_Tick(benchmark::State& state)
 {
     const auto shown = static_cast<std::size_t>(state.range(0));
     AppendingView view(shown);
-    view.source = std::string(1 << 20, 'a');
+    view.source = typing::Utf8Text(std::string(1 << 20, 'a'));
     kalvira::TypingRun run(view);
     run.PradetiClick();
     std::int64_t ticks = 0;

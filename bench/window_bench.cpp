@@ -193,8 +193,8 @@ void memoryWithTenMegabytesTyped(Window& w, long idle)
     std::printf("10 MB typed tick by tick in %.1f s (%.2f us a tick without repaint)\n",
                 spent.count(), spent.count() * 1e6 / bytes);
     std::printf(
-        "memory: idle %ld KiB, with 10 MB typed %ld KiB: idle + %.2f x the text (target 4)\n", idle,
-        typed, (typed - idle) * 1024.0 / bytes);
+        "memory: idle %ld KiB, with 10 MB typed %ld KiB: idle + %.2f x the text (target 2.5)\n",
+        idle, typed, (typed - idle) * 1024.0 / bytes);
     std::printf("heap in use with 10 MB typed: %.1f MiB\n", liveMiB);
 }
 

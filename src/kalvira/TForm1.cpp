@@ -4,6 +4,7 @@
 #include "TForm1.h"
 
 #include "ControlEnabling.h"
+#include "EditModel.h"
 #include "QtPlatformTimer.h"
 #include "TApplication.h"
 
@@ -93,9 +94,9 @@ void TForm1::watchHints()
     }
 }
 
-std::string TForm1::edit1Text() const
+typing::Utf8Text TForm1::edit1Text() const
 {
-    return m_ui.Edit1->text8();
+    return m_ui.Edit1->model().store().bytes();
 }
 
 std::string TForm1::edit2Text() const

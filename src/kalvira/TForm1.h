@@ -36,7 +36,7 @@ public:
     const gui::HintController& hints() const { return m_hints; }
 
 private:
-    std::string edit1Text() const override;
+    typing::Utf8Text edit1Text() const override;
     std::string edit2Text() const override;
     void setTimer1Interval(std::uint32_t interval) override;
     void setTimer1Enabled(bool enabled) override;

@@ -8,6 +8,7 @@
 #include "TypingView.h"
 
 #include <limits>
+#include <string>
 
 namespace kalvira {
 
@@ -37,7 +38,7 @@ void TypingRun::PradetiClick()
 
 void TypingRun::Timer1Timer()
 {
-    const auto length = static_cast<std::int64_t>(m_sourceText.size());
+    const auto length = static_cast<std::int64_t>(m_sourceText.bytes());
     if (m_position < std::numeric_limits<std::int32_t>::max())
         ++m_position;
     // ">=" rather than "==" so that a run on an empty text ends at its first tick.
@@ -50,7 +51,7 @@ void TypingRun::Timer1Timer()
 
     std::string shown;
     const auto byte =
-        static_cast<std::uint8_t>(m_sourceText[static_cast<std::size_t>(m_position - 1)]);
+        static_cast<std::uint8_t>(m_sourceText.byteAt(static_cast<std::size_t>(m_position - 1)));
     m_decoder.feed(byte, [&shown](char32_t c) { typing::appendCodePoint(shown, c); });
     if (!shown.empty())
         m_view.appendMemo1Text(shown);

@@ -4,18 +4,19 @@
 #pragma once
 
 #include "Utf8Decoder.h"
+#include "Utf8Text.h"
 
 #include <cstdint>
-#include <string>
 
 namespace kalvira {
 
 class TypingView;
 
-// One typing run and its four handlers. Start captures the text to type; every tick then
-// hands the display the next byte of it, and a character shows whole at the tick that
-// delivers its last byte. Whether a run is in progress is not stored here: it shows only in
-// the timer and in the enabled state of the input controls.
+// One typing run and its four handlers. Start captures the text to type, sharing the field's
+// own bytes rather than copying them (an edit to the field afterwards copies only the block it
+// touches); every tick then hands the display the next byte of it, and a character shows whole
+// at the tick that delivers its last byte. Whether a run is in progress is not stored here: it
+// shows only in the timer and in the enabled state of the input controls.
 class TypingRun {
 public:
     explicit TypingRun(TypingView& view);
@@ -25,14 +26,14 @@ public:
     void BaigtiClick();
     void ValytiClick();
 
-    const std::string& SourceText() const { return m_sourceText; }
+    const typing::Utf8Text& SourceText() const { return m_sourceText; }
     std::int32_t Position() const { return m_position; }
 
 private:
     void setInputGroupEnabled(bool enabled);
 
     TypingView& m_view;
-    std::string m_sourceText;
+    typing::Utf8Text m_sourceText;
     std::int32_t m_position = 0;
     typing::Utf8Decoder m_decoder;
 };

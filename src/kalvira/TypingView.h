@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "Utf8Text.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -17,10 +19,11 @@ inline constexpr InputControl inputGroup[] = {InputControl::Edit1, InputControl:
                                               InputControl::CheckBox1};
 
 // The window as the typing run sees it: the control properties it reads and writes. Texts are
-// UTF-8; the controls convert on every read and write.
+// UTF-8; the controls convert on every read and write, except the field's text, which is its
+// own store shared: a snapshot that later edits leave alone.
 class TypingView {
 public:
-    virtual std::string edit1Text() const = 0;
+    virtual typing::Utf8Text edit1Text() const = 0;
     virtual std::string edit2Text() const = 0;
     virtual void setTimer1Interval(std::uint32_t interval) = 0;
     virtual void setTimer1Enabled(bool enabled) = 0;

@@ -54,6 +54,7 @@ private slots:
     void hints();
     void defaultRunTypesIntoTheDisplay();
     void lithuanianLettersShowWhole();
+    void theRunTypesTheTextAsItWasAtStart();
     void focusAfterStartAndAfterTheRun();
     void tabDuringARunMovesBetweenDisplayAndStop();
     void returnInTheDisplayPressesNoButton();
@@ -296,6 +297,23 @@ void TForm1Test::lithuanianLettersShowWhole()
     QTRY_VERIFY(inputGroupEnabled(true));
     QCOMPARE(memo->plainText(), QStringLiteral("\u0105\u010D\u0119 \u017E"));
     QCOMPARE(memo->selStart(), memo->plainText().size());
+}
+
+void TForm1Test::theRunTypesTheTextAsItWasAtStart()
+{
+    // Long enough to span several of the store's blocks, which the run shares with the field.
+    const QString text = QStringLiteral("\u0105bc ").repeated(3000);
+    startWith(text, QStringLiteral("100000"));
+    auto* edit = control<gui::TEdit>("Edit1");
+    edit->setCursorPosition(1);
+    edit->insert(QStringLiteral("XYZ"));
+    edit->replaceRange(8000, 8004, QString());
+    for (int i = 0; i < 20; ++i)
+        m_form->Timer1Timer();
+    QCOMPARE(control<gui::TMemo>("Memo1")->plainText(), text.left(16));
+    QCOMPARE(QString::fromStdString(m_form->run().SourceText().utf8()), text);
+    QCOMPARE(edit->text(),
+             text.left(1) + QStringLiteral("XYZ") + text.mid(1, 7996) + text.mid(8001));
 }
 
 void TForm1Test::focusAfterStartAndAfterTheRun()

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,7 @@ TEST(TypingRunStart, StepsInOrder)
         "CheckBox1.Enabled:=False", "Memo1.WordWrap:=True",
     };
     EXPECT_EQ(view.calls, expected);
-    EXPECT_EQ(view.run.SourceText(), "Bandymas");
+    EXPECT_EQ(view.run.SourceText().utf8(), "Bandymas");
     EXPECT_EQ(view.run.Position(), 0);
     EXPECT_EQ(view.timer->interval(), 100u);
     EXPECT_TRUE(view.timer->armed());
@@ -107,7 +108,23 @@ const TypedText typedTexts[] = {
      "2",
      u"1\u20AC2"},
     {"FourByteCharacter", "\xF0\x9F\x98\x80!", u"\U0001F600!"},
-    {"MalformedByteShowsAsMark",
+};
+
+INSTANTIATE_TEST_SUITE_P(Texts, TypingRunDisplay, ::testing::ValuesIn(typedTexts),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The run types the field's own store, which holds only well-formed UTF-8: bytes that the
+// display would read as '?' or never show cannot reach a run (the display's reading of them is
+// TextConversion's, tested there).
+class TypingRunSource : public ::testing::TestWithParam<TypedText> {};
+
+TEST_P(TypingRunSource, MalformedTextNeverReachesARun)
+{
+    EXPECT_THROW(typing::Utf8Text{GetParam().text}, std::invalid_argument);
+}
+
+const TypedText malformedTexts[] = {
+    {"MalformedByte",
      "a\xFF"
      "b",
      u"a?b"},
@@ -115,10 +132,10 @@ const TypedText typedTexts[] = {
      "a\xE2\x82"
      "b",
      u"a?b"},
-    {"IncompleteSequenceAtEndNeverShows", "ab\xC4", u"ab"},
+    {"IncompleteSequenceAtEnd", "ab\xC4", u"ab"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Texts, TypingRunDisplay, ::testing::ValuesIn(typedTexts),
+INSTANTIATE_TEST_SUITE_P(Texts, TypingRunSource, ::testing::ValuesIn(malformedTexts),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TypingRunTick, TwoByteLetterShowsAtItsSecondTick)
@@ -251,7 +268,7 @@ TEST(TypingRunFailure, BadIntervalLeavesAfterCapturingTheText)
     } catch (const typing::ConversionError& e) {
         EXPECT_STREQ(e.what(), "\"abc\" is an invalid integer");
     }
-    EXPECT_EQ(view.run.SourceText(), "new");
+    EXPECT_EQ(view.run.SourceText().utf8(), "new");
     EXPECT_EQ(view.run.Position(), 0);
     EXPECT_TRUE(view.calls.empty());
     EXPECT_EQ(view.memo, u"old");

@@ -14,14 +14,14 @@ void EditHistory::record(Step step, Kind kind)
         Step& last = m_steps.back();
         switch (kind) {
         case Kind::Typing:
-            last.inserted += step.inserted;
+            last.inserted.insert(last.inserted.units(), step.inserted);
             break;
         case Kind::DeletingBackward:
-            last.removed.prepend(step.removed);
+            last.removed.insert(0, step.removed);
             last.pos = step.pos;
             break;
         case Kind::DeletingForward:
-            last.removed += step.removed;
+            last.removed.insert(last.removed.units(), step.removed);
             break;
         case Kind::Other:
             break;
@@ -60,11 +60,13 @@ bool EditHistory::joins(const Step& step, Kind kind) const
     const Step& last = m_steps.back();
     switch (kind) {
     case Kind::Typing:
-        return step.removed.isEmpty() && step.pos == last.pos + last.inserted.size();
+        return step.removed.empty()
+               && step.pos == last.pos + static_cast<qsizetype>(last.inserted.units());
     case Kind::DeletingBackward:
-        return step.inserted.isEmpty() && step.pos + step.removed.size() == last.pos;
+        return step.inserted.empty()
+               && step.pos + static_cast<qsizetype>(step.removed.units()) == last.pos;
     case Kind::DeletingForward:
-        return step.inserted.isEmpty() && step.pos == last.pos;
+        return step.inserted.empty() && step.pos == last.pos;
     case Kind::Other:
         break;
     }

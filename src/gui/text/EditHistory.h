@@ -3,7 +3,9 @@
 
 #pragma once
 
-#include <QString>
+#include "Utf8Text.h"
+
+#include <QtGlobal>
 
 #include <cstddef>
 #include <vector>
@@ -11,7 +13,8 @@
 namespace gui {
 
 // Undo and redo for a text field, kept as what each edit took out and put in rather than as
-// copies of the whole text, so that a field holding megabytes costs only what was changed.
+// copies of the whole text, so that a field holding megabytes costs only what was changed; a
+// step shares its blocks with the text it came from or went into.
 // A run of typing, or of deleting in one direction, is one step.
 class EditHistory {
 public:
@@ -19,8 +22,8 @@ public:
     // anchorBefore..caretBefore before it.
     struct Step {
         qsizetype pos = 0;
-        QString removed;
-        QString inserted;
+        typing::Utf8Text removed;
+        typing::Utf8Text inserted;
         qsizetype anchorBefore = 0;
         qsizetype caretBefore = 0;
     };

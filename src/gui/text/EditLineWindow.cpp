@@ -3,6 +3,8 @@
 
 #include "EditLineWindow.h"
 
+#include "TextSource.h"
+
 #include <QFont>
 
 #include <algorithm>
@@ -16,9 +18,9 @@ constexpr qsizetype context = 16;
 
 // Control characters show as spaces, as in stock fields, one unit for one so that positions
 // stay put. Tabs too: a tab stop would move with the stretch's start as the view scrolls.
-QString shownText(const QString& text, qsizetype from, qsizetype to)
+QString shownText(const TextSource& text, qsizetype from, qsizetype to)
 {
-    QString shown(text.constData() + from, to - from);
+    QString shown = text.text(from, to);
     std::replace_if(
         shown.begin(), shown.end(),
         [](QChar c) {
@@ -31,8 +33,9 @@ QString shownText(const QString& text, qsizetype from, qsizetype to)
 
 } // namespace
 
-EditLineWindow::EditLineWindow(const QString& text, qsizetype from, qsizetype to, const QFont& font,
-                               Qt::LayoutDirection direction, const ShapedText::Preedit& preedit)
+EditLineWindow::EditLineWindow(const TextSource& text, qsizetype from, qsizetype to,
+                               const QFont& font, Qt::LayoutDirection direction,
+                               const ShapedText::Preedit& preedit)
     : m_from(from)
     , m_to(to)
     , m_preeditAt(preedit.text.isEmpty() || preedit.position < from || preedit.position > to

@@ -16,6 +16,8 @@ class QPainter;
 
 namespace gui {
 
+class TextSource;
+
 // A stretch [from, to) of a text field's line, shaped as one piece (ShapedText) in the line's
 // base direction, with an input method's preedit inside it when the caret is. The field shapes
 // only such stretches around what it shows, long enough that bidi runs come out as they would
@@ -25,7 +27,7 @@ namespace gui {
 // edge.
 class EditLineWindow {
 public:
-    EditLineWindow(const QString& text, qsizetype from, qsizetype to, const QFont& font,
+    EditLineWindow(const TextSource& text, qsizetype from, qsizetype to, const QFont& font,
                    Qt::LayoutDirection direction, const ShapedText::Preedit& preedit);
 
     qsizetype from() const { return m_from; }

@@ -4,28 +4,31 @@
 #pragma once
 
 #include "TextSource.h"
+#include "Utf8Text.h"
+
+#include <QStringView>
 
 #include <cstddef>
-#include <cstdint>
-#include <limits>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
-#include <vector>
 
 namespace gui {
 
-// The display's text, kept as UTF-8 in blocks of a few KiB of whole characters and read in
-// UTF-16 units: one byte a letter for Latin text where a QString takes two, and no block is
-// ever copied as the text grows. Each block knows how many units come before it, so a
-// position is found in its block by a binary search and then a walk through at most one block.
+// The text of both widgets: the display appends to it, the field edits it anywhere. It keeps
+// UTF-8 in shared blocks (typing::Utf8Text, where the typing run can hold it without Qt) and
+// reads it here as UTF-16 windows, the way Qt counts. The name is from when only the display
+// kept its text so.
 class MemoText : public TextSource {
 public:
-    static constexpr qsizetype maxLength = std::numeric_limits<std::uint32_t>::max();
+    static constexpr qsizetype maxLength = typing::Utf8Text::maxUnits;
 
-    qsizetype size() const override { return m_units; }
+    MemoText() = default;
+
+    qsizetype size() const override { return static_cast<qsizetype>(m_bytes.units()); }
     QString text(qsizetype from, qsizetype to) const override;
+    // The whole text, for Qt's API; a copy of megabytes for a long one.
+    QString text() const { return text(0, size()); }
 
     // Appends well-formed UTF-8. Throws std::length_error, changing nothing, past maxLength.
     void append(std::string_view utf8);
@@ -33,42 +36,28 @@ public:
     static qsizetype unitsIn(std::string_view utf8);
     // Keeps the first `units` units, which must end on a character.
     void truncate(qsizetype units);
-    // Empties the text and gives its memory back.
-    void clear();
+    // Empties the text and gives back the memory it alone held.
+    void clear() { m_bytes.clear(); }
 
-    std::string utf8() const;
+    std::string utf8() const { return m_bytes.utf8(); }
     // The units and bytes that the text and well-formed utf8 share from their start, ending on
     // a character.
     std::pair<qsizetype, std::size_t> commonPrefix(std::string_view utf8) const;
 
+    // Replaces [from, to), both on characters. Throws std::length_error past maxLength and
+    // std::bad_alloc, changing nothing either way.
+    void replace(qsizetype from, qsizetype to, const typing::Utf8Text& inserted);
+    typing::Utf8Text slice(qsizetype from, qsizetype to) const;
+    // The bytes themselves; a copy of them is a snapshot that later edits leave alone.
+    const typing::Utf8Text& bytes() const { return m_bytes; }
+    // UTF-16 as the store takes it, an unpaired surrogate becoming '?'.
+    static typing::Utf8Text
+    fromUtf16(QStringView text,
+              typing::Utf8Text::LineBreaks lineBreaks = typing::Utf8Text::LineBreaks::Keep);
+    static QString toUtf16(const typing::Utf8Text& text);
+
 private:
-    static constexpr std::size_t blockBytes = 4096;
-
-    struct Block {
-        std::unique_ptr<char[]> bytes;
-        std::uint16_t used = 0;
-    };
-    struct Place {
-        std::size_t block;
-        std::size_t byte;
-        // The position falls between the two units of the character at byte.
-        bool lowHalf;
-    };
-
-    Place locate(qsizetype units) const;
-
-    // Where the last look-up ended: most come near the one before, so the walk starts there.
-    struct Hint {
-        qsizetype units = -1;
-        std::size_t block = 0;
-        std::size_t byte = 0;
-    };
-    mutable Hint m_hint;
-
-    std::vector<Block> m_blocks;
-    // Units before each block.
-    std::vector<std::uint32_t> m_unitsBefore;
-    qsizetype m_units = 0;
+    typing::Utf8Text m_bytes;
 };
 
 } // namespace gui

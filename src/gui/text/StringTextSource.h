@@ -10,6 +10,7 @@
 namespace gui {
 
 // A QString owned elsewhere, read a window at a time; it follows every change to the string.
+// Tests read plain strings through it.
 class StringTextSource final : public TextSource {
 public:
     explicit StringTextSource(const QString& text)

@@ -3,6 +3,7 @@
 
 #include "TEditAccessible.h"
 
+#include "EditModel.h"
 #include "TEdit.h"
 
 #include <algorithm>
@@ -85,6 +86,42 @@ void TEditAccessible::install()
     }();
 }
 
+void TEditAccessible::textReplaced(TEdit& edit, const EditModel::Change& change)
+{
+    if (!QAccessible::isActive())
+        return;
+    // The texts in UTF-16, as the events carry them: only when someone listens.
+    const QString removed = MemoText::toUtf16(change.removed);
+    const QString inserted = MemoText::toUtf16(change.inserted);
+    const int pos = toInt(change.pos);
+    if (change.reset || (!removed.isEmpty() && !inserted.isEmpty())) {
+        QAccessibleTextUpdateEvent event(&edit, pos, removed, inserted);
+        QAccessible::updateAccessibility(&event);
+    } else if (removed.isEmpty()) {
+        QAccessibleTextInsertEvent event(&edit, pos, inserted);
+        QAccessible::updateAccessibility(&event);
+    } else {
+        QAccessibleTextRemoveEvent event(&edit, pos, removed);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+void TEditAccessible::caretMoved(TEdit& edit)
+{
+    if (!QAccessible::isActive())
+        return;
+    const EditModel& model = edit.model();
+    if (!model.hasSelection()) {
+        QAccessibleTextCursorEvent event(&edit, toInt(model.caret()));
+        QAccessible::updateAccessibility(&event);
+    } else {
+        QAccessibleTextSelectionEvent event(&edit, toInt(model.selectionStart()),
+                                            toInt(model.selectionEnd()));
+        event.setCursorPosition(toInt(model.caret()));
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
 QAccessible::State TEditAccessible::state() const
 {
     QAccessible::State state = QAccessibleWidget::state();
@@ -134,7 +171,7 @@ void TEditAccessible::setCursorPosition(int position)
 
 int TEditAccessible::characterCount() const
 {
-    return toInt(edit()->text().size());
+    return toInt(edit()->model().size());
 }
 
 void TEditAccessible::deleteText(int startOffset, int endOffset)

@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "EditModel.h"
 #include "TextAccessible.h"
 
 namespace gui {
@@ -18,6 +19,9 @@ public:
 
     // Registers the factory that gives every TEdit this interface; runs once.
     static void install();
+    // Tell screen readers, when one listens, what changed in the field.
+    static void textReplaced(TEdit& edit, const EditModel::Change& change);
+    static void caretMoved(TEdit& edit);
 
     using TextAccessible::text;
     QAccessible::State state() const override;

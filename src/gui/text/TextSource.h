@@ -8,7 +8,7 @@
 namespace gui {
 
 // A text read a window at a time, so that boundaries and shaping never need it whole. Positions
-// are UTF-16 units. The display keeps UTF-8 behind this; the field a QString.
+// are UTF-16 units. Both widgets keep UTF-8 behind this (MemoText).
 class TextSource {
 public:
     virtual ~TextSource() = default;

@@ -1,0 +1,134 @@
+// SPDX-FileCopyrightText: 2026 Kalvira developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "Utf16ToUtf8.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace typing {
+
+namespace {
+
+bool isLineBreak(char32_t unit)
+{
+    return unit == u'\n' || unit == u'\r' || unit == 0x2028 || unit == 0x2029;
+}
+
+// Eight units from in, written to out (room for sixteen bytes) when all are below U+0800 and,
+// in the one-line form, none is a control character (the line breaks are among those): the
+// quick way through most texts. Returns the bytes written, or 0 for none.
+template <bool joinLines> std::size_t shortUnits(const char16_t* in, char* out)
+{
+#if defined(__SSE2__)
+    const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+    const __m128i zero = _mm_setzero_si128();
+    __m128i ok = _mm_cmpeq_epi16(_mm_and_si128(units, _mm_set1_epi16(-0x800)), zero);
+    if (joinLines)
+        ok = _mm_andnot_si128(_mm_cmplt_epi16(units, _mm_set1_epi16(0x20)), ok);
+    if (_mm_movemask_epi8(ok) != 0xFFFF)
+        return 0;
+    const __m128i ascii = _mm_cmpeq_epi16(_mm_and_si128(units, _mm_set1_epi16(-0x80)), zero);
+    if (_mm_movemask_epi8(ascii) == 0xFFFF) {
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(units, units));
+        return 8;
+    }
+#else
+    for (int k = 0; k < 8; ++k) {
+        if (in[k] >= 0x800 || (joinLines && in[k] < 0x20))
+            return 0;
+    }
+#endif
+    // One or two bytes each, both written at once (the second overwritten after one byte)
+    // without a branch on which.
+    char* const start = out;
+    for (int k = 0; k < 8; ++k) {
+        const unsigned c = in[k];
+        const bool twoBytes = c >= 0x80;
+        const unsigned pair = twoBytes ? (0xC0 | (c >> 6)) | ((0x80 | (c & 0x3F)) << 8) : c;
+        const unsigned char bytes[2] = {static_cast<unsigned char>(pair),
+                                        static_cast<unsigned char>(pair >> 8)};
+        std::memcpy(out, bytes, 2);
+        out += 1 + twoBytes;
+    }
+    return static_cast<std::size_t>(out - start);
+}
+
+// Converts utf16 from at into out, which has room for at least `room` bytes, taking whole
+// characters only; returns where it stopped and counts the units written.
+template <bool joinLines>
+std::size_t convertInto(std::u16string_view utf16, std::size_t at, char* out, std::size_t room,
+                        std::size_t& written, std::size_t& units)
+{
+    char* const start = out;
+    // A unit takes at most three bytes, a pair four, so this many units always fit (one more
+    // for the low half of a pair that starts at the last one); eight take at most sixteen.
+    while (at < utf16.size() && room - static_cast<std::size_t>(out - start) >= 4) {
+        const std::size_t left = room - static_cast<std::size_t>(out - start);
+        const std::size_t stop = at + std::min(utf16.size() - at, (left - 1) / 3);
+        while (at < stop) {
+            if (stop - at >= 8) {
+                if (const std::size_t bytes = shortUnits<joinLines>(utf16.data() + at, out)) {
+                    out += bytes;
+                    at += 8;
+                    units += 8;
+                    continue;
+                }
+            }
+            char32_t c = utf16[at++];
+            if (c < 0x80 && !(joinLines && isLineBreak(c))) {
+                *out++ = static_cast<char>(c);
+                ++units;
+                continue;
+            }
+            if (joinLines && isLineBreak(c)) {
+                // "\r\n" is one line break.
+                if (c == u'\r' && at < utf16.size() && utf16[at] == u'\n')
+                    ++at;
+                c = U' ';
+            } else if (c >= 0xD800 && c <= 0xDBFF && at < utf16.size() && utf16[at] >= 0xDC00
+                       && utf16[at] <= 0xDFFF) {
+                c = 0x10000 + ((c - 0xD800) << 10) + (utf16[at++] - 0xDC00);
+            } else if (c >= 0xD800 && c <= 0xDFFF) {
+                c = U'?';
+            }
+            units += c >= 0x10000 ? 2 : 1;
+            if (c < 0x80) {
+                *out++ = static_cast<char>(c);
+            } else if (c < 0x800) {
+                *out++ = static_cast<char>(0xC0 | (c >> 6));
+                *out++ = static_cast<char>(0x80 | (c & 0x3F));
+            } else if (c < 0x10000) {
+                *out++ = static_cast<char>(0xE0 | (c >> 12));
+                *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+                *out++ = static_cast<char>(0x80 | (c & 0x3F));
+            } else {
+                *out++ = static_cast<char>(0xF0 | (c >> 18));
+                *out++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+                *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+                *out++ = static_cast<char>(0x80 | (c & 0x3F));
+            }
+        }
+    }
+    written = static_cast<std::size_t>(out - start);
+    return at;
+}
+
+} // namespace
+
+Utf8Written writeUtf8(std::u16string_view utf16, std::size_t at, char* out, std::size_t room,
+                      bool joinLines)
+{
+    Utf8Written written{at, 0, 0};
+    written.next = joinLines
+                       ? convertInto<true>(utf16, at, out, room, written.bytes, written.units)
+                       : convertInto<false>(utf16, at, out, room, written.bytes, written.units);
+    return written;
+}
+
+} // namespace typing
