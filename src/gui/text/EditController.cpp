@@ -64,7 +64,10 @@ bool pastesSelection(const QKeyEvent& event)
 EditController::EditController(EditModel& model, const EditLineView& view, TEdit& edit)
     : m_model(model)
     , m_edit(edit)
-    , m_navigator(view, model.store())
+    , m_interaction(
+          &edit, view, model.store(), TextKeyMap::editing, model.selection(),
+          [this](const TextSelection& selection) { return setSelection(selection); },
+          TextInteraction::Hooks{{}, {}, [this] { startDrag(); }})
 {
 }
 
@@ -76,14 +79,10 @@ bool EditController::claims(const QKeyEvent& event)
 bool EditController::keyPress(const QKeyEvent& event)
 {
     if (const std::optional<KeyCommand> command = fieldCommand(event)) {
-        if (const auto* move = std::get_if<MoveCommand>(&*command)) {
-            TextSelection selection = m_model.selection();
-            m_navigator.move(selection, move->motion, move->extend);
-            select(selection.anchor(), selection.caret());
-            offerSelection();
-        } else {
-            run(std::get<EditAction>(*command), event);
-        }
+        if (const auto* action = std::get_if<EditAction>(&*command))
+            run(*action, event);
+        else
+            m_interaction.perform(*command);
         return true;
     }
     if (!isTyped(event, false))
@@ -110,17 +109,12 @@ void EditController::run(EditAction action, const QKeyEvent& event)
         cut();
         break;
     case EditAction::Copy:
-        copy();
+    case EditAction::SelectAll:
+    case EditAction::Deselect:
+        m_interaction.perform(action);
         break;
     case EditAction::Paste:
         paste(pastesSelection(event) ? QClipboard::Selection : QClipboard::Clipboard);
-        break;
-    case EditAction::SelectAll:
-        select(0, m_model.size());
-        offerSelection();
-        break;
-    case EditAction::Deselect:
-        select(caret, caret);
         break;
     case EditAction::DeleteEndOfLine:
         cutRange(caret, m_model.size());
@@ -146,10 +140,12 @@ void EditController::run(EditAction action, const QKeyEvent& event)
     }
 }
 
-void EditController::select(qsizetype anchor, qsizetype caret)
+bool EditController::setSelection(const TextSelection& selection)
 {
-    if (!m_model.setSelection(anchor, caret))
-        m_edit.scrollToRange(caret, caret);
+    if (m_model.setSelection(selection.anchor(), selection.caret()))
+        return true;
+    m_edit.scrollToRange(selection.caret(), selection.caret());
+    return false;
 }
 
 void EditController::cut()
@@ -162,8 +158,7 @@ void EditController::cut()
 
 void EditController::copy() const
 {
-    if (m_model.hasSelection())
-        TextClipboard::copy(m_model.selectedText());
+    m_interaction.copy();
 }
 
 void EditController::paste(QClipboard::Mode mode)
@@ -173,12 +168,6 @@ void EditController::paste(QClipboard::Mode mode)
         return;
     m_model.edit(m_model.selectionStart(), m_model.selectionEnd(), pasted,
                  EditHistory::Kind::Other);
-}
-
-void EditController::offerSelection() const
-{
-    if (m_model.hasSelection() && TextClipboard::hasSelection())
-        TextClipboard::offerSelection(m_model.selectedText());
 }
 
 void EditController::cutRange(qsizetype from, qsizetype to)
@@ -213,29 +202,12 @@ bool EditController::mousePress(const QMouseEvent& event)
     const QPointF point = event.position();
     if (event.button() == Qt::LeftButton) {
         m_model.sealHistory();
-        // A third click, right after a double click and where it was, selects everything.
-        if (m_clicks.press(point, event.timestamp(), false) == 3) {
-            m_selecting = false;
-            m_mayDrag = false;
-            select(0, m_model.size());
-            offerSelection();
-            return true;
-        }
-        const qsizetype pos = positionAt(point);
-        const bool extend = event.modifiers() & Qt::ShiftModifier;
-        if (m_model.hasSelection() && !extend && pos >= m_model.selectionStart()
-            && pos < m_model.selectionEnd()) {
-            m_mayDrag = true;
-            m_pressPoint = point;
-        } else {
-            m_selecting = true;
-            select(extend ? m_model.anchor() : pos, pos);
-        }
+        m_interaction.press(&event, positionAt(point), m_edit.characterAt(point.toPoint()));
         return true;
     }
     if (event.button() == Qt::MiddleButton && TextClipboard::hasSelection()) {
         const qsizetype pos = positionAt(point);
-        select(pos, pos);
+        m_interaction.select(pos, pos);
         paste(QClipboard::Selection);
         return true;
     }
@@ -244,18 +216,9 @@ bool EditController::mousePress(const QMouseEvent& event)
 
 bool EditController::mouseMove(const QMouseEvent& event)
 {
-    if (!(event.buttons() & Qt::LeftButton))
+    if (!(event.buttons() & Qt::LeftButton) || !m_interaction.isSelecting())
         return false;
-    if (m_mayDrag) {
-        if (m_clicks.dragsFrom(m_pressPoint, event.position())) {
-            m_mayDrag = false;
-            startDrag();
-        }
-        return true;
-    }
-    if (!m_selecting)
-        return false;
-    select(m_model.anchor(), positionAt(event.position()));
+    m_interaction.dragTo(event.position(), positionAt(event.position()));
     return true;
 }
 
@@ -263,15 +226,7 @@ bool EditController::mouseRelease(const QMouseEvent& event)
 {
     if (event.button() != Qt::LeftButton)
         return false;
-    if (m_mayDrag) {
-        // A click on the selection that did not drag it places the caret.
-        m_mayDrag = false;
-        const qsizetype pos = positionAt(event.position());
-        select(pos, pos);
-    } else if (m_selecting) {
-        offerSelection();
-    }
-    m_selecting = false;
+    m_interaction.release(positionAt(event.position()));
     return true;
 }
 
@@ -279,15 +234,8 @@ bool EditController::mouseDoubleClick(const QMouseEvent& event)
 {
     if (event.button() != Qt::LeftButton)
         return false;
-    m_clicks.press(event.position(), event.timestamp(), true);
-    m_selecting = false;
-    m_mayDrag = false;
-    const qsizetype under = m_edit.characterAt(event.position().toPoint());
-    if (under >= 0) {
-        const auto [start, end] = m_model.boundaries().wordAt(under);
-        select(start, end);
-        offerSelection();
-    }
+    const QPointF point = event.position();
+    m_interaction.press(&event, positionAt(point), m_edit.characterAt(point.toPoint()));
     return true;
 }
 
@@ -341,7 +289,7 @@ bool EditController::drop(QDropEvent& event)
     }
     m_model.sealHistory();
     if (m_model.edit(pos, pos, text, EditHistory::Kind::Other).change)
-        select(pos, m_model.caret());
+        m_interaction.select(pos, m_model.caret());
     m_model.sealHistory();
     return true;
 }
@@ -357,7 +305,7 @@ void EditController::contextMenu(const QContextMenuEvent& event)
                    [this] { m_model.redo(); });
     menu->addSeparator();
     menu->addEntry(QStringLiteral("I&skirpti"), QKeySequence::Cut, selected, [this] { cut(); });
-    menu->addEntry(QStringLiteral("&Kopijuoti"), QKeySequence::Copy, selected, [this] { copy(); });
+    m_interaction.addCopyEntry(*menu);
     menu->addEntry(QStringLiteral("&Iklijuoti"), QKeySequence::Paste,
                    clipboard && clipboard->hasText(), [this] { paste(QClipboard::Clipboard); });
     menu->addEntry(QStringLiteral("&Trinti"), QKeySequence::Delete, selected, [this] {
@@ -365,11 +313,7 @@ void EditController::contextMenu(const QContextMenuEvent& event)
                      EditHistory::Kind::Other);
     });
     menu->addSeparator();
-    menu->addEntry(QStringLiteral("Pazymeti &viska"), QKeySequence::SelectAll, !m_model.isEmpty(),
-                   [this] {
-                       select(0, m_model.size());
-                       offerSelection();
-                   });
+    m_interaction.addSelectAllEntry(*menu);
     menu->popup(event.globalPos());
 }
 

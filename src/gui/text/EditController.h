@@ -3,9 +3,7 @@
 
 #pragma once
 
-#include "ClickCounter.h"
-#include "TextKeyMap.h"
-#include "TextNavigator.h"
+#include "TextInteraction.h"
 
 #include <QClipboard>
 #include <QPointF>
@@ -24,10 +22,10 @@ class EditModel;
 class TEdit;
 
 // What a text field does with the user's keys, clicks, drags and menu, and with the clipboard:
-// it turns them into edits and moves on the model. Painting and scrolling are the field's;
-// the model tells the field what changed. As in the display, a selection the user's gesture
-// made (a key, a click or a drag when it ends, Select All) is offered as the primary
-// selection; one the program sets is not.
+// it turns them into edits and moves on the model. What the field does as the display does
+// (moving, selecting, copying, the caret's blinking) is their shared TextInteraction's, over
+// the model's selection; edits, pastes, drops and undo are the field's own. Painting and
+// scrolling are the field's; the model tells the field what changed.
 class EditController {
 public:
     // All three must outlive the controller.
@@ -55,11 +53,14 @@ public:
     // Where a drop would go while something is dragged over the field, else -1.
     qsizetype dropPos() const { return m_dropPos; }
 
+    TextInteraction& interaction() { return m_interaction; }
+    const TextInteraction& interaction() const { return m_interaction; }
+
 private:
     void run(EditAction action, const QKeyEvent& event);
-    // Sets the primary selection to what is selected, where the platform has one.
-    void offerSelection() const;
-    void select(qsizetype anchor, qsizetype caret);
+    // The model's selection as the interaction sets it: one that stays still scrolls to the
+    // caret all the same.
+    bool setSelection(const TextSelection& selection);
     // Copies [from, to) to the clipboard and takes it out, as Ctrl+K and Ctrl+U do.
     void cutRange(qsizetype from, qsizetype to);
     void startDrag();
@@ -67,12 +68,7 @@ private:
 
     EditModel& m_model;
     TEdit& m_edit;
-    TextNavigator m_navigator;
-    ClickCounter m_clicks;
-    bool m_selecting = false;
-    // A press on the selection may start dragging it out.
-    bool m_mayDrag = false;
-    QPointF m_pressPoint;
+    TextInteraction m_interaction;
     qsizetype m_dropPos = -1;
     bool m_draggingOut = false;
 };

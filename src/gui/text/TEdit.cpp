@@ -228,7 +228,8 @@ void TEdit::paintEvent(QPaintEvent*)
 
     if (m_controller.dropPos() >= 0)
         painter.fillRect(caretRectAt(m_controller.dropPos(), 0), colours.color(QPalette::Text));
-    else if (hasFocus() && m_blink.isOn() && (!m_model.composing() || m_model.preeditCaretShown()))
+    else if (hasFocus() && m_controller.interaction().blink().isOn()
+             && (!m_model.composing() || m_model.preeditCaretShown()))
         painter.fillRect(caretRect(), colours.color(QPalette::Text));
 }
 
@@ -320,7 +321,7 @@ void TEdit::contextMenuEvent(QContextMenuEvent* event)
 void TEdit::focusInEvent(QFocusEvent* event)
 {
     QWidget::focusInEvent(event);
-    m_blink.restart();
+    m_controller.interaction().focusIn();
     update();
 }
 
@@ -331,7 +332,7 @@ void TEdit::focusOutEvent(QFocusEvent* event)
     // a menu keeps both.
     if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
         setSelection(m_model.caret(), m_model.caret());
-    m_blink.stop();
+    m_controller.interaction().focusOut();
     update();
 }
 
@@ -371,7 +372,7 @@ void TEdit::changeEvent(QEvent* event)
 
 void TEdit::timerEvent(QTimerEvent* event)
 {
-    if (!m_blink.tick(event)) {
+    if (!m_controller.interaction().blinkTick(event)) {
         QWidget::timerEvent(event);
         return;
     }
@@ -388,19 +389,17 @@ void TEdit::textReplaced(const EditModel::Change& change)
                             static_cast<qsizetype>(change.inserted.units()));
     ensureVisible(m_model.caret());
     update();
-    m_blink.restart();
     updateMicroFocus();
     TEditAccessible::textReplaced(*this, change);
-    TEditAccessible::caretMoved(*this);
+    m_controller.interaction().selectionMoved();
     emit textChanged();
 }
 
 void TEdit::selectionMoved()
 {
     update();
-    m_blink.restart();
     updateMicroFocus();
-    TEditAccessible::caretMoved(*this);
+    m_controller.interaction().selectionMoved();
     ensureVisible(m_model.caret());
 }
 

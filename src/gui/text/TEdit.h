@@ -3,7 +3,6 @@
 
 #pragma once
 
-#include "CaretBlink.h"
 #include "EditController.h"
 #include "EditFrame.h"
 #include "EditLineView.h"
@@ -134,7 +133,6 @@ private:
     EditModel m_model;
     EditLineView m_view{m_model};
     EditController m_controller{m_model, m_view, *this};
-    CaretBlink m_blink{this};
 };
 
 } // namespace gui

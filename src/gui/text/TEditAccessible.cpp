@@ -106,22 +106,6 @@ void TEditAccessible::textReplaced(TEdit& edit, const EditModel::Change& change)
     }
 }
 
-void TEditAccessible::caretMoved(TEdit& edit)
-{
-    if (!QAccessible::isActive())
-        return;
-    const EditModel& model = edit.model();
-    if (!model.hasSelection()) {
-        QAccessibleTextCursorEvent event(&edit, toInt(model.caret()));
-        QAccessible::updateAccessibility(&event);
-    } else {
-        QAccessibleTextSelectionEvent event(&edit, toInt(model.selectionStart()),
-                                            toInt(model.selectionEnd()));
-        event.setCursorPosition(toInt(model.caret()));
-        QAccessible::updateAccessibility(&event);
-    }
-}
-
 QAccessible::State TEditAccessible::state() const
 {
     QAccessible::State state = QAccessibleWidget::state();

@@ -21,7 +21,6 @@ public:
     static void install();
     // Tell screen readers, when one listens, what changed in the field.
     static void textReplaced(TEdit& edit, const EditModel::Change& change);
-    static void caretMoved(TEdit& edit);
 
     using TextAccessible::text;
     QAccessible::State state() const override;

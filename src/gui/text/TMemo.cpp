@@ -372,7 +372,7 @@ void TMemo::mouseMoveEvent(QMouseEvent* event)
         QFrame::mouseMoveEvent(event);
         return;
     }
-    m_core.dragTo(static_cast<qsizetype>(hitTest(event->position())));
+    m_core.dragTo(event->position(), static_cast<qsizetype>(hitTest(event->position())));
     event->accept();
 }
 
@@ -382,7 +382,7 @@ void TMemo::mouseReleaseEvent(QMouseEvent* event)
         QFrame::mouseReleaseEvent(event);
         return;
     }
-    m_core.release();
+    m_core.release(static_cast<qsizetype>(hitTest(event->position())));
     event->accept();
 }
 

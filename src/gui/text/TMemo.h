@@ -134,6 +134,8 @@ private:
                            TextInteraction::Hooks{
                                [this](const TextSelection& before) { selectionChanged(before); },
                                [this](const QString& text) { emit primarySelectionOffered(text); },
+                               // The display's selection is never dragged out.
+                               {},
                            }};
     bool m_wordWrap = false;
     // What setSelStart was last given, clamped at 0 but not at the end: a later wrap change

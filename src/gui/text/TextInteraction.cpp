@@ -18,11 +18,31 @@ namespace gui {
 
 TextInteraction::TextInteraction(QWidget* widget, const CaretLayout& layout,
                                  const TextSource& source, EditActions actions, Hooks hooks)
+    : TextInteraction(widget, layout, source, actions, m_own, {}, std::move(hooks))
+{
+    m_setSelection = [this](const TextSelection& next) {
+        const TextSelection before = m_own;
+        m_own = next;
+        if (m_own.anchor() == before.anchor() && m_own.caret() == before.caret())
+            return false;
+        selectionMoved();
+        if (m_hooks.selectionChanged)
+            m_hooks.selectionChanged(before);
+        return true;
+    };
+}
+
+TextInteraction::TextInteraction(QWidget* widget, const CaretLayout& layout,
+                                 const TextSource& source, EditActions actions,
+                                 const TextSelection& selection, SelectionSetter setSelection,
+                                 Hooks hooks)
     : m_widget(widget)
     , m_source(source)
     , m_actions(actions)
     , m_hooks(std::move(hooks))
     , m_navigator(layout, source)
+    , m_selection(selection)
+    , m_setSelection(std::move(setSelection))
     , m_blink(widget)
 {
 }
@@ -34,19 +54,33 @@ QString TextInteraction::selectedText() const
 
 bool TextInteraction::select(qsizetype anchor, qsizetype caret)
 {
-    const TextSelection before = m_selection;
-    if (!m_selection.select(anchor, caret))
-        return false;
-    changed(before);
-    return true;
+    TextSelection next = m_selection;
+    next.select(anchor, caret);
+    return m_setSelection(next);
 }
 
 void TextInteraction::reset()
 {
-    m_selection.select(0, 0);
+    m_own.select(0, 0);
     m_selecting = false;
+    m_mayDrag = false;
     m_clicks.reset();
     m_blink.restart();
+}
+
+void TextInteraction::selectionMoved()
+{
+    m_offered.reset();
+    m_blink.restart();
+    if (QAccessible::isActive() && m_selection.isEmpty()) {
+        QAccessibleTextCursorEvent event(m_widget, toInt(m_selection.caret()));
+        QAccessible::updateAccessibility(&event);
+    } else if (QAccessible::isActive()) {
+        QAccessibleTextSelectionEvent event(m_widget, toInt(m_selection.start()),
+                                            toInt(m_selection.end()));
+        event.setCursorPosition(toInt(m_selection.caret()));
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 void TextInteraction::selectAll()
@@ -73,12 +107,10 @@ std::optional<KeyCommand> TextInteraction::command(const QKeyEvent* event) const
 void TextInteraction::perform(const KeyCommand& command)
 {
     if (const auto* move = std::get_if<MoveCommand>(&command)) {
-        const TextSelection before = m_selection;
-        m_navigator.move(m_selection, move->motion, move->extend);
-        if (m_selection.anchor() != before.anchor() || m_selection.caret() != before.caret()) {
-            changed(before);
+        TextSelection next = m_selection;
+        m_navigator.move(next, move->motion, move->extend);
+        if (m_setSelection(next))
             offerPrimarySelection();
-        }
         return;
     }
     switch (std::get<EditAction>(command)) {
@@ -101,7 +133,13 @@ int TextInteraction::press(const QMouseEvent* event, qsizetype pos, qsizetype un
     const int clicks = m_clicks.press(event->position(), event->timestamp(),
                                       event->type() == QEvent::MouseButtonDblClick);
     const bool extend = event->modifiers() & Qt::ShiftModifier;
-    m_selecting = clicks == 1 || (clicks == 2 && under >= 0);
+    m_mayDrag = clicks == 1 && !extend && m_hooks.dragStarted && !m_selection.isEmpty()
+                && pos >= m_selection.start() && pos < m_selection.end();
+    m_pressPoint = event->position();
+    m_selecting = !m_mayDrag && (clicks == 1 || (clicks == 2 && under >= 0));
+    // The caret stays until the release shows that this was no drag.
+    if (m_mayDrag)
+        return clicks;
     if (clicks == 1) {
         select(extend ? m_selection.anchor() : pos, pos);
     } else if (clicks == 2 && under >= 0) {
@@ -116,18 +154,25 @@ int TextInteraction::press(const QMouseEvent* event, qsizetype pos, qsizetype un
     return clicks;
 }
 
-void TextInteraction::dragTo(qsizetype pos)
+void TextInteraction::dragTo(QPointF at, qsizetype pos)
 {
-    if (m_selecting)
+    if (m_mayDrag && m_clicks.dragsFrom(m_pressPoint, at)) {
+        m_mayDrag = false;
+        m_hooks.dragStarted();
+    } else if (m_selecting) {
         select(m_selection.anchor(), pos);
+    }
 }
 
-void TextInteraction::release()
+void TextInteraction::release(qsizetype pos)
 {
-    if (!m_selecting)
-        return;
-    m_selecting = false;
-    offerPrimarySelection();
+    if (m_mayDrag) {
+        m_mayDrag = false;
+        select(pos, pos);
+    } else if (m_selecting) {
+        m_selecting = false;
+        offerPrimarySelection();
+    }
 }
 
 void TextInteraction::focusIn()
@@ -155,23 +200,6 @@ void TextInteraction::addSelectAllEntry(TextContextMenu& menu)
 {
     menu.addEntry(QStringLiteral("Pazymeti &viska"), QKeySequence::SelectAll, m_source.size() > 0,
                   [this] { selectAll(); });
-}
-
-void TextInteraction::changed(const TextSelection& before)
-{
-    m_offered.reset();
-    m_blink.restart();
-    if (QAccessible::isActive() && m_selection.isEmpty()) {
-        QAccessibleTextCursorEvent event(m_widget, toInt(m_selection.caret()));
-        QAccessible::updateAccessibility(&event);
-    } else if (QAccessible::isActive()) {
-        QAccessibleTextSelectionEvent event(m_widget, toInt(m_selection.start()),
-                                            toInt(m_selection.end()));
-        event.setCursorPosition(toInt(m_selection.caret()));
-        QAccessible::updateAccessibility(&event);
-    }
-    if (m_hooks.selectionChanged)
-        m_hooks.selectionChanged(before);
 }
 
 void TextInteraction::offerPrimarySelection()

@@ -9,6 +9,7 @@
 #include "TextNavigator.h"
 #include "TextSelection.h"
 
+#include <QPointF>
 #include <QString>
 
 #include <functional>
@@ -38,22 +39,38 @@ class TextSource;
 // - A double click selects the word under it and a triple click the caret layout's
 //   paragraph (the whole text in the field); a drag after a press or a double click extends
 //   the selection from its anchor.
+// - Where the widget asks for it, a press on the selection does not move the caret at once:
+//   moved past the start-drag distance it drags the selection out, released before that it
+//   puts the caret where it came up.
 // - Every change of the selection restarts the caret's blinking and is told to assistive
 //   technology: a caret move, or a selection change with the caret's place.
+//
+// The selection is the interaction's own, or the widget's where more than gestures move it
+// (the field's model, whose edits and undo place the caret).
 class TextInteraction {
 public:
     struct Hooks {
         // After every change of the selection, with what it was: the widget repaints and
-        // scrolls.
+        // scrolls. Only for a selection of the interaction's own.
         std::function<void(const TextSelection& before)> selectionChanged;
         // Every text offered as the primary selection, also where the platform has none.
         std::function<void(const QString&)> primarySelectionOffered;
+        // A press on the selection went past the start-drag distance: the widget drags the
+        // selection out. Without it such a press selects as any other.
+        std::function<void()> dragStarted;
     };
+    // Sets the widget's selection and returns whether anything moved; the widget then calls
+    // selectionMoved(), as for every other change of it.
+    using SelectionSetter = std::function<bool(const TextSelection&)>;
 
     // The widget gets the accessibility events and the blinking; the layout and the source
     // must outlive this.
     TextInteraction(QWidget* widget, const CaretLayout& layout, const TextSource& source,
                     EditActions actions, Hooks hooks);
+    // Over the widget's selection, which must outlive this.
+    TextInteraction(QWidget* widget, const CaretLayout& layout, const TextSource& source,
+                    EditActions actions, const TextSelection& selection,
+                    SelectionSetter setSelection, Hooks hooks);
 
     const TextSelection& selection() const { return m_selection; }
     const TextNavigator& navigator() const { return m_navigator; }
@@ -62,8 +79,12 @@ public:
 
     // Selects [anchor, caret], both already in the text; whether anything changed.
     bool select(qsizetype anchor, qsizetype caret);
-    // For a text replaced as a whole: caret at the start, nothing selected, no events.
+    // For a text replaced as a whole: caret at the start, nothing selected, no events. Only
+    // for a selection of the interaction's own.
     void reset();
+    // The widget's selection changed, by whatever means: the caret shows and assistive
+    // technology hears of it.
+    void selectionMoved();
     // Select All, from a key or the menu.
     void selectAll();
     void copy() const;
@@ -78,11 +99,12 @@ public:
     // A left press or double-click event, over the caret position pos and the cluster under
     // (-1 when none); Shift extends. Returns the click count.
     int press(const QMouseEvent* event, qsizetype pos, qsizetype under);
-    bool isSelecting() const { return m_selecting; }
-    // The pointer moved to the caret position pos with the button held.
-    void dragTo(qsizetype pos);
-    // The button came up: the end of a drag.
-    void release();
+    // Whether the moves and the release of the button belong to a gesture begun here.
+    bool isSelecting() const { return m_selecting || m_mayDrag; }
+    // The pointer moved to at, over the caret position pos, with the button held.
+    void dragTo(QPointF at, qsizetype pos);
+    // The button came up over the caret position pos: the end of a drag.
+    void release(qsizetype pos);
 
     void focusIn();
     void focusOut();
@@ -94,7 +116,6 @@ public:
     void addSelectAllEntry(TextContextMenu& menu);
 
 private:
-    void changed(const TextSelection& before);
     void offerPrimarySelection();
 
     QWidget* m_widget;
@@ -102,9 +123,14 @@ private:
     EditActions m_actions;
     Hooks m_hooks;
     TextNavigator m_navigator;
-    TextSelection m_selection;
+    TextSelection m_own;
+    const TextSelection& m_selection;
+    SelectionSetter m_setSelection;
     ClickCounter m_clicks;
     bool m_selecting = false;
+    // A press on the selection, at m_pressPoint, that may yet drag it out.
+    bool m_mayDrag = false;
+    QPointF m_pressPoint;
     // The selection last offered, until the selection changes: a gesture's end offers it
     // once only.
     std::optional<std::pair<qsizetype, qsizetype>> m_offered;

@@ -4,6 +4,7 @@
 #include "CaretLayout.h"
 #include "ClickCounter.h"
 #include "StringTextSource.h"
+#include "TextInteraction.h"
 #include "TextKeyMap.h"
 #include "TextNavigator.h"
 #include "TextSelection.h"
@@ -11,8 +12,11 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLocale>
+#include <QMouseEvent>
+#include <QStyleHints>
 #include <QTest>
 #include <QTextLayout>
+#include <QWidget>
 
 #include <memory>
 #include <vector>
@@ -137,6 +141,8 @@ private slots:
     void clicksCountFromTimestamps_data();
     void clicksCountFromTimestamps();
     void dragStartsPastTheDistance();
+    void pressOnTheSelectionDragsItOut_data();
+    void pressOnTheSelectionDragsItOut();
 };
 
 void TextCoreTest::initTestCase()
@@ -449,6 +455,77 @@ void TextCoreTest::dragStartsPastTheDistance()
     QVERIFY(!counter.dragsFrom(QPointF(0, 0), QPointF(5, 4)));
     QVERIFY(counter.dragsFrom(QPointF(0, 0), QPointF(6, 4)));
     QVERIFY(counter.dragsFrom(QPointF(0, 0), QPointF(0, -10)));
+}
+
+void TextCoreTest::pressOnTheSelectionDragsItOut_data()
+{
+    QTest::addColumn<int>("anchor");
+    QTest::addColumn<int>("caret");
+    QTest::addColumn<int>("pressed");
+    QTest::addColumn<bool>("shift");
+    // How far the pointer goes with the button held, in start-drag distances.
+    QTest::addColumn<double>("moved");
+    QTest::addColumn<int>("released");
+    QTest::addColumn<bool>("dragged");
+    QTest::addColumn<int>("anchorAfter");
+    QTest::addColumn<int>("caretAfter");
+
+    QTest::newRow("moved past the distance: dragged, selection kept")
+        << 2 << 6 << 3 << false << 2.0 << 3 << true << 2 << 6;
+    QTest::newRow("caret before the anchor: dragged all the same")
+        << 6 << 2 << 3 << false << 2.0 << 3 << true << 6 << 2;
+    QTest::newRow("released where pressed: caret there")
+        << 2 << 6 << 3 << false << 0.0 << 3 << false << 3 << 3;
+    QTest::newRow("released within the distance: caret where it came up")
+        << 2 << 6 << 3 << false << 0.5 << 4 << false << 4 << 4;
+    QTest::newRow("pressed at the selection's end: selects from there")
+        << 2 << 6 << 6 << false << 2.0 << 8 << false << 6 << 8;
+    QTest::newRow("Shift: extends, never drags")
+        << 2 << 6 << 3 << true << 2.0 << 4 << false << 2 << 4;
+    QTest::newRow("nothing selected: selects")
+        << 3 << 3 << 3 << false << 2.0 << 5 << false << 3 << 5;
+}
+
+// Over a selection the widget keeps, as the field keeps its model's.
+void TextCoreTest::pressOnTheSelectionDragsItOut()
+{
+    QFETCH(int, anchor);
+    QFETCH(int, caret);
+    QFETCH(int, pressed);
+    QFETCH(bool, shift);
+    QFETCH(double, moved);
+    QFETCH(int, released);
+    QFETCH(bool, dragged);
+    QFETCH(int, anchorAfter);
+    QFETCH(int, caretAfter);
+
+    Fixture f(QStringLiteral("hello world"));
+    QWidget widget;
+    f.selection.select(anchor, caret);
+    bool started = false;
+    gui::TextInteraction interaction(
+        &widget, f.layout, f.source, gui::TextKeyMap::viewing, f.selection,
+        [&f](const gui::TextSelection& next) {
+            const bool changed =
+                next.anchor() != f.selection.anchor() || next.caret() != f.selection.caret();
+            f.selection = next;
+            return changed;
+        },
+        gui::TextInteraction::Hooks{{}, {}, [&started] { started = true; }});
+
+    const QPointF at(20, 5);
+    const Qt::KeyboardModifiers modifiers = shift ? Qt::ShiftModifier : Qt::NoModifier;
+    const QMouseEvent press(QEvent::MouseButtonPress, at, at, Qt::LeftButton, Qt::LeftButton,
+                            modifiers);
+    interaction.press(&press, pressed, pressed);
+    QVERIFY(interaction.isSelecting());
+    const double distance = QGuiApplication::styleHints()->startDragDistance();
+    interaction.dragTo(at + QPointF(moved * distance, 0), released);
+    interaction.release(released);
+
+    QCOMPARE(started, dragged);
+    QCOMPARE(f.selection.anchor(), anchorAfter);
+    QCOMPARE(f.selection.caret(), caretAfter);
 }
 
 QTEST_MAIN(TextCoreTest)
