@@ -26,8 +26,6 @@ constexpr qsizetype contextUnits = 4;
 // How far back the decision of a piece may have read: text changed after this moves no piece
 // that starts before it.
 constexpr qsizetype decisionReach = LineBreaker::cutReach + 2 * LineBreaker::maxUnits;
-// How many units a scan for line feeds and strong characters reads at a time.
-constexpr qsizetype scanWindow = 4096;
 
 std::uint64_t keyOf(qsizetype start, qsizetype end)
 {
@@ -58,7 +56,6 @@ bool numberFirst(const QString& text)
 MemoLayout::MemoLayout(const QFont& font)
     : m_shapes(shapesKept)
 {
-    m_paragraphs.push_back({0, unknownYet, false});
     setFont(font);
 }
 
@@ -66,12 +63,12 @@ MemoLayout::Change MemoLayout::append(std::string_view utf8)
 {
     const qsizetype oldSize = m_text.size();
     m_text.append(utf8);
-    const bool turned = scanParagraphs(oldSize);
+    const bool turned = m_paragraphs.scan(oldSize);
     std::size_t piece = firstUnsettled(oldSize);
     // A paragraph that had no strong character was cut as a left-to-right one.
     if (turned) {
         m_shapes.clear();
-        piece = std::min(piece, pieceOf(m_paragraphs[paragraphOf(oldSize)].start));
+        piece = std::min(piece, pieceOf(m_paragraphs.start(m_paragraphs.of(oldSize))));
     }
     // Their units may come back the same but with other text beside them, if it was added.
     for (std::size_t redone = piece; redone < pieceCount(); ++redone) {
@@ -90,17 +87,14 @@ void MemoLayout::replace(qsizetype keep, std::string_view utf8)
     if (MemoText::unitsIn(utf8) > maxLength - keep)
         throw std::length_error("The display cannot hold more than 4294967295 characters");
     std::size_t piece = pieceOf(std::max<qsizetype>(0, keep - decisionReach));
-    const Qt::LayoutDirection before = direction(paragraphOf(keep));
+    const Qt::LayoutDirection before = m_paragraphs.direction(m_paragraphs.of(keep));
     m_text.truncate(keep);
-    while (m_paragraphs.size() > 1 && m_paragraphs.back().start > keep)
-        m_paragraphs.pop_back();
-    if (m_paragraphs.back().strongAt != unknownYet && m_paragraphs.back().strongAt >= keep)
-        m_paragraphs.back() = {m_paragraphs.back().start, unknownYet, false};
+    m_paragraphs.truncate(keep);
     m_text.append(utf8);
-    scanParagraphs(keep);
+    m_paragraphs.scan(keep);
     // A paragraph that turned was cut in its other direction from its start.
-    if (direction(paragraphOf(keep)) != before)
-        piece = std::min(piece, pieceOf(m_paragraphs[paragraphOf(keep)].start));
+    if (m_paragraphs.direction(m_paragraphs.of(keep)) != before)
+        piece = std::min(piece, pieceOf(m_paragraphs.start(m_paragraphs.of(keep))));
     // Pieces shaped before may have the same units as new ones but other text.
     m_shapes.clear();
     layOutFrom(piece);
@@ -109,7 +103,7 @@ void MemoLayout::replace(qsizetype keep, std::string_view utf8)
 void MemoLayout::clear()
 {
     m_text.clear();
-    m_paragraphs.assign(1, {0, unknownYet, false});
+    m_paragraphs.clear();
     std::vector<std::uint32_t>().swap(m_pieceStart);
     std::vector<float>().swap(m_pieceWidth);
     std::vector<std::uint32_t>().swap(m_rowFirstPiece);
@@ -194,7 +188,7 @@ qsizetype MemoLayout::lineStart(std::size_t line) const
 qsizetype MemoLayout::lineEnd(std::size_t line) const
 {
     const std::size_t piece = lastPiece(line);
-    return std::min(pieceEnd(piece), contentEnd(paragraphOf(pieceStart(piece))));
+    return std::min(pieceEnd(piece), m_paragraphs.contentEnd(m_paragraphs.of(pieceStart(piece))));
 }
 
 qsizetype MemoLayout::caretEnd(std::size_t line) const
@@ -211,12 +205,17 @@ std::size_t MemoLayout::lineOf(qsizetype pos) const
     return rowOf(pieceOf(pos));
 }
 
+Qt::LayoutDirection MemoLayout::directionAt(qsizetype pos) const
+{
+    return m_paragraphs.direction(m_paragraphs.of(pos));
+}
+
 std::pair<qsizetype, qsizetype> MemoLayout::paragraphAt(qsizetype pos) const
 {
-    const std::size_t paragraph = paragraphOf(pos);
+    const std::size_t paragraph = m_paragraphs.of(pos);
     const qsizetype end =
-        paragraph + 1 < m_paragraphs.size() ? m_paragraphs[paragraph + 1].start : m_text.size();
-    return {m_paragraphs[paragraph].start, end};
+        paragraph + 1 < m_paragraphs.count() ? m_paragraphs.start(paragraph + 1) : m_text.size();
+    return {m_paragraphs.start(paragraph), end};
 }
 
 double MemoLayout::xOf(std::size_t line, qsizetype pos) const
@@ -292,7 +291,8 @@ std::optional<qsizetype> MemoLayout::visualStep(qsizetype pos, bool right) const
             other = piece - 1;
     }
     if (!other) {
-        const bool forward = right == (direction(paragraphOf(start)) == Qt::LeftToRight);
+        const bool forward =
+            right == (m_paragraphs.direction(m_paragraphs.of(start)) == Qt::LeftToRight);
         if (forward && piece + 1 < pieceCount())
             other = piece + 1;
         else if (!forward && piece > 0)
@@ -373,7 +373,7 @@ double MemoLayout::rowLeft(std::size_t line) const
 
 bool MemoLayout::rightToLeft(std::size_t line) const
 {
-    return direction(paragraphOf(lineStart(line))) == Qt::RightToLeft;
+    return m_paragraphs.direction(m_paragraphs.of(lineStart(line))) == Qt::RightToLeft;
 }
 
 double MemoLayout::rowWidth(std::size_t line) const
@@ -430,7 +430,8 @@ std::size_t MemoLayout::pieceAtX(std::size_t line, double x) const
 std::shared_ptr<const ShapedText> MemoLayout::shape(std::size_t piece) const
 {
     const qsizetype start = pieceStart(piece);
-    return shapeRange(start, std::min(pieceEnd(piece), contentEnd(paragraphOf(start))));
+    return shapeRange(start,
+                      std::min(pieceEnd(piece), m_paragraphs.contentEnd(m_paragraphs.of(start))));
 }
 
 std::shared_ptr<const ShapedText> MemoLayout::shapeRange(qsizetype start, qsizetype end) const
@@ -438,9 +439,9 @@ std::shared_ptr<const ShapedText> MemoLayout::shapeRange(qsizetype start, qsizet
     const std::uint64_t key = keyOf(start, end);
     if (auto found = m_shapes.find(key))
         return found;
-    const std::size_t paragraph = paragraphOf(start);
-    const qsizetype from = m_paragraphs[paragraph].start;
-    const qsizetype to = contentEnd(paragraph);
+    const std::size_t paragraph = m_paragraphs.of(start);
+    const qsizetype from = m_paragraphs.start(paragraph);
+    const qsizetype to = m_paragraphs.contentEnd(paragraph);
     const QString text = m_text.text(start, end);
     QString before;
     if (needsBefore(start, paragraph, text))
@@ -448,8 +449,8 @@ std::shared_ptr<const ShapedText> MemoLayout::shapeRange(qsizetype start, qsizet
     QString after;
     if (end < to && end > start && !m_text.text(end - 1, end).at(0).isSpace())
         after = m_text.text(end, std::min(to, end + contextUnits));
-    auto shaped =
-        std::make_shared<const ShapedText>(text, m_font, direction(paragraph), before, after);
+    auto shaped = std::make_shared<const ShapedText>(
+        text, m_font, m_paragraphs.direction(paragraph), before, after);
     m_shapes.insert(key, shaped);
     return shaped;
 }
@@ -457,81 +458,17 @@ std::shared_ptr<const ShapedText> MemoLayout::shapeRange(qsizetype start, qsizet
 bool MemoLayout::needsBefore(qsizetype start, std::size_t paragraph,
                              const std::optional<QString>& text) const
 {
-    if (start <= m_paragraphs[paragraph].start)
+    if (start <= m_paragraphs.start(paragraph))
         return false;
     // A piece cut inside a word shapes with its neighbours, so that letters join across.
     if (!m_text.text(start - 1, start).at(0).isSpace())
         return true;
-    if (direction(paragraph) != Qt::RightToLeft)
+    if (m_paragraphs.direction(paragraph) != Qt::RightToLeft)
         return false;
     // Without the piece, as far as a last line shaped whole reaches.
     return numberFirst(text ? *text
-                            : m_text.text(start, std::min(contentEnd(paragraph),
+                            : m_text.text(start, std::min(m_paragraphs.contentEnd(paragraph),
                                                           start + 2 * LineBreaker::maxUnits)));
-}
-
-std::size_t MemoLayout::paragraphOf(qsizetype pos) const
-{
-    const auto after = std::upper_bound(
-        m_paragraphs.begin(), m_paragraphs.end(), pos,
-        [](qsizetype value, const Paragraph& paragraph) { return value < paragraph.start; });
-    return static_cast<std::size_t>(after - m_paragraphs.begin()) - 1;
-}
-
-qsizetype MemoLayout::contentEnd(std::size_t paragraph) const
-{
-    if (paragraph + 1 >= m_paragraphs.size())
-        return m_text.size();
-    qsizetype end = m_paragraphs[paragraph + 1].start - 1;
-    if (end > m_paragraphs[paragraph].start && m_text.text(end - 1, end) == QLatin1String("\r"))
-        --end;
-    return end;
-}
-
-Qt::LayoutDirection MemoLayout::direction(std::size_t paragraph) const
-{
-    return m_paragraphs[paragraph].rightToLeft ? Qt::RightToLeft : Qt::LeftToRight;
-}
-
-bool MemoLayout::scanParagraphs(qsizetype from)
-{
-    bool turned = false;
-    const qsizetype size = m_text.size();
-    for (qsizetype at = from; at < size;) {
-        qsizetype to = std::min(size, at + scanWindow);
-        QString window = m_text.text(at, to);
-        if (to < size && window.back().isHighSurrogate())
-            window = m_text.text(at, ++to);
-        for (qsizetype i = 0; i < window.size(); ++i) {
-            if (window[i] == QLatin1Char('\n')) {
-                m_paragraphs.push_back({static_cast<std::uint32_t>(at + i + 1), unknownYet, false});
-                continue;
-            }
-            Paragraph& paragraph = m_paragraphs.back();
-            if (paragraph.strongAt != unknownYet) {
-                const qsizetype lineFeed = window.indexOf(QLatin1Char('\n'), i);
-                if (lineFeed < 0)
-                    break;
-                i = lineFeed - 1;
-                continue;
-            }
-            char32_t c = window[i].unicode();
-            const qsizetype pos = at + i;
-            if (window[i].isHighSurrogate() && i + 1 < window.size()
-                && window[i + 1].isLowSurrogate()) {
-                c = QChar::surrogateToUcs4(window[i], window[i + 1]);
-                ++i;
-            }
-            const QChar::Direction direction = QChar::direction(c);
-            if (direction == QChar::DirL || direction == QChar::DirR || direction == QChar::DirAL) {
-                paragraph.strongAt = static_cast<std::uint32_t>(pos);
-                paragraph.rightToLeft = direction != QChar::DirL;
-                turned = turned || (paragraph.rightToLeft && paragraph.start < from);
-            }
-        }
-        at = to;
-    }
-    return turned;
 }
 
 std::size_t MemoLayout::firstUnsettled(qsizetype end) const
@@ -549,21 +486,21 @@ void MemoLayout::layOutFrom(std::size_t piece)
     dropPiecesAfter(piece);
     qsizetype start = m_pieceStart.back();
     for (;;) {
-        const std::size_t paragraph = paragraphOf(start);
-        const qsizetype end = contentEnd(paragraph);
+        const std::size_t paragraph = m_paragraphs.of(start);
+        const qsizetype end = m_paragraphs.contentEnd(paragraph);
         start = layOutSome(start, paragraph);
         if (start < end)
             continue;
-        if (paragraph + 1 >= m_paragraphs.size())
+        if (paragraph + 1 >= m_paragraphs.count())
             return;
-        start = m_paragraphs[paragraph + 1].start;
+        start = m_paragraphs.start(paragraph + 1);
         startPiece(start, true);
     }
 }
 
 qsizetype MemoLayout::layOutSome(qsizetype start, std::size_t paragraph)
 {
-    const qsizetype end = contentEnd(paragraph);
+    const qsizetype end = m_paragraphs.contentEnd(paragraph);
     const qsizetype size = m_text.size();
     if (start >= end) {
         finishPiece(0, 0, 0, end >= size);
@@ -571,8 +508,8 @@ qsizetype MemoLayout::layOutSome(qsizetype start, std::size_t paragraph)
     }
     if (m_wrapWidth) {
         const LineBreaker::Line line =
-            m_breaker->wrapped(m_paragraphs[paragraph].start, end, start, *m_wrapWidth,
-                               direction(paragraph), !needsBefore(start, paragraph));
+            m_breaker->wrapped(m_paragraphs.start(paragraph), end, start, *m_wrapWidth,
+                               m_paragraphs.direction(paragraph), !needsBefore(start, paragraph));
         if (line.shaped)
             m_shapes.insert(keyOf(start, line.end), line.shaped);
         finishPiece(line.width, line.ascent, line.descent, line.sawEnd);
@@ -580,7 +517,8 @@ qsizetype MemoLayout::layOutSome(qsizetype start, std::size_t paragraph)
             startPiece(line.end, true);
         return line.end;
     }
-    const LineBreaker::Cut cut = m_breaker->unwrapped(end, start, direction(paragraph));
+    const LineBreaker::Cut cut =
+        m_breaker->unwrapped(end, start, m_paragraphs.direction(paragraph));
     const auto shaped = shapeRange(start, cut.end);
     finishPiece(shaped->width(), shaped->ascent(), shaped->descent(),
                 cut.sawEnd || cut.end + contextUnits >= size);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "LineBreaker.h"
+#include "MemoParagraphs.h"
 #include "MemoText.h"
 #include "ShapeCache.h"
 
@@ -85,6 +86,8 @@ public:
     std::size_t lineOf(qsizetype pos) const;
     // The paragraph holding pos, as [start, end) with the line break that ends it.
     std::pair<qsizetype, qsizetype> paragraphAt(qsizetype pos) const;
+    // The base direction of the paragraph holding pos.
+    Qt::LayoutDirection directionAt(qsizetype pos) const;
     // The widest line, for scrolling sideways.
     double widest() const { return m_widest; }
 
@@ -119,14 +122,6 @@ public:
     std::vector<Piece> piecesIn(std::size_t line, double fromX, double toX) const;
 
 private:
-    struct Paragraph {
-        std::uint32_t start;
-        // Where its first strong character is, or unknownYet.
-        std::uint32_t strongAt;
-        bool rightToLeft;
-    };
-    static constexpr std::uint32_t unknownYet = 0xFFFFFFFF;
-
     std::size_t pieceCount() const { return m_pieceStart.size(); }
     qsizetype pieceStart(std::size_t piece) const { return m_pieceStart[piece]; }
     qsizetype pieceEnd(std::size_t piece) const;
@@ -150,13 +145,6 @@ private:
     // piece's, if known.
     bool needsBefore(qsizetype start, std::size_t paragraph,
                      const std::optional<QString>& text = std::nullopt) const;
-    std::size_t paragraphOf(qsizetype pos) const;
-    // Where the paragraph's characters end, before its line break.
-    qsizetype contentEnd(std::size_t paragraph) const;
-    Qt::LayoutDirection direction(std::size_t paragraph) const;
-    // Records the paragraphs and directions of the text from `from` on; true if a paragraph
-    // that had no strong character turned right-to-left.
-    bool scanParagraphs(qsizetype from);
 
     // The first piece that text added after `end` characters may change.
     std::size_t firstUnsettled(qsizetype end) const;
@@ -179,7 +167,7 @@ private:
     std::optional<double> m_wrapWidth;
     double m_viewWidth = 0;
 
-    std::vector<Paragraph> m_paragraphs;
+    MemoParagraphs m_paragraphs{m_text};
     std::vector<std::uint32_t> m_pieceStart;
     std::vector<float> m_pieceWidth;
     // The line's ascent and descent so far: the most of its pieces up to this one.

@@ -612,7 +612,6 @@ bool TMemo::scrollTo(std::size_t topLine, double scrollX)
 void TMemo::backToStart()
 {
     m_core.reset();
-    m_caretLayout.forget();
     m_topLine = 0;
     m_scrollX = 0;
     update();
