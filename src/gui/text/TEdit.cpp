@@ -21,7 +21,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <cmath>
 
 namespace gui {
 
@@ -117,28 +116,17 @@ void TEdit::paste()
 
 QRect TEdit::characterRect(qsizetype index) const
 {
-    const qsizetype pos = m_model.snapped(index);
-    const double start = widgetX(pos);
-    const double end = pos < m_model.size() ? widgetX(m_model.nextGrapheme(pos)) : start;
-    const double left = std::min(start, end);
-    const double right = std::max(start, end);
-    const QFontMetrics metrics(font());
-    return QRect(static_cast<int>(std::floor(left)), m_frame.lineTop(),
-                 std::max(1, static_cast<int>(std::ceil(right - left))), metrics.height());
+    return m_geometry.characterRect(index);
 }
 
 qsizetype TEdit::characterAt(const QPoint& point) const
 {
-    const QRect area = m_frame.textArea();
-    if (point.x() < area.left() || point.x() > area.right() || point.y() < m_frame.lineTop()
-        || point.y() >= m_frame.lineTop() + QFontMetrics(font()).height())
-        return -1;
-    return m_view.characterAt(point.x() + 0.5 - leadingEdge()).value_or(-1);
+    return m_geometry.characterAt(point);
 }
 
 qsizetype TEdit::cursorPositionAt(const QPoint& point) const
 {
-    return m_view.positionAt(point.x() - leadingEdge());
+    return m_geometry.cursorPositionAt(point);
 }
 
 void TEdit::scrollToRange(qsizetype start, qsizetype end)
@@ -165,9 +153,10 @@ QVariant TEdit::inputMethodQuery(Qt::InputMethodQuery query) const
     case Qt::ImEnabled:
         return isEnabled();
     case Qt::ImCursorRectangle:
-        return caretRect();
+        return m_geometry.caretRect();
     case Qt::ImAnchorRectangle:
-        return m_model.composing() ? caretRect() : caretRectAt(m_model.anchor(), 0);
+        return m_model.composing() ? m_geometry.caretRect()
+                                   : m_geometry.caretRectAt(m_model.anchor(), 0);
     case Qt::ImFont:
         return font();
     case Qt::ImCursorPosition:
@@ -222,15 +211,16 @@ void TEdit::paintEvent(QPaintEvent*)
     // The font's own baseline, even where a fallback font makes the shaped line taller.
     const double baseline = m_frame.lineTop() + QFontMetricsF(font()).ascent();
     painter.setPen(colours.color(QPalette::Text));
-    window.draw(painter, leadingEdge() - m_view.leadX(window), baseline, selectionStart(),
-                selectionEnd(), colours.color(QPalette::Highlight),
+    window.draw(painter, m_geometry.leadingEdge() - m_view.leadX(window), baseline,
+                selectionStart(), selectionEnd(), colours.color(QPalette::Highlight),
                 colours.color(QPalette::HighlightedText));
 
     if (m_controller.dropPos() >= 0)
-        painter.fillRect(caretRectAt(m_controller.dropPos(), 0), colours.color(QPalette::Text));
+        painter.fillRect(m_geometry.caretRectAt(m_controller.dropPos(), 0),
+                         colours.color(QPalette::Text));
     else if (hasFocus() && m_controller.interaction().blink().isOn()
              && (!m_model.composing() || m_model.preeditCaretShown()))
-        painter.fillRect(caretRect(), colours.color(QPalette::Text));
+        painter.fillRect(m_geometry.caretRect(), colours.color(QPalette::Text));
 }
 
 void TEdit::keyPressEvent(QKeyEvent* event)
@@ -376,7 +366,7 @@ void TEdit::timerEvent(QTimerEvent* event)
         QWidget::timerEvent(event);
         return;
     }
-    update(caretRect());
+    update(m_geometry.caretRect());
 }
 
 void TEdit::textReplaced(const EditModel::Change& change)
@@ -422,19 +412,6 @@ std::pair<qsizetype, qsizetype> TEdit::surroundingWindow() const
     return {m_model.snapped(caret - surroundingReach), m_model.snapped(caret + surroundingReach)};
 }
 
-double TEdit::leadingEdge() const
-{
-    const QRect area = m_frame.textArea();
-    // The caret at the right end stays inside the view.
-    return rightToLeft() ? area.left() + area.width() - m_frame.caretWidth() : area.left();
-}
-
-double TEdit::widgetX(qsizetype pos) const
-{
-    const double offset = m_view.offsetOf(pos);
-    return leadingEdge() + (rightToLeft() ? -offset : offset);
-}
-
 void TEdit::relayout()
 {
     m_view.setFont(font());
@@ -451,24 +428,6 @@ void TEdit::ensureVisible(qsizetype pos)
 {
     if (m_view.ensureVisible(pos))
         update();
-}
-
-QRect TEdit::caretRect() const
-{
-    return caretRectAt(m_model.caret(), m_model.composing() ? m_model.preeditCaret() : 0);
-}
-
-QRect TEdit::caretRectAt(qsizetype pos, int preeditOffset) const
-{
-    const std::optional<double> offset = m_view.caretX(pos, preeditOffset);
-    if (!offset)
-        return {};
-    const double x = leadingEdge() + *offset;
-    const QRect area = m_frame.textArea();
-    if (x < area.left() || x > area.left() + area.width())
-        return {};
-    return QRect(static_cast<int>(std::lround(x)), m_frame.lineTop(), m_frame.caretWidth(),
-                 QFontMetrics(font()).height());
 }
 
 void TEdit::fitHeight()

@@ -5,6 +5,7 @@
 
 #include "EditController.h"
 #include "EditFrame.h"
+#include "EditGeometry.h"
 #include "EditLineView.h"
 #include "EditModel.h"
 
@@ -114,24 +115,17 @@ private:
     void refused() override;
     // The part of the text input methods see: [first, second) around the caret.
     std::pair<qsizetype, qsizetype> surroundingWindow() const;
-    bool rightToLeft() const { return m_model.direction() == Qt::RightToLeft; }
-
-    // The x, in widget coordinates, where the view's leading edge lies.
-    double leadingEdge() const;
-    // The widget x of a position; one out of view lies somewhere beyond the edge it lies past.
-    double widgetX(qsizetype pos) const;
     // Tells the line view the text area's width and the font.
     void relayout();
 
     void setSelection(qsizetype anchor, qsizetype caret);
     void ensureVisible(qsizetype pos);
-    QRect caretRect() const;
-    QRect caretRectAt(qsizetype pos, int preeditOffset) const;
     void fitHeight();
 
     EditFrame m_frame{*this};
     EditModel m_model;
     EditLineView m_view{m_model};
+    EditGeometry m_geometry{*this, m_frame, m_model, m_view};
     EditController m_controller{m_model, m_view, *this};
 };
 
