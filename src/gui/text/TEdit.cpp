@@ -4,7 +4,6 @@
 #include "TEdit.h"
 
 #include "TEditAccessible.h"
-#include "TextIndex.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -23,13 +22,6 @@
 #include <climits>
 
 namespace gui {
-
-namespace {
-
-// How far input methods see around the caret: enough for their context, never the whole text.
-constexpr qsizetype surroundingReach = 512;
-
-} // namespace
 
 TEdit::TEdit(QWidget* parent)
     : QWidget(parent)
@@ -147,39 +139,9 @@ QSize TEdit::minimumSizeHint() const
 
 QVariant TEdit::inputMethodQuery(Qt::InputMethodQuery query) const
 {
-    const auto [from, to] = surroundingWindow();
-    const qsizetype caret = m_model.caret();
-    switch (query) {
-    case Qt::ImEnabled:
-        return isEnabled();
-    case Qt::ImCursorRectangle:
-        return m_geometry.caretRect();
-    case Qt::ImAnchorRectangle:
-        return m_model.composing() ? m_geometry.caretRect()
-                                   : m_geometry.caretRectAt(m_model.anchor(), 0);
-    case Qt::ImFont:
-        return font();
-    case Qt::ImCursorPosition:
-        return toInt(caret - from);
-    case Qt::ImAnchorPosition:
-        return toInt(std::clamp(m_model.anchor(), from, to) - from);
-    case Qt::ImSurroundingText:
-        return textRange(from, to);
-    case Qt::ImCurrentSelection:
-        return textRange(std::max(selectionStart(), from), std::min(selectionEnd(), to));
-    case Qt::ImTextBeforeCursor:
-        return textRange(from, caret);
-    case Qt::ImTextAfterCursor:
-        return textRange(caret, to);
-    case Qt::ImAbsolutePosition:
-        return static_cast<qlonglong>(caret);
-    case Qt::ImMaximumTextLength:
-        return QVariant();
-    case Qt::ImReadOnly:
-        return false;
-    default:
-        return QWidget::inputMethodQuery(query);
-    }
+    if (const std::optional<QVariant> answer = m_inputMethod.query(query))
+        return *answer;
+    return QWidget::inputMethodQuery(query);
 }
 
 bool TEdit::event(QEvent* event)
@@ -243,7 +205,7 @@ void TEdit::inputMethodEvent(QInputMethodEvent* event)
         event->ignore();
         return;
     }
-    m_model.inputMethod(*event, surroundingWindow().first);
+    m_inputMethod.apply(*event);
     event->accept();
 }
 
@@ -404,12 +366,6 @@ void TEdit::preeditChanged()
 void TEdit::refused()
 {
     QApplication::beep();
-}
-
-std::pair<qsizetype, qsizetype> TEdit::surroundingWindow() const
-{
-    const qsizetype caret = m_model.caret();
-    return {m_model.snapped(caret - surroundingReach), m_model.snapped(caret + surroundingReach)};
 }
 
 void TEdit::relayout()

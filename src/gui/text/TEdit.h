@@ -6,6 +6,7 @@
 #include "EditController.h"
 #include "EditFrame.h"
 #include "EditGeometry.h"
+#include "EditInputMethod.h"
 #include "EditLineView.h"
 #include "EditModel.h"
 
@@ -113,8 +114,6 @@ private:
     void selectionMoved() override;
     void preeditChanged() override;
     void refused() override;
-    // The part of the text input methods see: [first, second) around the caret.
-    std::pair<qsizetype, qsizetype> surroundingWindow() const;
     // Tells the line view the text area's width and the font.
     void relayout();
 
@@ -126,6 +125,7 @@ private:
     EditModel m_model;
     EditLineView m_view{m_model};
     EditGeometry m_geometry{*this, m_frame, m_model, m_view};
+    EditInputMethod m_inputMethod{*this, m_model, m_geometry};
     EditController m_controller{m_model, m_view, *this};
 };
 
