@@ -19,42 +19,13 @@ namespace {
 
 constexpr std::size_t blockPieces = 64;
 constexpr std::size_t blockLines = 64;
-// Enough for a view of the display's usual size; a bigger one asks for more (keepShapes).
-constexpr std::size_t shapesKept = 64;
-// Units of context a piece cut inside a word shapes with.
-constexpr qsizetype contextUnits = 4;
 // How far back the decision of a piece may have read: text changed after this moves no piece
 // that starts before it.
 constexpr qsizetype decisionReach = LineBreaker::cutReach + 2 * LineBreaker::maxUnits;
 
-std::uint64_t keyOf(qsizetype start, qsizetype end)
-{
-    return (static_cast<std::uint64_t>(start) << 32) | static_cast<std::uint32_t>(end);
-}
-
-// Whether a number comes before any strong character: in a right-to-left paragraph, it then
-// resolves by the letter before the piece (an Arabic letter makes it an Arabic number).
-bool numberFirst(const QString& text)
-{
-    for (const QChar c : text) {
-        switch (c.direction()) {
-        case QChar::DirEN:
-            return true;
-        case QChar::DirL:
-        case QChar::DirR:
-        case QChar::DirAL:
-            return false;
-        default:
-            break;
-        }
-    }
-    return false;
-}
-
 } // namespace
 
 MemoLayout::MemoLayout(const QFont& font)
-    : m_shapes(shapesKept)
 {
     setFont(font);
 }
@@ -67,14 +38,14 @@ MemoLayout::Change MemoLayout::append(std::string_view utf8)
     std::size_t piece = firstUnsettled(oldSize);
     // A paragraph that had no strong character was cut as a left-to-right one.
     if (turned) {
-        m_shapes.clear();
+        m_shaper.clear();
         piece = std::min(piece, pieceOf(m_paragraphs.start(m_paragraphs.of(oldSize))));
     }
     // Their units may come back the same but with other text beside them, if it was added.
     for (std::size_t redone = piece; redone < pieceCount(); ++redone) {
         const qsizetype end = redone + 1 < pieceCount() ? pieceStart(redone + 1) : oldSize;
-        if (end + contextUnits > oldSize)
-            m_shapes.remove(keyOf(pieceStart(redone), end));
+        if (end + MemoShaper::contextUnits > oldSize)
+            m_shaper.forget(pieceStart(redone), end);
     }
     const std::size_t firstLine = rowOf(piece);
     layOutFrom(piece);
@@ -96,7 +67,7 @@ void MemoLayout::replace(qsizetype keep, std::string_view utf8)
     if (m_paragraphs.direction(m_paragraphs.of(keep)) != before)
         piece = std::min(piece, pieceOf(m_paragraphs.start(m_paragraphs.of(keep))));
     // Pieces shaped before may have the same units as new ones but other text.
-    m_shapes.clear();
+    m_shaper.clear();
     layOutFrom(piece);
 }
 
@@ -120,6 +91,7 @@ void MemoLayout::clear()
 void MemoLayout::setFont(const QFont& font)
 {
     m_font = font;
+    m_shaper.setFont(font);
     m_breaker.emplace(m_text, font);
     const QFontMetricsF metrics(font);
     m_lineHeight = static_cast<int>(std::ceil(metrics.ascent() + metrics.descent()));
@@ -143,7 +115,7 @@ void MemoLayout::setViewWidth(double width)
 
 void MemoLayout::keepShapes(std::size_t count)
 {
-    m_shapes.ensureCapacity(count);
+    m_shaper.ensureCapacity(count);
 }
 
 double MemoLayout::lineTop(std::size_t line) const
@@ -430,45 +402,8 @@ std::size_t MemoLayout::pieceAtX(std::size_t line, double x) const
 std::shared_ptr<const ShapedText> MemoLayout::shape(std::size_t piece) const
 {
     const qsizetype start = pieceStart(piece);
-    return shapeRange(start,
-                      std::min(pieceEnd(piece), m_paragraphs.contentEnd(m_paragraphs.of(start))));
-}
-
-std::shared_ptr<const ShapedText> MemoLayout::shapeRange(qsizetype start, qsizetype end) const
-{
-    const std::uint64_t key = keyOf(start, end);
-    if (auto found = m_shapes.find(key))
-        return found;
-    const std::size_t paragraph = m_paragraphs.of(start);
-    const qsizetype from = m_paragraphs.start(paragraph);
-    const qsizetype to = m_paragraphs.contentEnd(paragraph);
-    const QString text = m_text.text(start, end);
-    QString before;
-    if (needsBefore(start, paragraph, text))
-        before = m_text.text(std::max(from, start - contextUnits), start);
-    QString after;
-    if (end < to && end > start && !m_text.text(end - 1, end).at(0).isSpace())
-        after = m_text.text(end, std::min(to, end + contextUnits));
-    auto shaped = std::make_shared<const ShapedText>(
-        text, m_font, m_paragraphs.direction(paragraph), before, after);
-    m_shapes.insert(key, shaped);
-    return shaped;
-}
-
-bool MemoLayout::needsBefore(qsizetype start, std::size_t paragraph,
-                             const std::optional<QString>& text) const
-{
-    if (start <= m_paragraphs.start(paragraph))
-        return false;
-    // A piece cut inside a word shapes with its neighbours, so that letters join across.
-    if (!m_text.text(start - 1, start).at(0).isSpace())
-        return true;
-    if (m_paragraphs.direction(paragraph) != Qt::RightToLeft)
-        return false;
-    // Without the piece, as far as a last line shaped whole reaches.
-    return numberFirst(text ? *text
-                            : m_text.text(start, std::min(m_paragraphs.contentEnd(paragraph),
-                                                          start + 2 * LineBreaker::maxUnits)));
+    return m_shaper.shape(
+        start, std::min(pieceEnd(piece), m_paragraphs.contentEnd(m_paragraphs.of(start))));
 }
 
 std::size_t MemoLayout::firstUnsettled(qsizetype end) const
@@ -507,11 +442,11 @@ qsizetype MemoLayout::layOutSome(qsizetype start, std::size_t paragraph)
         return end;
     }
     if (m_wrapWidth) {
-        const LineBreaker::Line line =
-            m_breaker->wrapped(m_paragraphs.start(paragraph), end, start, *m_wrapWidth,
-                               m_paragraphs.direction(paragraph), !needsBefore(start, paragraph));
+        const LineBreaker::Line line = m_breaker->wrapped(
+            m_paragraphs.start(paragraph), end, start, *m_wrapWidth,
+            m_paragraphs.direction(paragraph), !m_shaper.needsBefore(start, paragraph));
         if (line.shaped)
-            m_shapes.insert(keyOf(start, line.end), line.shaped);
+            m_shaper.keep(start, line.end, line.shaped);
         finishPiece(line.width, line.ascent, line.descent, line.sawEnd);
         if (line.end < end)
             startPiece(line.end, true);
@@ -519,9 +454,9 @@ qsizetype MemoLayout::layOutSome(qsizetype start, std::size_t paragraph)
     }
     const LineBreaker::Cut cut =
         m_breaker->unwrapped(end, start, m_paragraphs.direction(paragraph));
-    const auto shaped = shapeRange(start, cut.end);
+    const auto shaped = m_shaper.shape(start, cut.end);
     finishPiece(shaped->width(), shaped->ascent(), shaped->descent(),
-                cut.sawEnd || cut.end + contextUnits >= size);
+                cut.sawEnd || cut.end + MemoShaper::contextUnits >= size);
     if (cut.end < end)
         startPiece(cut.end, false);
     return cut.end;
@@ -594,7 +529,7 @@ void MemoLayout::dropPiecesAfter(std::size_t piece)
 
 void MemoLayout::relayoutAll()
 {
-    m_shapes.clear();
+    m_shaper.clear();
     m_pieceStart.assign(1, 0);
     m_pieceWidth.assign(1, 0);
     m_pieceAscent.assign(1, 0);

@@ -5,8 +5,8 @@
 
 #include "LineBreaker.h"
 #include "MemoParagraphs.h"
+#include "MemoShaper.h"
 #include "MemoText.h"
-#include "ShapeCache.h"
 
 #include <QFont>
 
@@ -139,12 +139,6 @@ private:
     bool rightToLeft(std::size_t line) const;
     std::size_t pieceAtX(std::size_t line, double x) const;
     std::shared_ptr<const ShapedText> shape(std::size_t piece) const;
-    std::shared_ptr<const ShapedText> shapeRange(qsizetype start, qsizetype end) const;
-
-    // Whether a piece from start shapes with the text before it as context; text is the
-    // piece's, if known.
-    bool needsBefore(qsizetype start, std::size_t paragraph,
-                     const std::optional<QString>& text = std::nullopt) const;
 
     // The first piece that text added after `end` characters may change.
     std::size_t firstUnsettled(qsizetype end) const;
@@ -183,7 +177,7 @@ private:
     // The widest of the lines before every 64th.
     std::vector<double> m_blockWidest;
     double m_widest = 0;
-    mutable ShapeCache m_shapes;
+    MemoShaper m_shaper{m_text, m_paragraphs};
 };
 
 } // namespace gui
