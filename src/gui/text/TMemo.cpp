@@ -97,7 +97,7 @@ const std::array<TMemo::MotionKeys, 12> TMemo::motionKeys{{
 
 TMemo::TMemo(QWidget* parent)
     : QFrame(parent)
-    , m_layout(font())
+    , m_layout(font(), [this](const std::function<void()>& change) { reanchor(change); })
 {
     TMemoAccessible::install();
     setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
@@ -129,6 +129,7 @@ void TMemo::setText(std::string_view utf8)
         return;
     const QString oldText = QAccessible::isActive() ? plainText() : QString();
     // Lines before the first difference stay laid out: a text that only grew costs the growth.
+    m_layout.setFocus(0);
     m_layout.replace(sameUnits, read.substr(sameBytes));
     backToStart();
     notifyTextReplaced(oldText);
@@ -140,7 +141,7 @@ void TMemo::appendText(std::string_view utf8)
     if (read.empty())
         return;
     const auto oldEnd = static_cast<std::size_t>(m_layout.size());
-    const MemoLayout::Change change = m_layout.append(read);
+    const DisplayLayout::Change change = m_layout.append(read);
     if (change.everything) {
         update();
     } else {
@@ -353,7 +354,7 @@ void TMemo::paintLine(QPainter& painter, std::size_t line, const QRect& dirty) c
     const QColor background = palette().color(QPalette::Highlight);
     const QColor selected = palette().color(QPalette::HighlightedText);
     const double baseline = top + m_layout.ascent();
-    for (const MemoLayout::Piece& piece : m_layout.piecesIn(line, fromX, toX))
+    for (const DisplayLayout::Piece& piece : m_layout.piecesIn(line, fromX, toX))
         piece.shaped->draw(painter, originX + piece.x, baseline, selFrom - piece.start,
                            selTo - piece.start, background, selected);
 }
@@ -632,16 +633,31 @@ std::optional<double> TMemo::wrapWidth() const
 
 void TMemo::relayout(const std::optional<QFont>& font)
 {
-    // The first character shown stays the first shown.
+    m_layout.setFocus(static_cast<qsizetype>(m_caret));
+    keepFirstShown([this, &font] {
+        if (font)
+            m_layout.setFont(*font);
+        m_layout.setWrapWidth(wrapWidth());
+    });
+}
+
+void TMemo::keepFirstShown(const std::function<void()>& change)
+{
     const qsizetype firstShown = m_layout.lineStart(std::min(m_topLine, m_layout.lineCount() - 1));
-    if (font)
-        m_layout.setFont(*font);
-    m_layout.setWrapWidth(wrapWidth());
+    change();
     m_topLine = m_layout.lineOf(firstShown);
     if (m_wordWrap)
         m_scrollX = 0;
     scrollTo(m_topLine, m_scrollX);
     update();
+}
+
+void TMemo::reanchor(const std::function<void()>& change)
+{
+    const bool caretShown = !caretRect().isEmpty();
+    keepFirstShown(change);
+    if (caretShown)
+        ensureVisible(m_caret);
 }
 
 int TMemo::visibleLines() const
@@ -682,6 +698,10 @@ void TMemo::setSelection(std::size_t anchor, std::size_t caret)
 
 void TMemo::ensureVisible(std::size_t pos)
 {
+    if (!m_layout.holds(static_cast<qsizetype>(pos))) {
+        m_layout.setFocus(static_cast<qsizetype>(pos));
+        keepFirstShown([this] { m_layout.moveWindow(); });
+    }
     const std::size_t line = m_layout.lineOf(static_cast<qsizetype>(pos));
     const auto rows = static_cast<std::size_t>(visibleLines());
     std::size_t top = m_topLine;

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "CaretBlink.h"
-#include "MemoLayout.h"
+#include "DisplayLayout.h"
 
 #include <QElapsedTimer>
 #include <QFrame>
@@ -15,6 +15,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,7 +29,9 @@ namespace gui {
 // Stock text widgets lay a whole paragraph out again on every insertion; this one keeps its
 // text in pieces that Qt shapes one at a time (MemoLayout), so adding a few characters and
 // repainting costs the same whatever the length already shown, and every script is drawn as
-// Qt draws it. Caret, selection and hit tests land on grapheme clusters.
+// Qt draws it. Caret, selection and hit tests land on grapheme clusters. A large text laid out
+// anew (set, wrapped, another font or width) shows at once and is laid out whole in the
+// background (DisplayLayout).
 class TMemo : public QFrame {
     Q_OBJECT
     Q_PROPERTY(bool wordWrap READ wordWrap WRITE setWordWrap)
@@ -43,7 +46,7 @@ public:
     void setText(std::string_view utf8);
     // Same text as setText(text() + utf8) for a text of whole characters, at a cost that does
     // not depend on the length already shown; the caret and the selection stay. Throws
-    // std::length_error, changing nothing, past MemoLayout::maxLength characters.
+    // std::length_error, changing nothing, past DisplayLayout::maxLength characters.
     void appendText(std::string_view utf8);
     QString plainText() const;
 
@@ -75,6 +78,9 @@ public:
     const TextSource& source() const { return m_layout.text(); }
     // Scrolls so that the range shows, as much of it as fits, without moving the caret.
     void scrollToRange(std::int64_t start, std::int64_t end);
+    // Whether the lines are laid out for the whole text; false for a moment after a large text
+    // is laid out anew.
+    bool layoutComplete() const { return m_layout.complete(); }
 
     QSize sizeHint() const override;
 
@@ -128,6 +134,10 @@ private:
     QRect textArea() const;
     std::optional<double> wrapWidth() const;
     void relayout(const std::optional<QFont>& font);
+    // Runs a change that renumbers the lines and keeps the first character shown the first.
+    void keepFirstShown(const std::function<void()>& change);
+    // The same for the whole layout taking over from a window, following the caret if shown.
+    void reanchor(const std::function<void()>& change);
     int visibleLines() const;
     std::size_t hitTest(QPointF point) const;
 
@@ -147,7 +157,7 @@ private:
     void notifyTextReplaced(const QString& oldText);
     void notifyCaret();
 
-    MemoLayout m_layout;
+    DisplayLayout m_layout;
     bool m_wordWrap = false;
     std::size_t m_caret = 0;
     std::size_t m_anchor = 0;
