@@ -11,6 +11,11 @@
 
 #include <algorithm>
 
+#if defined(__linux__)
+#include <pthread.h>
+#include <sched.h>
+#endif
+
 namespace gui {
 
 namespace {
@@ -36,6 +41,16 @@ char32_t decodeAt(std::string_view utf8, std::size_t at)
     return c;
 }
 
+// The display's thread, waking for a tick, takes the core from the job at once; a lower nice
+// value only shortens the job's turns, and ticks still come late behind them.
+void giveWay()
+{
+#if defined(__linux__)
+    const sched_param param{};
+    pthread_setschedparam(pthread_self(), SCHED_IDLE, &param);
+#endif
+}
+
 bool startsWord(std::string_view utf8, std::size_t at)
 {
     return isLead(utf8[at]) && QChar::isLetterOrNumber(decodeAt(utf8, at));
@@ -47,6 +62,7 @@ LayoutJob::LayoutJob(std::string utf8, const QFont& font, std::optional<double> 
                      std::size_t chunkBytes, QObject* context, Finished finished)
     : m_thread([this, utf8 = std::move(utf8), font = unsharedCopy(font), wrapWidth, chunkBytes,
                 context, finished = std::move(finished)](std::stop_token stop) {
+        giveWay();
         m_result = layOut(utf8, font, wrapWidth, chunkBytes, stop);
         QMetaObject::invokeMethod(
             context, [this, finished] { finished(*this); }, Qt::QueuedConnection);

@@ -53,23 +53,22 @@ std::string readAsShown(std::string_view utf8)
 }
 
 // Whether the display reads utf8 as it is written (well-formed, nothing cut off at the end),
-// found without a copy.
+// found without a copy. Between characters an ASCII byte reads as itself; a sequence is read as
+// written unless the decoder puts a '?' for it, and what it puts under 0x80 otherwise is ASCII
+// that broke a sequence.
 bool readsAsWritten(std::string_view utf8)
 {
     typing::Utf8Decoder decoder;
-    std::size_t read = 0;
     bool same = true;
     for (const char byte : utf8) {
-        decoder.feed(static_cast<std::uint8_t>(byte), [&](char32_t c) {
-            std::string encoded;
-            typing::appendCodePoint(encoded, c);
-            same = same && utf8.compare(read, encoded.size(), encoded) == 0;
-            read += encoded.size();
-        });
+        const auto value = static_cast<std::uint8_t>(byte);
+        if (!decoder.pending() && value < 0x80)
+            continue;
+        decoder.feed(value, [&same](char32_t c) { same = same && c >= 0x80; });
         if (!same)
             return false;
     }
-    return read == utf8.size();
+    return !decoder.pending();
 }
 
 int toInt(std::size_t value)
