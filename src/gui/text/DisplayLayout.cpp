@@ -6,7 +6,6 @@
 #include "LayoutJob.h"
 
 #include <algorithm>
-#include <stdexcept>
 
 namespace gui {
 
@@ -72,10 +71,8 @@ DisplayLayout::Change DisplayLayout::append(std::string_view utf8)
 void DisplayLayout::replace(qsizetype keep, std::string_view utf8)
 {
     keep = std::clamp<qsizetype>(keep, 0, size());
-    const qsizetype units = MemoText::unitsIn(utf8);
-    if (units > maxLength - keep)
-        throw std::length_error("The display cannot hold more than 4294967295 characters");
-    if (complete() && units <= m_limits.lazyFrom) {
+    // Bytes, not units, decide: a count of units would read a large text once more.
+    if (complete() && utf8.size() <= static_cast<std::size_t>(m_limits.lazyFrom)) {
         m_layout->replace(keep, utf8);
         return;
     }
@@ -141,33 +138,53 @@ void DisplayLayout::moveWindow()
 
 std::pair<qsizetype, qsizetype> DisplayLayout::paragraphAt(qsizetype pos) const
 {
+    if (complete())
+        return m_layout->paragraphAt(pos);
     auto [from, to] = lines().paragraphAt(local(pos));
     from += m_windowStart;
     to += m_windowStart;
-    const MemoText& whole = text();
-    if (from == m_windowStart) {
-        while (from > 0) {
-            const qsizetype base = std::max<qsizetype>(0, from - scanUnits);
-            const qsizetype lineFeed = whole.text(base, from).lastIndexOf(QLatin1Char('\n'));
-            if (lineFeed >= 0) {
-                from = base + lineFeed + 1;
-                break;
-            }
-            from = base;
-        }
-    }
-    if (to == m_windowEnd) {
-        while (to < size()) {
-            const qsizetype end = std::min(size(), to + scanUnits);
-            const qsizetype lineFeed = whole.text(to, end).indexOf(QLatin1Char('\n'));
-            if (lineFeed >= 0) {
-                to += lineFeed + 1;
-                break;
-            }
-            to = end;
-        }
-    }
+    if (from == m_windowStart)
+        from = paragraphStart(from);
+    if (to == m_windowEnd && to < size())
+        to = paragraphEnd(to) + 1;
     return {from, to};
+}
+
+std::pair<qsizetype, qsizetype> DisplayLayout::lineAround(qsizetype pos) const
+{
+    if (complete() || (pos >= m_windowStart && pos <= m_windowEnd)) {
+        const std::size_t line = lineOf(pos);
+        return {lineStart(line), lineEnd(line)};
+    }
+    // Outside the window, until the whole is laid out, a paragraph stands for its lines.
+    qsizetype end = paragraphEnd(pos);
+    if (end > 0 && end < size() && text().text(end - 1, end) == QLatin1String("\r"))
+        --end;
+    return {paragraphStart(pos), end};
+}
+
+qsizetype DisplayLayout::paragraphStart(qsizetype pos) const
+{
+    while (pos > 0) {
+        const qsizetype base = std::max<qsizetype>(0, pos - scanUnits);
+        const qsizetype lineFeed = text().text(base, pos).lastIndexOf(QLatin1Char('\n'));
+        if (lineFeed >= 0)
+            return base + lineFeed + 1;
+        pos = base;
+    }
+    return 0;
+}
+
+qsizetype DisplayLayout::paragraphEnd(qsizetype pos) const
+{
+    while (pos < size()) {
+        const qsizetype end = std::min(size(), pos + scanUnits);
+        const qsizetype lineFeed = text().text(pos, end).indexOf(QLatin1Char('\n'));
+        if (lineFeed >= 0)
+            return pos + lineFeed;
+        pos = end;
+    }
+    return size();
 }
 
 std::optional<qsizetype> DisplayLayout::characterAt(std::size_t line, double x) const
@@ -217,9 +234,11 @@ void DisplayLayout::adopt(std::string utf8)
         m_layout->append(utf8);
         return;
     }
+    // Past the length limit this throws, and nothing has changed.
+    auto loose = std::make_unique<MemoText>();
+    loose->append(utf8);
     m_layout.reset();
-    m_loose = std::make_unique<MemoText>();
-    m_loose->append(utf8);
+    m_loose = std::move(loose);
     startJob(std::move(utf8));
     placeWindow();
 }

@@ -87,6 +87,9 @@ public:
     qsizetype caretEnd(std::size_t line) const { return m_windowStart + lines().caretEnd(line); }
     std::size_t lineOf(qsizetype pos) const { return lines().lineOf(local(pos)); }
     std::pair<qsizetype, qsizetype> paragraphAt(qsizetype pos) const;
+    // The line holding pos as [start, end) without its line break; outside the window, while a
+    // job runs, the paragraph holding it.
+    std::pair<qsizetype, qsizetype> lineAround(qsizetype pos) const;
     double widest() const { return lines().widest(); }
     double xOf(std::size_t line, qsizetype pos) const { return lines().xOf(line, local(pos)); }
     qsizetype positionAt(std::size_t line, double x) const
@@ -105,6 +108,10 @@ private:
     // What is shown: the whole layout, or the window's.
     const MemoLayout& lines() const { return m_window ? *m_window : *m_layout; }
     qsizetype local(qsizetype pos) const;
+    // Where the paragraph holding pos starts, and where its line feed is (or the text's end),
+    // read from the whole text.
+    qsizetype paragraphStart(qsizetype pos) const;
+    qsizetype paragraphEnd(qsizetype pos) const;
 
     // Lays the whole text out again: at once if small, else in a job, showing a window.
     void relayout();

@@ -272,10 +272,8 @@ std::int64_t TMemo::characterAt(const QPoint& point) const
 
 std::pair<std::int64_t, std::int64_t> TMemo::lineAt(std::int64_t index) const
 {
-    const auto pos = static_cast<std::size_t>(std::clamp<std::int64_t>(index, 0, length()));
-    const std::size_t line = m_layout.lineOf(static_cast<qsizetype>(pos));
-    return {static_cast<std::int64_t>(m_layout.lineStart(line)),
-            static_cast<std::int64_t>(m_layout.lineEnd(line))};
+    const auto [start, end] = m_layout.lineAround(std::clamp<std::int64_t>(index, 0, length()));
+    return {static_cast<std::int64_t>(start), static_cast<std::int64_t>(end)};
 }
 
 void TMemo::scrollToRange(std::int64_t start, std::int64_t end)

@@ -234,6 +234,11 @@ void DisplayLayoutTest::windowShowsTheWholeTextsPositions()
     QCOMPARE(whole.at(from - 1), QLatin1Char('\n'));
     QCOMPARE(whole.at(to - 1), QLatin1Char('\n'));
     QCOMPARE(whole.mid(from, to - from - 1).indexOf(QLatin1Char('\n')), -1);
+    // Outside the window a line is its paragraph until the whole is laid out.
+    const qsizetype early = 40;
+    const auto [start, end] = layout.lineAround(early);
+    QCOMPARE(start, whole.lastIndexOf(QLatin1Char('\n'), early) + 1);
+    QCOMPARE(end, whole.indexOf(QLatin1Char('\n'), early));
 
     QTRY_VERIFY_WITH_TIMEOUT(layout.complete(), patience);
     QCOMPARE(layout.lineStart(0), 0);
