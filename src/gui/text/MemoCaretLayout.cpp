@@ -3,7 +3,7 @@
 
 #include "MemoCaretLayout.h"
 
-#include "MemoLayout.h"
+#include "DisplayLayout.h"
 
 #include <algorithm>
 
@@ -15,7 +15,7 @@ constexpr qsizetype readWindow = 4096;
 
 } // namespace
 
-MemoCaretLayout::MemoCaretLayout(const MemoLayout& layout, std::function<int()> linesPerPage)
+MemoCaretLayout::MemoCaretLayout(const DisplayLayout& layout, std::function<int()> linesPerPage)
     : m_layout(layout)
     , m_linesPerPage(std::move(linesPerPage))
 {

@@ -9,9 +9,9 @@
 
 namespace gui {
 
-class MemoLayout;
+class DisplayLayout;
 
-// The display's layout as the editing core sees it, through MemoLayout's public functions.
+// The display's layout as the editing core sees it, through DisplayLayout's public functions.
 //
 // A paragraph's direction is its first strong character's, MemoLayout's rule, found again
 // here by reading the paragraph a window at a time. The last paragraph asked about is
@@ -20,7 +20,7 @@ class MemoLayout;
 class MemoCaretLayout final : public CaretLayout {
 public:
     // Both must outlive this; linesPerPage follows the widget's height.
-    MemoCaretLayout(const MemoLayout& layout, std::function<int()> linesPerPage);
+    MemoCaretLayout(const DisplayLayout& layout, std::function<int()> linesPerPage);
 
     qsizetype size() const override;
     std::size_t lineCount() const override;
@@ -44,7 +44,7 @@ private:
         std::optional<bool> rightToLeft;
     };
 
-    const MemoLayout& m_layout;
+    const DisplayLayout& m_layout;
     std::function<int()> m_linesPerPage;
     mutable Read m_read;
 };
