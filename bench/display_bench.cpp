@@ -3,9 +3,10 @@
 
 // What one typing tick costs on the display (append a character, caret to the end, repaint
 // what is dirty) with 1 KB and 10 MB already shown, for a Latin text and an Arabic one with
-// marks, beside a stock QPlainTextEdit doing the same, what a 10 MB text costs in memory and in
-// time to load and to lay out again, and what word motion costs across a long run of
-// punctuation.
+// marks, beside a stock QPlainTextEdit doing the same; what a 10 MB text costs in memory and in
+// time to load and to lay out again: to the first frame, and until the layout of the whole,
+// which the display finishes in the background, is done; and what word motion costs across a
+// long run of punctuation.
 
 #include "BenchSupport.h"
 #include "PaintCounter.h"
@@ -68,6 +69,35 @@ std::string sampleText(const Script& script, std::size_t bytes)
     while (text.size() + words.size() <= bytes)
         text += words;
     return text;
+}
+
+// 10 MB of the Latin words in lines of 80 characters, line feed included.
+std::string linesOf80(std::size_t bytes)
+{
+    const std::string words = scripts[0].words;
+    std::string text;
+    text.reserve(bytes);
+    while (text.size() + 80 <= bytes) {
+        std::string line;
+        while (line.size() < 79)
+            line += words;
+        line.resize(79);
+        text += line;
+        text += '\n';
+    }
+    return text;
+}
+
+double millisecondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// Runs the event loop, painting, until the display's lines are the whole text's.
+void waitForLayout(const gui::TMemo* memo)
+{
+    while (!memo->layoutComplete())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 struct Result {
@@ -189,6 +219,67 @@ void wordMotionOverPunctuation()
                 static_cast<long long>(memo->selStart()));
 }
 
+// A new layout of 10 MB, from the call to the first frame painted, and for the display until
+// the whole is laid out: setText, then wrapping on, then off.
+void newLayouts(const char* textName, const std::string& text)
+{
+    for (const bool atEnd : {false, true}) {
+        QWidget window;
+        auto* memo = showIn<gui::TMemo>(window);
+        repaintDirty();
+        double frame[3];
+        double whole[3];
+        const std::function<void()> steps[] = {
+            [&] {
+                memo->setText(text);
+                if (atEnd)
+                    memo->setSelStart(textEnd);
+            },
+            [&] { memo->setWordWrap(true); },
+            [&] { memo->setWordWrap(false); },
+        };
+        for (int i = 0; i < 3; ++i) {
+            const auto start = Clock::now();
+            steps[i]();
+            repaintDirty();
+            frame[i] = millisecondsSince(start);
+            waitForLayout(memo);
+            whole[i] = millisecondsSince(start);
+        }
+        std::printf("%-16s %-10s %-6s %9.1f %9.1f %9.1f %9.1f %9.1f %9.1f\n", "gui::TMemo",
+                    textName, atEnd ? "end" : "start", frame[0], whole[0], frame[1], whole[1],
+                    frame[2], whole[2]);
+        std::fflush(stdout);
+    }
+    const QString shown = QString::fromStdString(text);
+    for (const bool atEnd : {false, true}) {
+        QWidget window;
+        auto* edit = showIn<QPlainTextEdit>(window);
+        edit->setReadOnly(true);
+        edit->setLineWrapMode(QPlainTextEdit::NoWrap);
+        repaintDirty();
+        double frame[3];
+        const std::function<void()> steps[] = {
+            [&] {
+                edit->setPlainText(shown);
+                if (atEnd)
+                    edit->moveCursor(QTextCursor::End);
+            },
+            [&] { edit->setLineWrapMode(QPlainTextEdit::WidgetWidth); },
+            [&] { edit->setLineWrapMode(QPlainTextEdit::NoWrap); },
+        };
+        for (int i = 0; i < 3; ++i) {
+            const auto start = Clock::now();
+            steps[i]();
+            repaintDirty();
+            frame[i] = millisecondsSince(start);
+        }
+        std::printf("%-16s %-10s %-6s %9.1f %9s %9.1f %9s %9.1f %9s\n", "QPlainTextEdit", textName,
+                    atEnd ? "end" : "start", frame[0], "-", frame[1], "-", frame[2], "-");
+        std::fflush(stdout);
+    }
+}
+
 const char* sizeName(std::size_t bytes)
 {
     switch (bytes) {
@@ -210,9 +301,11 @@ int main(int argc, char** argv)
     bench::preferOffscreen();
     QApplication app(argc, argv);
 
+    // With --layouts, only the new layouts are measured.
+    const bool onlyLayouts = app.arguments().contains(QStringLiteral("--layouts"));
     // Measured first, before other runs leave freed memory in the heap; both displays stay
     // alive so that the second cannot reuse the first one's memory.
-    {
+    if (!onlyLayouts) {
         const std::string tenMegabytes = sampleText(scripts[0], 10'000'000);
         QWidget windows[2];
         for (const bool wrap : {false, true}) {
@@ -224,13 +317,16 @@ int main(int argc, char** argv)
             memo->setText(tenMegabytes);
             memo->setSelStart(textEnd);
             repaintDirty();
+            waitForLayout(memo);
             const auto loaded = Clock::now();
             const long after = residentKiB();
             memo->setWordWrap(!wrap);
             repaintDirty();
+            waitForLayout(memo);
             const auto toggled = Clock::now();
             std::printf("10 MB, wrap %-3s: VmRSS %ld KiB before, %ld KiB after loading: %.2f bytes "
-                        "per byte of text; loading took %.0f ms, turning wrap %s %.0f ms\n",
+                        "per byte of text; loading took %.0f ms, turning wrap %s %.0f ms (whole "
+                        "layouts done)\n",
                         wrap ? "on" : "off", before, after,
                         (after - before) * 1024.0 / static_cast<double>(tenMegabytes.size()),
                         std::chrono::duration<double, std::milli>(loaded - start).count(),
@@ -241,6 +337,17 @@ int main(int argc, char** argv)
         }
         std::printf("\n");
     }
+
+    std::printf("A new layout of 10 MB in a 382x136 view, caret at the start or the end: ms to the "
+                "first frame, and until the whole is laid out (the stock widget lays out only "
+                "what it shows)\n\n");
+    std::printf("%-16s %-10s %-6s %9s %9s %9s %9s %9s %9s\n", "control", "text", "caret", "setText",
+                "whole", "wrap on", "whole", "wrap off", "whole");
+    newLayouts("80-char", linesOf80(10'000'000));
+    newLayouts("paragraph", sampleText(scripts[0], 10'000'000));
+    std::printf("\n");
+    if (onlyLayouts)
+        return 0;
 
     wordMotionOverPunctuation();
 

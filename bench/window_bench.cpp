@@ -3,8 +3,9 @@
 
 // The real window, offscreen: what one typing tick costs with 1 KB and 10 MB already shown
 // (repaint included), for a Latin text and an Arabic one with marks, how close a run at 1 ms keeps
-// to its rate on a 100 KB text and how soon a click on Stop is handled during it, and the program's
-// memory idle and with 10 MB typed.
+// to its rate on a 100 KB text and how soon a click on Stop is handled during it, the same rate
+// while a Start that turns wrapping over 10 MB shown has the display lay it out in the background,
+// and the program's memory idle and with 10 MB typed.
 
 #include "BenchSupport.h"
 #include "DialogFailurePrompt.h"
@@ -26,7 +27,9 @@
 
 #include <chrono>
 #include <cstdio>
+#include <limits>
 #include <malloc.h>
+#include <optional>
 #include <string>
 
 namespace {
@@ -172,6 +175,51 @@ void runAtOneMillisecond(Window& w)
                 latency.count(), w.form.Timer1().armed() ? "yes" : "no");
 }
 
+// A Start whose check box differs from the wrapping shown lays 10 MB out again; the display does
+// it in the background while the run types at 1 ms.
+void runAtOneMillisecondWhileLaidOut(Window& w)
+{
+    w.memo->clearLines();
+    w.memo->setText(sampleText(10 * 1024 * 1024).toStdString());
+    w.memo->setSelStart(std::numeric_limits<std::int64_t>::max());
+    while (!w.memo->layoutComplete())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    w.form.findChild<QCheckBox*>(QStringLiteral("CheckBox1"))->setChecked(!w.memo->wordWrap());
+    setField(w.form, "Edit1", sampleText(1024 * 1024));
+    setField(w.form, "Edit2", QStringLiteral("1"));
+    const auto started = Clock::now();
+    w.form.findChild<QPushButton*>(QStringLiteral("Pradeti"))->click();
+    const std::chrono::duration<double, std::milli> startMs = Clock::now() - started;
+
+    // Until half a second past the layout's end, three seconds at least, thirty at most.
+    QEventLoop loop;
+    std::optional<Clock::time_point> laidOut;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, &loop, [&] {
+        const auto now = Clock::now();
+        if (!laidOut && w.memo->layoutComplete())
+            laidOut = now;
+        const bool past = laidOut && now - *laidOut > std::chrono::milliseconds(500);
+        if ((past && now - started > std::chrono::seconds(3))
+            || now - started > std::chrono::seconds(30))
+            loop.quit();
+    });
+    watch.start(10);
+    loop.exec();
+    const std::chrono::duration<double> ran = Clock::now() - started;
+    const double rate = w.form.run().Position() / ran.count();
+    w.form.BaigtiClick();
+    std::printf("run at 1 ms while wrapping turned %s over 10 MB is laid out in the background: "
+                "%.0f ticks/s (%.1f %% of the requested rate) over %.1f s; the Start itself took "
+                "%.1f ms; layout done after ",
+                w.memo->wordWrap() ? "on" : "off", rate, rate / 10.0, ran.count(), startMs.count());
+    if (laidOut)
+        std::printf("%.0f ms\n",
+                    std::chrono::duration<double, std::milli>(*laidOut - started).count());
+    else
+        std::printf("more than the run\n");
+}
+
 void memoryWithTenMegabytesTyped(Window& w, long idle)
 {
     const int bytes = 10 * 1024 * 1024;
@@ -212,6 +260,12 @@ int main(int argc, char* argv[])
         return 0;
     }
 
+    if (qtApplication.arguments().contains(QStringLiteral("--background"))) {
+        runAtOneMillisecond(w);
+        runAtOneMillisecondWhileLaidOut(w);
+        runAtOneMillisecondWhileLaidOut(w);
+        return 0;
+    }
     std::printf("one tick in the window, repaint included (us)\n");
     std::printf("%-8s %-8s %12s %12s\n", "text", "shown", "wrap off", "wrap on");
     const std::pair<const char*, int> sizes[] = {{"1 KB", 1024}, {"10 MB", 10 * 1024 * 1024}};
@@ -229,6 +283,8 @@ int main(int argc, char* argv[])
                         stockTickMicros(*script, bytes, true));
     }
     runAtOneMillisecond(w);
+    runAtOneMillisecondWhileLaidOut(w);
+    runAtOneMillisecondWhileLaidOut(w);
 
     // Memory in a fresh process, so that nothing measured above counts.
     QProcess memory;

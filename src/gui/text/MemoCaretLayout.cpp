@@ -3,11 +3,19 @@
 
 #include "MemoCaretLayout.h"
 
-#include "MemoLayout.h"
+#include "DisplayLayout.h"
+
+#include <algorithm>
 
 namespace gui {
 
-MemoCaretLayout::MemoCaretLayout(const MemoLayout& layout, std::function<int()> linesPerPage)
+namespace {
+
+constexpr qsizetype readWindow = 4096;
+
+} // namespace
+
+MemoCaretLayout::MemoCaretLayout(const DisplayLayout& layout, std::function<int()> linesPerPage)
     : m_layout(layout)
     , m_linesPerPage(std::move(linesPerPage))
 {
@@ -65,12 +73,40 @@ int MemoCaretLayout::linesPerPage() const
 
 bool MemoCaretLayout::rightToLeft(qsizetype pos) const
 {
-    return m_layout.directionAt(pos) == Qt::RightToLeft;
+    const auto [start, end] = m_layout.paragraphAt(pos);
+    if (m_read.paragraph != start)
+        m_read = Read{start, start, std::nullopt};
+    const MemoText& text = m_layout.text();
+    while (!m_read.rightToLeft && m_read.upTo < end) {
+        qsizetype to = std::min(end, m_read.upTo + readWindow);
+        QString window = text.text(m_read.upTo, to);
+        // A window never ends between the two halves of a character.
+        if (to < end && window.back().isHighSurrogate())
+            window = text.text(m_read.upTo, ++to);
+        for (qsizetype i = 0; i < window.size() && !m_read.rightToLeft; ++i) {
+            char32_t c = window[i].unicode();
+            if (window[i].isHighSurrogate() && i + 1 < window.size()
+                && window[i + 1].isLowSurrogate()) {
+                c = QChar::surrogateToUcs4(window[i], window[i + 1]);
+                ++i;
+            }
+            const QChar::Direction direction = QChar::direction(c);
+            if (direction == QChar::DirL || direction == QChar::DirR || direction == QChar::DirAL)
+                m_read.rightToLeft = direction != QChar::DirL;
+        }
+        m_read.upTo = to;
+    }
+    return m_read.rightToLeft.value_or(false);
 }
 
 std::pair<qsizetype, qsizetype> MemoCaretLayout::paragraphAt(qsizetype pos) const
 {
     return m_layout.paragraphAt(pos);
+}
+
+void MemoCaretLayout::forget()
+{
+    m_read = Read{};
 }
 
 } // namespace gui

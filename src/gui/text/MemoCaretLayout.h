@@ -9,13 +9,18 @@
 
 namespace gui {
 
-class MemoLayout;
+class DisplayLayout;
 
-// The display's layout as the editing core sees it, through MemoLayout's public functions.
+// The display's layout as the editing core sees it, through DisplayLayout's public functions.
+//
+// A paragraph's direction is its first strong character's, MemoLayout's rule, found again
+// here by reading the paragraph a window at a time. The last paragraph asked about is
+// remembered with how far it was read, so that asking again as text is added reads only the
+// new text; forget() drops that after the text is replaced.
 class MemoCaretLayout final : public CaretLayout {
 public:
     // Both must outlive this; linesPerPage follows the widget's height.
-    MemoCaretLayout(const MemoLayout& layout, std::function<int()> linesPerPage);
+    MemoCaretLayout(const DisplayLayout& layout, std::function<int()> linesPerPage);
 
     qsizetype size() const override;
     std::size_t lineCount() const override;
@@ -30,9 +35,18 @@ public:
     bool rightToLeft(qsizetype pos) const override;
     std::pair<qsizetype, qsizetype> paragraphAt(qsizetype pos) const override;
 
+    void forget();
+
 private:
-    const MemoLayout& m_layout;
+    struct Read {
+        qsizetype paragraph = -1;
+        qsizetype upTo = 0;
+        std::optional<bool> rightToLeft;
+    };
+
+    const DisplayLayout& m_layout;
     std::function<int()> m_linesPerPage;
+    mutable Read m_read;
 };
 
 } // namespace gui

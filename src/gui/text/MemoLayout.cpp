@@ -177,11 +177,6 @@ std::size_t MemoLayout::lineOf(qsizetype pos) const
     return rowOf(pieceOf(pos));
 }
 
-Qt::LayoutDirection MemoLayout::directionAt(qsizetype pos) const
-{
-    return m_paragraphs.direction(m_paragraphs.of(pos));
-}
-
 std::pair<qsizetype, qsizetype> MemoLayout::paragraphAt(qsizetype pos) const
 {
     const std::size_t paragraph = m_paragraphs.of(pos);

@@ -86,8 +86,6 @@ public:
     std::size_t lineOf(qsizetype pos) const;
     // The paragraph holding pos, as [start, end) with the line break that ends it.
     std::pair<qsizetype, qsizetype> paragraphAt(qsizetype pos) const;
-    // The base direction of the paragraph holding pos.
-    Qt::LayoutDirection directionAt(qsizetype pos) const;
     // The widest line, for scrolling sideways.
     double widest() const { return m_widest; }
 

@@ -49,30 +49,29 @@ std::string readAsShown(std::string_view utf8)
 }
 
 // Whether the display reads utf8 as it is written (well-formed, nothing cut off at the end),
-// found without a copy.
+// found without a copy. Between characters an ASCII byte reads as itself; a sequence is read as
+// written unless the decoder puts a '?' for it, and what it puts under 0x80 otherwise is ASCII
+// that broke a sequence.
 bool readsAsWritten(std::string_view utf8)
 {
     typing::Utf8Decoder decoder;
-    std::size_t read = 0;
     bool same = true;
     for (const char byte : utf8) {
-        decoder.feed(static_cast<std::uint8_t>(byte), [&](char32_t c) {
-            std::string encoded;
-            typing::appendCodePoint(encoded, c);
-            same = same && utf8.compare(read, encoded.size(), encoded) == 0;
-            read += encoded.size();
-        });
+        const auto value = static_cast<std::uint8_t>(byte);
+        if (!decoder.pending() && value < 0x80)
+            continue;
+        decoder.feed(value, [&same](char32_t c) { same = same && c >= 0x80; });
         if (!same)
             return false;
     }
-    return read == utf8.size();
+    return !decoder.pending();
 }
 
 } // namespace
 
 TMemo::TMemo(QWidget* parent)
     : QFrame(parent)
-    , m_layout(font())
+    , m_layout(font(), [this](const std::function<void()>& change) { reanchor(change); })
 {
     TMemoAccessible::install();
     setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
@@ -104,6 +103,7 @@ void TMemo::setText(std::string_view utf8)
         return;
     const QString oldText = QAccessible::isActive() ? plainText() : QString();
     // Lines before the first difference stay laid out: a text that only grew costs the growth.
+    m_layout.setFocus(0);
     m_layout.replace(sameUnits, read.substr(sameBytes));
     backToStart();
     notifyTextReplaced(oldText);
@@ -116,7 +116,7 @@ void TMemo::appendText(std::string_view utf8)
         return;
     const auto oldEnd = static_cast<std::size_t>(m_layout.size());
     const double oldHeight = m_layout.height();
-    const MemoLayout::Change change = m_layout.append(read);
+    const DisplayLayout::Change change = m_layout.append(read);
     if (change.everything) {
         update();
     } else {
@@ -241,10 +241,8 @@ std::int64_t TMemo::characterAt(const QPoint& point) const
 
 std::pair<std::int64_t, std::int64_t> TMemo::lineAt(std::int64_t index) const
 {
-    const auto pos = static_cast<std::size_t>(std::clamp<std::int64_t>(index, 0, length()));
-    const std::size_t line = m_layout.lineOf(static_cast<qsizetype>(pos));
-    return {static_cast<std::int64_t>(m_layout.lineStart(line)),
-            static_cast<std::int64_t>(m_layout.lineEnd(line))};
+    const auto [start, end] = m_layout.lineAround(std::clamp<std::int64_t>(index, 0, length()));
+    return {static_cast<std::int64_t>(start), static_cast<std::int64_t>(end)};
 }
 
 void TMemo::scrollToRange(std::int64_t start, std::int64_t end)
@@ -324,8 +322,8 @@ std::size_t TMemo::paintLine(QPainter& painter, std::size_t line, const QRect& d
     const QColor selected = palette().color(QPalette::HighlightedText);
     const double baseline =
         area.top() + m_layout.lineTop(line) - viewTop() + m_layout.ascentOf(line);
-    const std::vector<MemoLayout::Piece> pieces = m_layout.piecesIn(line, fromX, toX);
-    for (const MemoLayout::Piece& piece : pieces)
+    const std::vector<DisplayLayout::Piece> pieces = m_layout.piecesIn(line, fromX, toX);
+    for (const DisplayLayout::Piece& piece : pieces)
         piece.shaped->draw(painter, originX + piece.x, baseline, selFrom - piece.start,
                            selTo - piece.start, background, selected);
     return pieces.size();
@@ -505,17 +503,32 @@ double TMemo::viewTop() const
 
 void TMemo::relayout(const std::optional<QFont>& font)
 {
-    // The first character shown stays the first shown.
+    m_layout.setFocus(m_core.selection().caret());
+    keepFirstShown([this, &font] {
+        if (font)
+            m_layout.setFont(*font);
+        m_layout.setViewWidth(lineRoom());
+        m_layout.setWrapWidth(wrapWidth());
+    });
+}
+
+void TMemo::keepFirstShown(const std::function<void()>& change)
+{
     const qsizetype firstShown = m_layout.lineStart(std::min(m_topLine, m_layout.lineCount() - 1));
-    if (font)
-        m_layout.setFont(*font);
-    m_layout.setViewWidth(lineRoom());
-    m_layout.setWrapWidth(wrapWidth());
+    change();
     m_topLine = m_layout.lineOf(firstShown);
     if (m_wordWrap)
         m_scrollX = 0;
     scrollTo(m_topLine, m_scrollX);
     update();
+}
+
+void TMemo::reanchor(const std::function<void()>& change)
+{
+    const bool caretShown = !caretRect().isEmpty();
+    keepFirstShown(change);
+    if (caretShown)
+        ensureVisible(static_cast<std::size_t>(m_core.selection().caret()));
 }
 
 int TMemo::visibleLines() const
@@ -573,6 +586,10 @@ void TMemo::selectionChanged(const TextSelection& before)
 
 void TMemo::ensureVisible(std::size_t pos)
 {
+    if (!m_layout.holds(static_cast<qsizetype>(pos))) {
+        m_layout.setFocus(static_cast<qsizetype>(pos));
+        keepFirstShown([this] { m_layout.moveWindow(); });
+    }
     const std::size_t line = m_layout.lineOf(static_cast<qsizetype>(pos));
     const double bottom = m_layout.lineTop(line) + m_layout.heightOf(line);
     std::size_t top = m_topLine;
@@ -612,6 +629,7 @@ bool TMemo::scrollTo(std::size_t topLine, double scrollX)
 void TMemo::backToStart()
 {
     m_core.reset();
+    m_caretLayout.forget();
     m_topLine = 0;
     m_scrollX = 0;
     update();

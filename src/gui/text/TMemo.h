@@ -3,8 +3,8 @@
 
 #pragma once
 
+#include "DisplayLayout.h"
 #include "MemoCaretLayout.h"
-#include "MemoLayout.h"
 #include "TextInteraction.h"
 
 #include <QFrame>
@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,7 +27,9 @@ namespace gui {
 // Stock text widgets lay a whole paragraph out again on every insertion; this one keeps its
 // text in pieces that Qt shapes one at a time (MemoLayout), so adding a few characters and
 // repainting costs the same whatever the length already shown, and every script is drawn as
-// Qt draws it. Caret, selection and hit tests land on grapheme clusters.
+// Qt draws it. Caret, selection and hit tests land on grapheme clusters. A large text laid out
+// anew (set, wrapped, another font or width) shows at once and is laid out whole in the
+// background (DisplayLayout).
 class TMemo : public QFrame {
     Q_OBJECT
     Q_PROPERTY(bool wordWrap READ wordWrap WRITE setWordWrap)
@@ -41,7 +44,7 @@ public:
     void setText(std::string_view utf8);
     // Same text as setText(text() + utf8) for a text of whole characters, at a cost that does
     // not depend on the length already shown; the caret and the selection stay. Throws
-    // std::length_error, changing nothing, past MemoLayout::maxLength characters.
+    // std::length_error, changing nothing, past DisplayLayout::maxLength characters.
     void appendText(std::string_view utf8);
     QString plainText() const;
 
@@ -73,6 +76,9 @@ public:
     const TextSource& source() const { return m_layout.text(); }
     // Scrolls so that the range shows, as much of it as fits, without moving the caret.
     void scrollToRange(std::int64_t start, std::int64_t end);
+    // Whether the lines are laid out for the whole text; false for a moment after a large text
+    // is laid out anew.
+    bool layoutComplete() const { return m_layout.complete(); }
 
     QSize sizeHint() const override;
 
@@ -107,6 +113,10 @@ private:
     // The first top line that shows everything down to bottom (a y in the layout).
     std::size_t topLineShowing(double bottom) const;
     void relayout(const std::optional<QFont>& font);
+    // Runs a change that renumbers the lines and keeps the first character shown the first.
+    void keepFirstShown(const std::function<void()>& change);
+    // The same for the whole layout taking over from a window, following the caret if shown.
+    void reanchor(const std::function<void()>& change);
     int visibleLines() const;
     std::size_t hitTest(QPointF point) const;
 
@@ -128,9 +138,9 @@ private:
 
     void notifyTextReplaced(const QString& oldText);
 
-    MemoLayout m_layout;
+    DisplayLayout m_layout;
     MemoCaretLayout m_caretLayout{m_layout, [this] { return visibleLines(); }};
-    TextInteraction m_core{this, m_caretLayout, m_layout.text(), TextKeyMap::viewing,
+    TextInteraction m_core{this, m_caretLayout, m_layout, TextKeyMap::viewing,
                            TextInteraction::Hooks{
                                [this](const TextSelection& before) { selectionChanged(before); },
                                [this](const QString& text) { emit primarySelectionOffered(text); },

@@ -85,6 +85,8 @@ private slots:
     void clickPutsCaretAndShiftClickSelects();
     void caretFollowedIntoView_data();
     void caretFollowedIntoView();
+    void largeTextShowsTheCaretWhileLaidOut_data();
+    void largeTextShowsTheCaretWhileLaidOut();
     void accessibleReadsTextCaretAndSelection();
     void accessibleUnitsAreClustersWordsAndSentences_data();
     void accessibleUnitsAreClustersWordsAndSentences();
@@ -489,6 +491,52 @@ void TMemoTest::caretFollowedIntoView()
                                 .arg(box.left())
                                 .arg(box.top())));
     }
+}
+
+void TMemoTest::largeTextShowsTheCaretWhileLaidOut_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<bool>("wrap");
+
+    QTest::newRow("many lines, unwrapped")
+        << QByteArray("Labas rytas pasauli, tai eilute\n").repeated(6000) << false;
+    QTest::newRow("many lines, wrapped")
+        << QByteArray("Labas rytas pasauli, tai eilute\n").repeated(6000) << true;
+    QTest::newRow("one paragraph, wrapped") << QByteArray("Labas rytas ").repeated(16000) << true;
+}
+
+// Past 64 KB a new layout shows a window around the caret at once and lays the whole out in
+// the background; the caret shows all along, and the text is whole.
+void TMemoTest::largeTextShowsTheCaretWhileLaidOut()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(bool, wrap);
+
+    Window window;
+    window.memo->setWordWrap(wrap);
+    const QRect view = window.memo->contentsRect();
+    const auto caretShows = [&window, &view](qint64 index) {
+        const QRect box = window.memo->characterRect(index);
+        const auto [start, end] = window.memo->lineAt(index);
+        return view.contains(box.topLeft()) && view.contains(box.bottomLeft()) && start <= index
+               && index <= end;
+    };
+    window.memo->setText(text.toStdString());
+    QVERIFY(!window.memo->layoutComplete());
+    QCOMPARE(window.memo->plainText(), QString::fromLatin1(text));
+    for (const qint64 index : {qint64(text.size()), qint64(0), qint64(text.size() / 2)}) {
+        window.memo->setSelStart(index);
+        QVERIFY2(caretShows(index), qPrintable(QString::number(index)));
+    }
+    const qint64 caret = text.size() - 3;
+    window.memo->setSelStart(caret);
+    window.memo->setWordWrap(!wrap);
+    QVERIFY(!window.memo->layoutComplete());
+    QVERIFY(caretShows(caret));
+    QCOMPARE(window.memo->selStart(), caret);
+    QTRY_VERIFY_WITH_TIMEOUT(window.memo->layoutComplete(), 60000);
+    QVERIFY(caretShows(caret));
+    QCOMPARE(window.memo->length(), text.size());
 }
 
 void TMemoTest::accessibleReadsTextCaretAndSelection()

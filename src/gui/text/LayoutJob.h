@@ -1,0 +1,63 @@
+// SPDX-FileCopyrightText: 2026 Kalvira developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include <QFont>
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stop_token>
+#include <string>
+#include <string_view>
+#include <thread>
+
+class QObject;
+
+namespace gui {
+
+class MemoLayout;
+
+// Lays a text out on a thread of its own, for the display to take over when it is done.
+//
+// The thread owns everything it touches: its copy of the text, a font made for it (copies of a
+// QFont share the font engines that one thread caches), and the layout it builds. It appends
+// the text a chunk at a time, as typing would, so that a stop request is seen within a chunk.
+// When it ends, stopped or not, it calls `finished` on the thread of `context` through a queued
+// call, which Qt drops if the context is gone by then.
+class LayoutJob {
+public:
+    using Finished = std::function<void(LayoutJob& job)>;
+
+    LayoutJob(std::string utf8, const QFont& font, std::optional<double> wrapWidth,
+              std::size_t chunkBytes, QObject* context, Finished finished);
+    // Stops the thread and waits for it: at most a chunk's work.
+    ~LayoutJob();
+    LayoutJob(const LayoutJob&) = delete;
+    LayoutJob& operator=(const LayoutJob&) = delete;
+
+    void stop() { m_thread.request_stop(); }
+    // The layout of the whole text, once finished has been called, and not stopped; waits for the
+    // thread to end, which it does right after finished is queued. The layout's shapes were made
+    // on that thread: replace its tail before drawing (MemoLayout::replace drops them all).
+    std::unique_ptr<MemoLayout> take();
+
+    // The same layout built on this thread: utf8 appended a chunk of about chunkBytes at a time,
+    // giving the lines that a single pass gives. Null if stopped first.
+    static std::unique_ptr<MemoLayout> layOut(std::string_view utf8, const QFont& font,
+                                              std::optional<double> wrapWidth,
+                                              std::size_t chunkBytes, std::stop_token stop);
+    // Where a chunk that starts at `from` ends: after a line feed near from + bytes, else after a
+    // space that a letter or digit follows, else before a letter or digit, else on a character.
+    static std::size_t chunkEnd(std::string_view utf8, std::size_t from, std::size_t bytes);
+    // A font like `font` that shares nothing with it, for another thread.
+    static QFont unsharedCopy(const QFont& font);
+
+private:
+    std::unique_ptr<MemoLayout> m_result;
+    std::jthread m_thread;
+};
+
+} // namespace gui
