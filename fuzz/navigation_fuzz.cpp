@@ -5,8 +5,8 @@
 // selection stays in the text, a move without Shift leaves nothing selected, one with Shift
 // keeps the anchor, the goal x lasts exactly across vertical moves, and the caret never stands
 // inside a character's surrogate pair.
+#include "DisplayLayout.h"
 #include "MemoCaretLayout.h"
-#include "MemoLayout.h"
 #include "TextNavigator.h"
 #include "TextSelection.h"
 
@@ -17,6 +17,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -55,13 +56,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     QString text;
     for (std::size_t i = 1; i < textBytes; ++i)
         text += alphabet[data[i] % alphabet.size()];
-    gui::MemoLayout layout(QFont(QStringLiteral("Sans"), 12));
+    // Small texts are laid out at once, so no window and no background job come in.
+    gui::DisplayLayout layout(QFont(QStringLiteral("Sans"), 12),
+                              [](const std::function<void()>& change) { change(); });
     layout.append(text.toStdString());
     if (data[0] & 1)
         layout.setWrapWidth(20 + data[0]);
 
     const gui::MemoCaretLayout caretLayout(layout, [] { return 3; });
-    const gui::TextNavigator navigator(caretLayout, layout.text());
+    const gui::TextNavigator navigator(caretLayout, layout);
     gui::TextSelection selection;
     for (std::size_t i = textBytes; i < size; ++i) {
         const auto motion = static_cast<gui::Motion>(data[i] % motionCount);
