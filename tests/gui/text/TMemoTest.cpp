@@ -814,21 +814,29 @@ void TMemoTest::rightToLeftParagraphReadsFromTheRight()
 void TMemoTest::wrappedLinesAreQtsHoweverTheTextArrived_data()
 {
     QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("width");
     QTest::newRow("a line separator inside a line")
-        << QStringLiteral("Labas rytas\u2028pasauli, labas rytas ir vel\u2028x");
+        << QStringLiteral("Labas rytas\u2028pasauli, labas rytas ir vel\u2028x") << 120;
     // Spaces and punctuation take the script (and font) of the text before them.
     QTest::newRow("spaces and punctuation after thai")
-        << QStringLiteral("\u0E2A\u0E27\u0E31\u0E2A\u0E14\u0E35  ...  ,,,  ").repeated(6);
+        << QStringLiteral("\u0E2A\u0E27\u0E31\u0E2A\u0E14\u0E35  ...  ,,,  ").repeated(6) << 120;
     QTest::newRow("a combining mark after a space")
-        << QStringLiteral("aaaa \u0301bbbb \u0301cc ").repeated(8);
+        << QStringLiteral("aaaa \u0301bbbb \u0301cc ").repeated(8) << 120;
+    // Numbers and brackets, whose break opportunities depend on what follows them.
+    QTest::newRow("runs of numbers") << QStringLiteral("123 ").repeated(40) << 120;
+    QTest::newRow("runs of numbers, narrow") << QStringLiteral("123 ").repeated(40) << 116;
+    QTest::newRow("numbers and brackets") << QStringLiteral("123 (x) (x) (x) ").repeated(10) << 120;
+    QTest::newRow("numbers and brackets, narrow")
+        << QStringLiteral("123 (x) (x) (x) ").repeated(10) << 80;
 }
 
 void TMemoTest::wrappedLinesAreQtsHoweverTheTextArrived()
 {
     QFETCH(QString, text);
-    const auto makeMemo = [] {
+    QFETCH(int, width);
+    const auto makeMemo = [width] {
         auto memo = std::make_unique<gui::TMemo>();
-        memo->resize(120, 136);
+        memo->resize(width, 136);
         return memo;
     };
     const auto typed = makeMemo();
