@@ -99,12 +99,6 @@ void compareWithFresh(const gui::MemoLayout& layout, std::optional<double> width
 
 } // namespace
 
-// Fontconfig keeps its caches until the process ends, past the leak check.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libfontconfig\n";
-}
-
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
