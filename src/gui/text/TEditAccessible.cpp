@@ -5,9 +5,9 @@
 
 #include "EditModel.h"
 #include "TEdit.h"
+#include "TextIndex.h"
 
 #include <algorithm>
-#include <climits>
 #include <utility>
 
 namespace gui {
@@ -24,11 +24,6 @@ QAccessibleInterface* editFactory(const QString& className, QObject* object)
     auto* edit = qobject_cast<TEdit*>(object);
     // Qt's accessibility cache takes ownership of the interfaces factories create.
     return edit ? new TEditAccessible(edit) : nullptr;
-}
-
-int toInt(qsizetype value)
-{
-    return static_cast<int>(std::clamp<qsizetype>(value, INT_MIN, INT_MAX));
 }
 
 // A piece of the field's text on which Qt's own boundary finding runs; it asks for nothing
