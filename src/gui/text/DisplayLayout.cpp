@@ -16,18 +16,6 @@ constexpr qsizetype cutReach = 2048;
 // How much a look for a paragraph's edge outside the window reads at a time.
 constexpr qsizetype scanUnits = 4096;
 
-// The bytes of well-formed utf8 that its first `units` UTF-16 units take.
-std::size_t bytesOf(std::string_view utf8, qsizetype units)
-{
-    std::size_t bytes = 0;
-    while (units > 0 && bytes < utf8.size()) {
-        const auto lead = static_cast<unsigned char>(utf8[bytes]);
-        units -= lead >= 0xF0 ? 2 : 1;
-        bytes += lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    }
-    return std::min(bytes, utf8.size());
-}
-
 } // namespace
 
 DisplayLayout::DisplayLayout(const QFont& font, Reanchor reanchor)
@@ -76,8 +64,10 @@ void DisplayLayout::replace(qsizetype keep, std::string_view utf8)
         m_layout->replace(keep, utf8);
         return;
     }
-    std::string whole = text().utf8();
-    whole.resize(bytesOf(whole, keep));
+    // A snapshot shares the kept text's blocks: none of it is copied. Past the length limit the
+    // append throws, and nothing has changed.
+    typing::Utf8Text whole = text().bytes();
+    whole.truncate(static_cast<std::size_t>(keep));
     whole.append(utf8);
     adopt(std::move(whole));
 }
@@ -249,36 +239,33 @@ qsizetype DisplayLayout::local(qsizetype pos) const
 
 void DisplayLayout::relayout()
 {
-    startJob(text().utf8());
+    startJob(text().bytes());
     placeWindow();
 }
 
-void DisplayLayout::adopt(std::string utf8)
+void DisplayLayout::adopt(typing::Utf8Text whole)
 {
-    if (utf8.size() <= static_cast<std::size_t>(m_limits.lazyFrom)) {
+    if (whole.bytes() <= static_cast<std::size_t>(m_limits.lazyFrom)) {
         retireJob();
         m_window.reset();
         m_windowStart = 0;
         m_windowEnd = 0;
         m_loose.reset();
         m_layout = newLayout();
-        m_layout->append(utf8);
+        m_layout->append(whole.utf8());
         return;
     }
-    // Past the length limit this throws, and nothing has changed.
-    auto loose = std::make_unique<MemoText>();
-    loose->append(utf8);
     m_layout.reset();
-    m_loose = std::move(loose);
-    startJob(std::move(utf8));
+    m_loose = std::make_unique<MemoText>(whole);
+    startJob(std::move(whole));
     placeWindow();
 }
 
-void DisplayLayout::startJob(std::string utf8)
+void DisplayLayout::startJob(typing::Utf8Text whole)
 {
     retireJob();
     std::string().swap(m_meanwhile);
-    m_job = std::make_unique<LayoutJob>(std::move(utf8), m_font, m_wrapWidth, m_limits.chunkBytes,
+    m_job = std::make_unique<LayoutJob>(std::move(whole), m_font, m_wrapWidth, m_limits.chunkBytes,
                                         &m_context, [this](LayoutJob& job) { finished(job); });
 }
 
@@ -300,7 +287,7 @@ void DisplayLayout::finished(LayoutJob& job)
     m_job.reset();
     // Much typed meanwhile would stall the swap: the window, which took it, stays for now.
     if (m_meanwhile.size() > static_cast<std::size_t>(m_limits.lazyFrom)) {
-        startJob(text().utf8());
+        startJob(text().bytes());
         return;
     }
     m_reanchor([this, &whole] {

@@ -127,9 +127,9 @@ private:
 
     // Lays the whole text out again: at once if small, else in a job, showing a window.
     void relayout();
-    // Makes utf8, the whole text, the text shown and lays it out.
-    void adopt(std::string utf8);
-    void startJob(std::string utf8);
+    // Makes `whole` the text shown and lays it out.
+    void adopt(typing::Utf8Text whole);
+    void startJob(typing::Utf8Text whole);
     void retireJob();
     void finished(LayoutJob& job);
     void placeWindow();
@@ -151,7 +151,7 @@ private:
     qsizetype m_windowStart = 0;
     qsizetype m_windowEnd = 0;
     qsizetype m_focus = 0;
-    // What was appended since the job took its copy of the text.
+    // What was appended since the job took its snapshot of the text.
     std::string m_meanwhile;
 
     // Jobs call back through this, so that a call queued for a display gone is dropped; it is

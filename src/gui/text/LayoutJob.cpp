@@ -58,12 +58,13 @@ bool startsWord(std::string_view utf8, std::size_t at)
 
 } // namespace
 
-LayoutJob::LayoutJob(std::string utf8, const QFont& font, std::optional<double> wrapWidth,
+LayoutJob::LayoutJob(typing::Utf8Text text, const QFont& font, std::optional<double> wrapWidth,
                      std::size_t chunkBytes, QObject* context, Finished finished)
-    : m_thread([this, utf8 = std::move(utf8), font = unsharedCopy(font), wrapWidth, chunkBytes,
-                context, finished = std::move(finished)](std::stop_token stop) {
+    : m_text(std::move(text))
+    , m_thread([this, font = unsharedCopy(font), wrapWidth, chunkBytes, context,
+                finished = std::move(finished)](std::stop_token stop) {
         giveWay();
-        m_result = layOut(utf8, font, wrapWidth, chunkBytes, stop);
+        m_result = layOut(m_text.utf8(), font, wrapWidth, chunkBytes, stop);
         QMetaObject::invokeMethod(
             context, [this, finished] { finished(*this); }, Qt::QueuedConnection);
     })

@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "Utf8Text.h"
+
 #include <QFont>
 
 #include <cstddef>
@@ -22,7 +24,8 @@ class MemoLayout;
 
 // Lays a text out on a thread of its own, for the display to take over when it is done.
 //
-// The thread owns everything it touches: its copy of the text, a font made for it (copies of a
+// The thread owns everything it touches: its snapshot of the text (which shares the display's
+// blocks, so taking it copies nothing on the display's thread), a font made for it (copies of a
 // QFont share the font engines that one thread caches), and the layout it builds. It appends
 // the text a chunk at a time, as typing would, so that a stop request is seen within a chunk.
 // When it ends, stopped or not, it calls `finished` on the thread of `context` through a queued
@@ -31,7 +34,7 @@ class LayoutJob {
 public:
     using Finished = std::function<void(LayoutJob& job)>;
 
-    LayoutJob(std::string utf8, const QFont& font, std::optional<double> wrapWidth,
+    LayoutJob(typing::Utf8Text text, const QFont& font, std::optional<double> wrapWidth,
               std::size_t chunkBytes, QObject* context, Finished finished);
     // Stops the thread and waits for it: at most a chunk's work.
     ~LayoutJob();
@@ -57,6 +60,9 @@ public:
 
 private:
     std::unique_ptr<MemoLayout> m_result;
+    // Kept until the thread has ended: while it is held, the display's writes copy the blocks
+    // they touch instead of writing into blocks the thread reads.
+    const typing::Utf8Text m_text;
     std::jthread m_thread;
 };
 

@@ -24,6 +24,10 @@ public:
     static constexpr qsizetype maxLength = typing::Utf8Text::maxUnits;
 
     MemoText() = default;
+    explicit MemoText(typing::Utf8Text bytes)
+        : m_bytes(std::move(bytes))
+    {
+    }
 
     qsizetype size() const override { return static_cast<qsizetype>(m_bytes.units()); }
     QString text(qsizetype from, qsizetype to) const override;
