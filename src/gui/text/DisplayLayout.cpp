@@ -146,7 +146,7 @@ bool DisplayLayout::holds(qsizetype pos) const
     if (complete())
         return true;
     // The view shows a few lines around the caret; they must be the window's.
-    const qsizetype margin = m_limits.windowUnits / 8;
+    const qsizetype margin = windowUnits() / 4;
     const bool before = m_windowStart == 0 || pos >= m_windowStart + margin;
     const bool after = m_windowEnd == size() || pos <= m_windowEnd - margin;
     return before && after && pos >= m_windowStart && pos <= m_windowEnd;
@@ -284,15 +284,22 @@ void DisplayLayout::finished(LayoutJob& job)
         return;
     }
     std::unique_ptr<MemoLayout> whole = m_job->take();
-    m_job.reset();
+    std::erase_if(m_ending, [](const auto& ending) { return ending->ended(); });
+    m_ending.push_back(std::move(m_job));
     // Much typed meanwhile would stall the swap: the window, which took it, stays for now.
     if (m_meanwhile.size() > static_cast<std::size_t>(m_limits.lazyFrom)) {
         startJob(text().bytes());
         return;
     }
+    if (m_meanwhile.size() > m_limits.catchUpBytes) {
+        m_job = std::make_unique<LayoutJob>(std::move(whole), std::exchange(m_meanwhile, {}),
+                                            m_limits.chunkBytes, &m_context,
+                                            [this](LayoutJob& job) { finished(job); });
+        return;
+    }
     m_reanchor([this, &whole] {
-        // Also drops the shapes the job made: they hold its thread's font engines.
-        whole->replace(whole->size(), m_meanwhile);
+        if (!m_meanwhile.empty())
+            whole->replace(whole->size(), m_meanwhile);
         std::string().swap(m_meanwhile);
         fitView(*whole);
         m_layout = std::move(whole);
@@ -307,9 +314,9 @@ void DisplayLayout::placeWindow()
 {
     const qsizetype size = this->size();
     const qsizetype focus = std::clamp<qsizetype>(m_focus, 0, size);
-    const qsizetype from = std::clamp<qsizetype>(
-        focus - m_limits.windowUnits / 2, 0, std::max<qsizetype>(0, size - m_limits.windowUnits));
-    const qsizetype to = std::min(size, from + m_limits.windowUnits);
+    const qsizetype from = std::clamp<qsizetype>(focus - windowUnits() / 2, 0,
+                                                 std::max<qsizetype>(0, size - windowUnits()));
+    const qsizetype to = std::min(size, from + windowUnits());
     m_windowStart = from == 0 ? 0 : windowCut(from, false);
     m_windowEnd = to == size ? size : windowCut(to, true);
     auto window = newLayout();

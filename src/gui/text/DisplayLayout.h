@@ -9,6 +9,7 @@
 #include <QFont>
 #include <QObject>
 
+#include <algorithm>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -46,10 +47,13 @@ public:
     struct Limits {
         // Texts up to this many units are laid out at once.
         qsizetype lazyFrom = 64 * 1024;
-        // About how many units the window holds.
-        qsizetype windowUnits = 16 * 1024;
+        // About how many units the window holds at least; more when the view shows more.
+        qsizetype windowUnits = 4 * 1024;
         // About how many bytes the job appends between two looks at whether to stop.
         std::size_t chunkBytes = 16 * 1024;
+        // Past this many bytes typed while a job ran, a further job lays them out before its
+        // layout takes over, so that taking over costs the display next to nothing.
+        std::size_t catchUpBytes = 256;
     };
 
     DisplayLayout(const QFont& font, Reanchor reanchor);
@@ -73,6 +77,8 @@ public:
     void setWrapWidth(std::optional<double> width);
     // As MemoLayout's, for every layout shown now or later.
     void setViewWidth(double width);
+    // About how many units the view shows at once, which sizes the window.
+    void setViewUnits(qsizetype units) { m_viewUnits = units; }
     void keepShapes(std::size_t count);
 
     // Whether the lines are the whole text's; false while a job lays it out.
@@ -133,12 +139,15 @@ private:
     void retireJob();
     void finished(LayoutJob& job);
     void placeWindow();
+    // Four views' worth, so that the view moves a view's worth before the window must follow.
+    qsizetype windowUnits() const { return std::max(m_limits.windowUnits, 4 * m_viewUnits); }
     // Where a window edge near pos goes: after a line feed, else after a space, else at pos.
     qsizetype windowCut(qsizetype pos, bool forward) const;
 
     QFont m_font;
     std::optional<double> m_wrapWidth;
     double m_viewWidth = 0;
+    qsizetype m_viewUnits = 0;
     std::size_t m_shapesKept = 0;
     Reanchor m_reanchor;
     Limits m_limits;
@@ -160,6 +169,8 @@ private:
     std::unique_ptr<LayoutJob> m_job;
     // Jobs told to stop, kept until their threads end.
     std::vector<std::unique_ptr<LayoutJob>> m_retired;
+    // Jobs taken over whose threads may still be ending, kept until they have.
+    std::vector<std::unique_ptr<LayoutJob>> m_ending;
 };
 
 } // namespace gui

@@ -65,18 +65,40 @@ LayoutJob::LayoutJob(typing::Utf8Text text, const QFont& font, std::optional<dou
                 finished = std::move(finished)](std::stop_token stop) {
         giveWay();
         m_result = layOut(m_text.utf8(), font, wrapWidth, chunkBytes, stop);
-        QMetaObject::invokeMethod(
-            context, [this, finished] { finished(*this); }, Qt::QueuedConnection);
+        hand(context, finished);
     })
 {
+}
+
+LayoutJob::LayoutJob(std::unique_ptr<MemoLayout> layout, std::string more, std::size_t chunkBytes,
+                     QObject* context, Finished finished)
+    : m_result(std::move(layout))
+    , m_more(std::move(more))
+    , m_thread([this, chunkBytes, context, finished = std::move(finished)](std::stop_token stop) {
+        giveWay();
+        if (!appendInChunks(*m_result, m_more, chunkBytes, stop))
+            m_result.reset();
+        hand(context, finished);
+    })
+{
+}
+
+void LayoutJob::hand(QObject* context, const Finished& finished)
+{
+    if (m_result)
+        m_result->dropShapes();
+    QMetaObject::invokeMethod(
+        context, [this, finished] { finished(*this); }, Qt::QueuedConnection);
+    m_ended.store(true, std::memory_order_release);
 }
 
 LayoutJob::~LayoutJob() = default;
 
 std::unique_ptr<MemoLayout> LayoutJob::take()
 {
-    if (m_thread.joinable())
-        m_thread.join();
+    // The thread touches none of them after it queued the call that brought us here.
+    m_text.clear();
+    std::string().swap(m_more);
     return std::move(m_result);
 }
 
@@ -86,17 +108,25 @@ std::unique_ptr<MemoLayout> LayoutJob::layOut(std::string_view utf8, const QFont
 {
     auto layout = std::make_unique<MemoLayout>(font);
     layout->setWrapWidth(wrapWidth);
+    if (!appendInChunks(*layout, utf8, chunkBytes, stop))
+        return nullptr;
+    return layout;
+}
+
+bool LayoutJob::appendInChunks(MemoLayout& layout, std::string_view utf8, std::size_t chunkBytes,
+                               const std::stop_token& stop)
+{
     for (std::size_t at = 0; at < utf8.size();) {
         if (stop.stop_requested())
-            return nullptr;
+            return false;
         const std::size_t end = chunkEnd(utf8, at, chunkBytes);
         // A paragraph that turned right-to-left in this chunk was laid out left to right before
         // it; a single pass would have known its direction from the start.
-        if (layout->append(utf8.substr(at, end - at)).everything)
-            layout->setFont(font);
+        if (layout.append(utf8.substr(at, end - at)).everything)
+            layout.setFont(QFont(layout.font()));
         at = end;
     }
-    return layout;
+    return true;
 }
 
 std::size_t LayoutJob::chunkEnd(std::string_view utf8, std::size_t from, std::size_t bytes)

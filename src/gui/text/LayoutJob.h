@@ -7,6 +7,7 @@
 
 #include <QFont>
 
+#include <atomic>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -36,22 +37,30 @@ public:
 
     LayoutJob(typing::Utf8Text text, const QFont& font, std::optional<double> wrapWidth,
               std::size_t chunkBytes, QObject* context, Finished finished);
+    // Goes on from the layout of a job that finished, appending `more` to it as the first job
+    // appended its text, so that text typed meanwhile is laid out away from the display too.
+    LayoutJob(std::unique_ptr<MemoLayout> layout, std::string more, std::size_t chunkBytes,
+              QObject* context, Finished finished);
     // Stops the thread and waits for it: at most a chunk's work.
     ~LayoutJob();
     LayoutJob(const LayoutJob&) = delete;
     LayoutJob& operator=(const LayoutJob&) = delete;
 
     void stop() { m_thread.request_stop(); }
-    // The layout of the whole text, once finished has been called, and not stopped; waits for the
-    // thread to end, which it does right after finished is queued. The layout's shapes were made
-    // on that thread: replace its tail before drawing (MemoLayout::replace drops them all).
+    // The layout of the whole text, once finished has been called, and not stopped. It keeps no
+    // shapes: the thread dropped the ones it made. The thread may still be ending, which frees
+    // its font engines: keep the job until ended(), so that destroying it waits for nothing.
     std::unique_ptr<MemoLayout> take();
+    bool ended() const { return m_ended.load(std::memory_order_acquire); }
 
     // The same layout built on this thread: utf8 appended a chunk of about chunkBytes at a time,
     // giving the lines that a single pass gives. Null if stopped first.
     static std::unique_ptr<MemoLayout> layOut(std::string_view utf8, const QFont& font,
                                               std::optional<double> wrapWidth,
                                               std::size_t chunkBytes, std::stop_token stop);
+    // Appends utf8 to layout so; false if stopped first.
+    static bool appendInChunks(MemoLayout& layout, std::string_view utf8, std::size_t chunkBytes,
+                               const std::stop_token& stop);
     // Where a chunk that starts at `from` ends: after a line feed near from + bytes, else after a
     // space that a letter or digit follows, else before a letter or digit, else on a character.
     static std::size_t chunkEnd(std::string_view utf8, std::size_t from, std::size_t bytes);
@@ -59,10 +68,16 @@ public:
     static QFont unsharedCopy(const QFont& font);
 
 private:
+    // On the thread, when the work is done or stopped.
+    void hand(QObject* context, const Finished& finished);
+
     std::unique_ptr<MemoLayout> m_result;
-    // Kept until the thread has ended: while it is held, the display's writes copy the blocks
-    // they touch instead of writing into blocks the thread reads.
-    const typing::Utf8Text m_text;
+    // Held until take(): meanwhile the display's writes copy the blocks they touch instead of
+    // writing into blocks the thread reads.
+    typing::Utf8Text m_text;
+    // What a job that goes on from another appends.
+    std::string m_more;
+    std::atomic<bool> m_ended = false;
     std::jthread m_thread;
 };
 

@@ -118,6 +118,11 @@ void MemoLayout::keepShapes(std::size_t count)
     m_shaper.ensureCapacity(count);
 }
 
+void MemoLayout::dropShapes()
+{
+    m_shaper.clear();
+}
+
 double MemoLayout::lineTop(std::size_t line) const
 {
     const auto first = m_rowHeight.begin() + static_cast<std::ptrdiff_t>(line - line % blockLines);

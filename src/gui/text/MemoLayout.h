@@ -74,6 +74,8 @@ public:
     void setViewWidth(double width);
     // Keeps at least this many shaped pieces, so that a repaint of the view reshapes nothing.
     void keepShapes(std::size_t count);
+    // Frees the shaped pieces kept; on the thread that shaped them, whose font engines they hold.
+    void dropShapes();
 
     std::size_t lineCount() const { return m_rowFirstPiece.size(); }
     qsizetype lineStart(std::size_t line) const;

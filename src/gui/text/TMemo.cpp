@@ -14,6 +14,7 @@
 #include <QAccessible>
 #include <QContextMenuEvent>
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -504,12 +505,23 @@ double TMemo::viewTop() const
 void TMemo::relayout(const std::optional<QFont>& font)
 {
     m_layout.setFocus(m_core.selection().caret());
+    m_layout.setViewUnits(viewUnits(font.value_or(m_layout.font())));
     keepFirstShown([this, &font] {
         if (font)
             m_layout.setFont(*font);
         m_layout.setViewWidth(lineRoom());
         m_layout.setWrapWidth(wrapWidth());
     });
+}
+
+qsizetype TMemo::viewUnits(const QFont& font) const
+{
+    // Rows by columns of letters of average width, a row and a column more for those cut.
+    const QFontMetricsF metrics(font);
+    const QRect area = textArea();
+    const double rows = std::ceil(area.height() / std::max(1.0, metrics.height())) + 1;
+    const double columns = std::ceil(area.width() / std::max(1.0, metrics.averageCharWidth())) + 1;
+    return static_cast<qsizetype>(rows * columns);
 }
 
 void TMemo::keepFirstShown(const std::function<void()>& change)

@@ -108,6 +108,8 @@ private:
     std::optional<double> wrapWidth() const;
     // The width a line has to stand in, wrapped or not.
     double lineRoom() const;
+    // About how many units the view shows at once in this font.
+    qsizetype viewUnits(const QFont& font) const;
     // The top line's y in the layout.
     double viewTop() const;
     // The first top line that shows everything down to bottom (a y in the layout).

@@ -18,8 +18,8 @@ namespace {
 using Step = std::function<std::string(gui::DisplayLayout&, const std::string& text)>;
 
 // Small limits, so that texts of a few kilobytes are laid out in the background in many chunks
-// and cut by a window.
-const gui::DisplayLayout::Limits small{256, 512, 100};
+// and cut by a window, and that a few words typed meanwhile are laid out by a further job.
+const gui::DisplayLayout::Limits small{256, 512, 100, 64};
 constexpr std::optional<double> unwrapped;
 constexpr std::optional<double> narrow = 120.0;
 constexpr std::optional<double> wide = 300.0;
@@ -114,11 +114,15 @@ void DisplayLayoutTest::backgroundLayoutMatchesFreshLayout_data()
     QTest::addColumn<std::optional<double>>("finalWrapWidth");
 
     const Step none = [](gui::DisplayLayout&, const std::string& text) { return text; };
-    const Step typeMeanwhile = [](gui::DisplayLayout& layout, const std::string& text) {
-        const std::string typed = " ir dar kelios raides\nnauja eilute";
-        for (const char c : typed)
-            layout.append(std::string(1, c));
-        return text + typed;
+    const auto typeMeanwhile = [](int times) {
+        return [times](gui::DisplayLayout& layout, const std::string& text) {
+            std::string typed;
+            for (int i = 0; i < times; ++i)
+                typed += " ir dar kelios raides\nnauja eilute";
+            for (const char c : typed)
+                layout.append(std::string(1, c));
+            return text + typed;
+        };
     };
     const Step wrapTwice = [](gui::DisplayLayout& layout, const std::string& text) {
         layout.setWrapWidth(narrow);
@@ -145,9 +149,15 @@ void DisplayLayoutTest::backgroundLayoutMatchesFreshLayout_data()
     QTest::newRow("scripts, wrapped") << scripts(20) << narrow << none << narrow;
     QTest::newRow("direction found late") << turnsLate() << narrow << none << narrow;
     QTest::newRow("typed while laid out, lines")
-        << latinLines(200) << narrow << typeMeanwhile << narrow;
+        << latinLines(200) << narrow << Step(typeMeanwhile(1)) << narrow;
     QTest::newRow("typed while laid out, scripts")
-        << scripts(20) << unwrapped << typeMeanwhile << unwrapped;
+        << scripts(20) << unwrapped << Step(typeMeanwhile(1)) << unwrapped;
+    // More than a takeover appends: a further job lays it out.
+    QTest::newRow("typed while laid out, caught up")
+        << latinLines(200) << narrow << Step(typeMeanwhile(4)) << narrow;
+    // More than a small text: the whole is laid out anew.
+    QTest::newRow("typed while laid out, laid out anew")
+        << scripts(20) << unwrapped << Step(typeMeanwhile(9)) << unwrapped;
     QTest::newRow("wrapping changed while laid out")
         << latinParagraph(800) << unwrapped << wrapTwice << wide;
     QTest::newRow("font changed while laid out") << latinLines(200) << narrow << newFont << narrow;
