@@ -123,22 +123,28 @@ void DisplayLayout::fitView(MemoLayout& layout) const
 
 void DisplayLayout::setFont(const QFont& font)
 {
-    m_font = font;
-    if (complete() && size() <= m_limits.lazyFrom)
-        m_layout->setFont(font);
-    else
-        relayout();
+    setLook(font, m_wrapWidth);
 }
 
 void DisplayLayout::setWrapWidth(std::optional<double> width)
 {
-    if (width == m_wrapWidth)
+    setLook(m_font, width);
+}
+
+void DisplayLayout::setLook(const QFont& font, std::optional<double> wrapWidth)
+{
+    const bool newFont = font != m_font;
+    if (!newFont && wrapWidth == m_wrapWidth)
         return;
-    m_wrapWidth = width;
-    if (complete() && size() <= m_limits.lazyFrom)
-        m_layout->setWrapWidth(width);
-    else
+    m_font = font;
+    m_wrapWidth = wrapWidth;
+    if (!complete() || size() > m_limits.lazyFrom) {
         relayout();
+        return;
+    }
+    if (newFont)
+        m_layout->setFont(font);
+    m_layout->setWrapWidth(wrapWidth);
 }
 
 bool DisplayLayout::holds(qsizetype pos) const

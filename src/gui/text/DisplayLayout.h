@@ -75,6 +75,8 @@ public:
     const QFont& font() const { return m_font; }
     void setFont(const QFont& font);
     void setWrapWidth(std::optional<double> width);
+    // Both at once: a large text is laid out anew only once.
+    void setLook(const QFont& font, std::optional<double> wrapWidth);
     // As MemoLayout's, for every layout shown now or later.
     void setViewWidth(double width);
     // About how many units the view shows at once, which sizes the window.

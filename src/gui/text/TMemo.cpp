@@ -409,6 +409,8 @@ void TMemo::wheelEvent(QWheelEvent* event)
     const int step = wheelNotch / wheelLines;
     const QPoint lines(m_wheelRest.x() / step, m_wheelRest.y() / step);
     m_wheelRest -= lines * step;
+    if (lines.y() != 0)
+        windowFollowsView();
     std::size_t top = m_topLine;
     double scrollX = m_scrollX;
     if (lines.y() != 0) {
@@ -507,10 +509,8 @@ void TMemo::relayout(const std::optional<QFont>& font)
     m_layout.setFocus(m_core.selection().caret());
     m_layout.setViewUnits(viewUnits(font.value_or(m_layout.font())));
     keepFirstShown([this, &font] {
-        if (font)
-            m_layout.setFont(*font);
         m_layout.setViewWidth(lineRoom());
-        m_layout.setWrapWidth(wrapWidth());
+        m_layout.setLook(font.value_or(m_layout.font()), wrapWidth());
     });
 }
 
@@ -533,6 +533,15 @@ void TMemo::keepFirstShown(const std::function<void()>& change)
         m_scrollX = 0;
     scrollTo(m_topLine, m_scrollX);
     update();
+}
+
+void TMemo::windowFollowsView()
+{
+    const qsizetype first = m_layout.lineStart(m_topLine);
+    if (m_layout.holds(first))
+        return;
+    m_layout.setFocus(first);
+    keepFirstShown([this] { m_layout.moveWindow(); });
 }
 
 void TMemo::reanchor(const std::function<void()>& change)

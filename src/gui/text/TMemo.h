@@ -116,6 +116,9 @@ private:
     std::size_t topLineShowing(double bottom) const;
     void relayout(const std::optional<QFont>& font);
     // Runs a change that renumbers the lines and keeps the first character shown the first.
+    // While a large text is laid out, lays out the lines around the first one shown when it
+    // nears the edge of those laid out, so that the wheel can scroll on.
+    void windowFollowsView();
     void keepFirstShown(const std::function<void()>& change);
     // The same for the whole layout taking over from a window, following the caret if shown.
     void reanchor(const std::function<void()>& change);

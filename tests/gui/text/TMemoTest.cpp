@@ -94,6 +94,7 @@ private slots:
     void keyboardSelectionOffersPrimarySelection();
     void tripleClickSelectsTheParagraph();
     void smallWheelStepsAddUp();
+    void wheelScrollsOnWhileLaidOut();
     void longLineMeasuresAsOneLine();
     void lineSeparatorShowsTheTextAfterIt();
     void rightToLeftParagraphReadsFromTheRight_data();
@@ -750,6 +751,25 @@ void TMemoTest::smallWheelStepsAddUp()
     QCOMPARE(topAfter(QList<int>(8, -15)), oneNotch);
     QCOMPARE(topAfter(QList<int>(4, -15)), 7);
     QCOMPARE(topAfter({-120, 60, 60}), 0);
+}
+
+// While a large text is laid out in the background, the lines around the view are laid out as
+// the wheel takes it past them.
+void TMemoTest::wheelScrollsOnWhileLaidOut()
+{
+    Window window;
+    const QByteArray line("Labas rytas pasauli, tai eilute\n");
+    window.memo->setText(line.repeated(6000).toStdString());
+    QVERIFY(!window.memo->layoutComplete());
+    const QPointF at(20, 20);
+    for (int notch = 0; notch < 1000; ++notch) {
+        QWheelEvent event(at, window.memo->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(window.memo, &event);
+    }
+    QVERIFY(!window.memo->layoutComplete());
+    const QPoint topLeft = window.memo->contentsRect().topLeft() + QPoint(4, 4);
+    QCOMPARE(window.memo->characterAt(topLeft), 3 * 1000 * line.size());
 }
 
 void TMemoTest::longLineMeasuresAsOneLine()
