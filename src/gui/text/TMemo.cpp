@@ -3,8 +3,6 @@
 
 #include "TMemo.h"
 
-#include "ShapedText.h"
-#include "TextBoundaries.h"
 #include "TextContextMenu.h"
 #include "TextConversion.h"
 #include "TextIndex.h"
@@ -14,26 +12,17 @@
 #include <QAccessible>
 #include <QContextMenuEvent>
 #include <QFontDatabase>
-#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
 
 #include <algorithm>
-#include <cmath>
+#include <optional>
 
 namespace gui {
 
 namespace {
-
-constexpr int horizontalMargin = 2;
-constexpr int verticalMargin = 1;
-constexpr int caretWidth = 2;
-constexpr int wheelLines = 3;
-// One notch of a mouse wheel, in eighths of a degree.
-constexpr int wheelNotch = 120;
-const QColor textColour(0, 255, 0);
 
 // The display's reading of utf8 (see typing::utf8ToUtf16), written back as UTF-8: what it
 // keeps, without a UTF-16 copy of a text of megabytes on the way.
@@ -124,11 +113,7 @@ void TMemo::appendText(std::string_view utf8)
         // Every line the append laid out again, whole (shaping may change any glyph of the last
         // piece, and glyphs reach past their boxes), down to where the text ended before or
         // ends now: lines that change height move the ones after them.
-        const QRect first = lineRect(std::max(change.firstLine, m_topLine));
-        const double bottom = std::max(oldHeight, m_layout.height()) - viewTop();
-        if (!first.isEmpty())
-            update(first.united(
-                QRect(first.left(), textArea().top() + static_cast<int>(std::ceil(bottom)), 1, 1)));
+        m_view.repaintFrom(change.firstLine, oldHeight);
     }
     if (QAccessible::isActive()) {
         QAccessibleTextInsertEvent event(this, toInt(oldEnd), QString::fromStdString(read));
@@ -168,11 +153,9 @@ void TMemo::clearLines()
 
 void TMemo::setWordWrap(bool wrap)
 {
-    if (wrap == m_wordWrap)
+    if (wrap == m_view.wordWrap())
         return;
-    m_wordWrap = wrap;
-    m_scrollX = 0;
-    relayout(std::nullopt);
+    m_view.setWordWrap(wrap, m_core.selection().caret());
     const qsizetype pos = std::min<qsizetype>(m_assignedSelStart, m_layout.size());
     setSelection(pos, pos);
 }
@@ -209,35 +192,13 @@ QString TMemo::textRange(std::int64_t start, std::int64_t end) const
 
 QRect TMemo::characterRect(std::int64_t index) const
 {
-    const auto pos = static_cast<std::size_t>(std::clamp<std::int64_t>(index, 0, length()));
-    const std::size_t line = m_layout.lineOf(static_cast<qsizetype>(pos));
-    double left = m_layout.xOf(line, static_cast<qsizetype>(pos));
-    double right = left + 1;
-    if (static_cast<qsizetype>(pos) < m_layout.lineEnd(line)) {
-        const qsizetype end = TextBoundaries(m_layout.text())
-                                  .next(QTextBoundaryFinder::Grapheme, static_cast<qsizetype>(pos));
-        const auto spans = m_layout.spans(static_cast<qsizetype>(pos), end);
-        if (!spans.empty()) {
-            left = spans.front().first;
-            right = spans.back().second;
-        }
-    }
-    const QRect area = textArea();
-    return QRect(area.left() + static_cast<int>(std::floor(left - m_scrollX)),
-                 area.top() + static_cast<int>(std::lround(m_layout.lineTop(line) - viewTop())),
-                 std::max(1, static_cast<int>(std::ceil(right - left))), m_layout.heightOf(line));
+    return m_view.characterRect(
+        static_cast<std::size_t>(std::clamp<std::int64_t>(index, 0, length())));
 }
 
 std::int64_t TMemo::characterAt(const QPoint& point) const
 {
-    const QRect area = textArea();
-    const int dy = point.y() - area.top();
-    const double y = viewTop() + dy;
-    if (dy < 0 || point.x() < area.left() || y >= m_layout.height())
-        return -1;
-    const std::size_t line = m_layout.lineAtY(y);
-    const auto pos = m_layout.characterAt(line, point.x() - area.left() + m_scrollX);
-    return pos ? static_cast<std::int64_t>(*pos) : -1;
+    return m_view.characterAt(point);
 }
 
 std::pair<std::int64_t, std::int64_t> TMemo::lineAt(std::int64_t index) const
@@ -251,15 +212,16 @@ void TMemo::scrollToRange(std::int64_t start, std::int64_t end)
     const auto clamp = [this](std::int64_t index) {
         return static_cast<std::size_t>(std::clamp<std::int64_t>(index, 0, length()));
     };
-    ensureVisible(clamp(end));
-    ensureVisible(clamp(start));
+    m_view.ensureVisible(clamp(end));
+    m_view.ensureVisible(clamp(start));
 }
 
 QSize TMemo::sizeHint() const
 {
     const int lineHeight = m_layout.lineHeight();
-    return QSize(fontMetrics().averageCharWidth() * 40 + 2 * (frameWidth() + horizontalMargin),
-                 lineHeight * 8 + 2 * (frameWidth() + verticalMargin));
+    return QSize(fontMetrics().averageCharWidth() * 40
+                     + 2 * (frameWidth() + MemoView::horizontalMargin),
+                 lineHeight * 8 + 2 * (frameWidth() + MemoView::verticalMargin));
 }
 
 bool TMemo::event(QEvent* event)
@@ -287,47 +249,7 @@ void TMemo::paintEvent(QPaintEvent* event)
     // Qt's palettes have no window-frame colour (their Shadow is a mid grey in Fusion), so the
     // panel takes black, the frame colour of the classic desktop themes.
     painter.fillRect(dirty, QColor(Qt::black));
-    painter.setPen(textColour);
-
-    const QRect area = textArea();
-    const double top = viewTop();
-    std::size_t painted = 0;
-    for (std::size_t line = std::max(m_topLine, m_layout.lineAtY(top + dirty.top() - area.top()));
-         line < m_layout.lineCount() && m_layout.lineTop(line) - top <= dirty.bottom() - area.top();
-         ++line)
-        painted += paintLine(painter, line, dirty);
-    // A wide view shows many pieces; they are kept for the next repaint.
-    m_layout.keepShapes(2 * painted);
-    painter.setClipping(false);
-    if (hasFocus() && m_core.blink().isOn())
-        painter.fillRect(caretRect() & dirty, textColour);
-}
-
-std::size_t TMemo::paintLine(QPainter& painter, std::size_t line, const QRect& dirty) const
-{
-    // Each line keeps to its own row, so that what a repaint of one line leaves is what a
-    // repaint of all of them leaves, whatever marks reach above or below.
-    const QRect row = lineRect(line) & dirty;
-    if (row.isEmpty())
-        return 0;
-    painter.setClipRect(row);
-    const QRect area = textArea();
-    const int lineHeight = m_layout.lineHeight();
-    const double originX = area.left() - m_scrollX;
-    // Glyphs reach past their pieces; pieces this near the dirty part are drawn too.
-    const double fromX = row.left() - originX - lineHeight;
-    const double toX = row.right() + 1 - originX + lineHeight;
-    const qsizetype selFrom = m_core.selection().start();
-    const qsizetype selTo = m_core.selection().end();
-    const QColor background = palette().color(QPalette::Highlight);
-    const QColor selected = palette().color(QPalette::HighlightedText);
-    const double baseline =
-        area.top() + m_layout.lineTop(line) - viewTop() + m_layout.ascentOf(line);
-    const std::vector<DisplayLayout::Piece> pieces = m_layout.piecesIn(line, fromX, toX);
-    for (const DisplayLayout::Piece& piece : pieces)
-        piece.shaped->draw(painter, originX + piece.x, baseline, selFrom - piece.start,
-                           selTo - piece.start, background, selected);
-    return pieces.size();
+    m_view.paint(painter, dirty, m_core.selection(), hasFocus() && m_core.blink().isOn());
 }
 
 void TMemo::keyPressEvent(QKeyEvent* event)
@@ -344,15 +266,14 @@ void TMemo::keyPressEvent(QKeyEvent* event)
     }
     // A page key scrolls the view by a page, and the caret keeps its place in it.
     if (const auto* move = std::get_if<MoveCommand>(&*command)) {
-        const int rows = move->motion == Motion::NextPage       ? visibleLines()
-                         : move->motion == Motion::PreviousPage ? -visibleLines()
+        const int rows = move->motion == Motion::NextPage       ? m_view.visibleLines()
+                         : move->motion == Motion::PreviousPage ? -m_view.visibleLines()
                                                                 : 0;
-        const auto top = static_cast<std::ptrdiff_t>(m_topLine) + rows;
         if (rows != 0)
-            scrollTo(static_cast<std::size_t>(std::max<std::ptrdiff_t>(0, top)), m_scrollX);
+            m_view.scrollBy(rows, 0);
     }
     m_core.perform(*command);
-    ensureVisible(static_cast<std::size_t>(m_core.selection().caret()));
+    ensureCaretVisible();
     event->accept();
 }
 
@@ -371,7 +292,7 @@ void TMemo::mouseMoveEvent(QMouseEvent* event)
         QFrame::mouseMoveEvent(event);
         return;
     }
-    m_core.dragTo(event->position(), static_cast<qsizetype>(hitTest(event->position())));
+    m_core.dragTo(event->position(), static_cast<qsizetype>(m_view.hitTest(event->position())));
     event->accept();
 }
 
@@ -381,7 +302,7 @@ void TMemo::mouseReleaseEvent(QMouseEvent* event)
         QFrame::mouseReleaseEvent(event);
         return;
     }
-    m_core.release(static_cast<qsizetype>(hitTest(event->position())));
+    m_core.release(static_cast<qsizetype>(m_view.hitTest(event->position())));
     event->accept();
 }
 
@@ -398,28 +319,13 @@ void TMemo::mouseDoubleClickEvent(QMouseEvent* event)
 void TMemo::pressed(const QMouseEvent* event)
 {
     const QPointF at = event->position();
-    m_core.press(event, static_cast<qsizetype>(hitTest(at)), characterAt(at.toPoint()));
-    ensureVisible(static_cast<std::size_t>(m_core.selection().caret()));
+    m_core.press(event, static_cast<qsizetype>(m_view.hitTest(at)), characterAt(at.toPoint()));
+    ensureCaretVisible();
 }
 
 void TMemo::wheelEvent(QWheelEvent* event)
 {
-    // Touchpads send a notch in small steps; they add up until they make a line.
-    m_wheelRest += event->angleDelta();
-    const int step = wheelNotch / wheelLines;
-    const QPoint lines(m_wheelRest.x() / step, m_wheelRest.y() / step);
-    m_wheelRest -= lines * step;
-    if (lines.y() != 0)
-        windowFollowsView();
-    std::size_t top = m_topLine;
-    double scrollX = m_scrollX;
-    if (lines.y() != 0) {
-        top = static_cast<std::size_t>(
-            std::max<std::ptrdiff_t>(0, static_cast<std::ptrdiff_t>(top) - lines.y()));
-    }
-    if (lines.x() != 0 && !m_wordWrap)
-        scrollX -= lines.x() * m_layout.lineHeight();
-    scrollTo(top, scrollX);
+    m_view.turnWheel(event->angleDelta());
     event->accept();
 }
 
@@ -450,7 +356,7 @@ void TMemo::focusOutEvent(QFocusEvent* event)
 void TMemo::resizeEvent(QResizeEvent* event)
 {
     QFrame::resizeEvent(event);
-    relayout(std::nullopt);
+    m_view.relayout(std::nullopt, m_core.selection().caret());
 }
 
 void TMemo::changeEvent(QEvent* event)
@@ -458,7 +364,7 @@ void TMemo::changeEvent(QEvent* event)
     QFrame::changeEvent(event);
     switch (event->type()) {
     case QEvent::FontChange:
-        relayout(font());
+        m_view.relayout(font(), m_core.selection().caret());
         updateGeometry();
         break;
     case QEvent::PaletteChange:
@@ -481,106 +387,12 @@ void TMemo::timerEvent(QTimerEvent* event)
     update(caretRect());
 }
 
-QRect TMemo::textArea() const
-{
-    return contentsRect().adjusted(horizontalMargin, verticalMargin, -horizontalMargin,
-                                   -verticalMargin);
-}
-
-std::optional<double> TMemo::wrapWidth() const
-{
-    if (!m_wordWrap)
-        return std::nullopt;
-    return lineRoom();
-}
-
-double TMemo::lineRoom() const
-{
-    return std::max(1, textArea().width() - caretWidth);
-}
-
-double TMemo::viewTop() const
-{
-    return m_layout.lineTop(m_topLine);
-}
-
-void TMemo::relayout(const std::optional<QFont>& font)
-{
-    m_layout.setFocus(m_core.selection().caret());
-    m_layout.setViewUnits(viewUnits(font.value_or(m_layout.font())));
-    keepFirstShown([this, &font] {
-        m_layout.setViewWidth(lineRoom());
-        m_layout.setLook(font.value_or(m_layout.font()), wrapWidth());
-    });
-}
-
-qsizetype TMemo::viewUnits(const QFont& font) const
-{
-    // Rows by columns of letters of average width, a row and a column more for those cut.
-    const QFontMetricsF metrics(font);
-    const QRect area = textArea();
-    const double rows = std::ceil(area.height() / std::max(1.0, metrics.height())) + 1;
-    const double columns = std::ceil(area.width() / std::max(1.0, metrics.averageCharWidth())) + 1;
-    return static_cast<qsizetype>(rows * columns);
-}
-
-void TMemo::keepFirstShown(const std::function<void()>& change)
-{
-    const qsizetype firstShown = m_layout.lineStart(std::min(m_topLine, m_layout.lineCount() - 1));
-    change();
-    m_topLine = m_layout.lineOf(firstShown);
-    if (m_wordWrap)
-        m_scrollX = 0;
-    scrollTo(m_topLine, m_scrollX);
-    update();
-}
-
-void TMemo::windowFollowsView()
-{
-    const qsizetype first = m_layout.lineStart(m_topLine);
-    if (m_layout.holds(first))
-        return;
-    m_layout.setFocus(first);
-    keepFirstShown([this] { m_layout.moveWindow(); });
-}
-
 void TMemo::reanchor(const std::function<void()>& change)
 {
     const bool caretShown = !caretRect().isEmpty();
-    keepFirstShown(change);
+    m_view.keepFirstShown(change);
     if (caretShown)
-        ensureVisible(static_cast<std::size_t>(m_core.selection().caret()));
-}
-
-int TMemo::visibleLines() const
-{
-    // Whole lines from the top, and below the text, as many as the display's font would fit.
-    const double bottom = viewTop() + textArea().height();
-    const std::size_t below = m_layout.lineAtY(bottom);
-    const double used = m_layout.lineTop(below) + m_layout.heightOf(below);
-    auto lines = static_cast<std::ptrdiff_t>(below - m_topLine) + 1;
-    if (used > bottom)
-        --lines;
-    else
-        lines += static_cast<std::ptrdiff_t>((bottom - used) / m_layout.lineHeight());
-    return static_cast<int>(std::clamp<std::ptrdiff_t>(lines, 1, INT_MAX));
-}
-
-std::size_t TMemo::topLineShowing(double bottom) const
-{
-    const double top = bottom - textArea().height();
-    if (top <= 0)
-        return 0;
-    const std::size_t line = m_layout.lineAtY(top);
-    return m_layout.lineTop(line) < top ? std::min(line + 1, m_layout.lineCount() - 1) : line;
-}
-
-std::size_t TMemo::hitTest(QPointF point) const
-{
-    const QRect area = textArea();
-    const std::size_t line = m_layout.lineAtY(viewTop() + point.y() - area.top());
-    const qsizetype pos = m_layout.positionAt(line, point.x() - area.left() + m_scrollX);
-    return static_cast<std::size_t>(std::min(pos, m_layout.caretEnd(line)));
+        ensureCaretVisible();
 }
 
 void TMemo::setSelection(qsizetype anchor, qsizetype caret)
@@ -588,7 +400,7 @@ void TMemo::setSelection(qsizetype anchor, qsizetype caret)
     // Unchanged, the caret is still brought into view.
     if (m_core.select(anchor, caret))
         return;
-    ensureVisible(static_cast<std::size_t>(caret));
+    m_view.ensureVisible(static_cast<std::size_t>(caret));
     update(caretRect());
 }
 
@@ -596,102 +408,30 @@ void TMemo::selectionChanged(const TextSelection& before)
 {
     const TextSelection& now = m_core.selection();
     if (!before.isEmpty() || !now.isEmpty()) {
-        updateSelection(static_cast<std::size_t>(std::min(before.start(), now.start())),
-                        static_cast<std::size_t>(std::max(before.end(), now.end())));
+        m_view.repaintRange(static_cast<std::size_t>(std::min(before.start(), now.start())),
+                            static_cast<std::size_t>(std::max(before.end(), now.end())));
     }
     // The caret's old place, on its line.
-    update(lineRect(m_layout.lineOf(before.caret())));
-    ensureVisible(static_cast<std::size_t>(now.caret()));
+    update(m_view.lineRect(m_layout.lineOf(before.caret())));
+    ensureCaretVisible();
     update(caretRect());
 }
 
-void TMemo::ensureVisible(std::size_t pos)
+void TMemo::ensureCaretVisible()
 {
-    if (!m_layout.holds(static_cast<qsizetype>(pos))) {
-        m_layout.setFocus(static_cast<qsizetype>(pos));
-        keepFirstShown([this] { m_layout.moveWindow(); });
-    }
-    const std::size_t line = m_layout.lineOf(static_cast<qsizetype>(pos));
-    const double bottom = m_layout.lineTop(line) + m_layout.heightOf(line);
-    std::size_t top = m_topLine;
-    if (line < top)
-        top = line;
-    else if (bottom > viewTop() + textArea().height())
-        top = std::min(line, topLineShowing(bottom));
-    double scrollX = m_scrollX;
-    if (!m_wordWrap) {
-        // Sideways the view jumps by a quarter of its width, so that typing at the right edge
-        // scrolls once every few characters rather than at every one.
-        const double x = m_layout.xOf(line, static_cast<qsizetype>(pos));
-        const double width = textArea().width();
-        if (x < scrollX)
-            scrollX = std::max(0.0, x - width / 4);
-        else if (x + caretWidth > scrollX + width)
-            scrollX = x + caretWidth - width * 3 / 4;
-    }
-    scrollTo(top, scrollX);
-}
-
-bool TMemo::scrollTo(std::size_t topLine, double scrollX)
-{
-    topLine = std::min(topLine, topLineShowing(m_layout.height()));
-    const double width = textArea().width();
-    const double maxScrollX =
-        m_wordWrap ? 0 : std::max(0.0, m_layout.widest() + caretWidth - width * 3 / 4);
-    scrollX = std::clamp(scrollX, 0.0, maxScrollX);
-    if (topLine == m_topLine && scrollX == m_scrollX)
-        return false;
-    m_topLine = topLine;
-    m_scrollX = scrollX;
-    update();
-    return true;
+    m_view.ensureVisible(static_cast<std::size_t>(m_core.selection().caret()));
 }
 
 void TMemo::backToStart()
 {
     m_core.reset();
     m_caretLayout.forget();
-    m_topLine = 0;
-    m_scrollX = 0;
-    update();
-}
-
-QRect TMemo::lineRect(std::size_t line) const
-{
-    const QRect area = textArea();
-    if (line < m_topLine)
-        return {};
-    const double y = m_layout.lineTop(line) - viewTop();
-    if (y > area.height())
-        return {};
-    return QRect(contentsRect().left(), area.top() + static_cast<int>(std::lround(y)),
-                 contentsRect().width(), m_layout.heightOf(line))
-           & contentsRect();
+    m_view.reset();
 }
 
 QRect TMemo::caretRect() const
 {
-    const qsizetype caret = m_core.selection().caret();
-    const std::size_t line = m_layout.lineOf(caret);
-    const QRect row = lineRect(line);
-    if (row.isEmpty())
-        return {};
-    const QRect area = textArea();
-    double x = m_layout.xOf(line, caret) - m_scrollX;
-    // A wrapped line may end in spaces past the edge; the caret stays at the edge then.
-    if (m_wordWrap)
-        x = std::clamp(x, 0.0, static_cast<double>(area.width() - caretWidth / 2));
-    const int left = area.left() + static_cast<int>(std::lround(x)) - caretWidth / 2;
-    return QRect(left, row.top(), caretWidth, row.height()) & contentsRect();
-}
-
-void TMemo::updateSelection(std::size_t from, std::size_t to)
-{
-    const std::size_t first = std::max(m_layout.lineOf(static_cast<qsizetype>(from)), m_topLine);
-    const std::size_t last = std::min(m_layout.lineOf(static_cast<qsizetype>(to)),
-                                      m_topLine + static_cast<std::size_t>(visibleLines()));
-    for (std::size_t line = first; line <= last; ++line)
-        update(lineRect(line));
+    return m_view.caretRect(m_core.selection().caret());
 }
 
 void TMemo::notifyTextReplaced(const QString& oldText)

@@ -5,16 +5,15 @@
 
 #include "DisplayLayout.h"
 #include "MemoCaretLayout.h"
+#include "MemoView.h"
 #include "TextInteraction.h"
 
 #include <QFrame>
 #include <QPoint>
 #include <QString>
 
-#include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -29,7 +28,7 @@ namespace gui {
 // repainting costs the same whatever the length already shown, and every script is drawn as
 // Qt draws it. Caret, selection and hit tests land on grapheme clusters. A large text laid out
 // anew (set, wrapped, another font or width) shows at once and is laid out whole in the
-// background (DisplayLayout).
+// background (DisplayLayout). Which lines show, and where, is MemoView's to keep.
 class TMemo : public QFrame {
     Q_OBJECT
     Q_PROPERTY(bool wordWrap READ wordWrap WRITE setWordWrap)
@@ -54,7 +53,7 @@ public:
     std::int64_t selStart() const;
     void clearLines();
 
-    bool wordWrap() const { return m_wordWrap; }
+    bool wordWrap() const { return m_view.wordWrap(); }
     // Keeps the text as it is and puts the caret back where setSelStart last put it.
     void setWordWrap(bool wrap);
 
@@ -104,47 +103,23 @@ protected:
     void timerEvent(QTimerEvent* event) override;
 
 private:
-    QRect textArea() const;
-    std::optional<double> wrapWidth() const;
-    // The width a line has to stand in, wrapped or not.
-    double lineRoom() const;
-    // About how many units the view shows at once in this font.
-    qsizetype viewUnits(const QFont& font) const;
-    // The top line's y in the layout.
-    double viewTop() const;
-    // The first top line that shows everything down to bottom (a y in the layout).
-    std::size_t topLineShowing(double bottom) const;
-    void relayout(const std::optional<QFont>& font);
-    // Runs a change that renumbers the lines and keeps the first character shown the first.
-    // While a large text is laid out, lays out the lines around the first one shown when it
-    // nears the edge of those laid out, so that the wheel can scroll on.
-    void windowFollowsView();
-    void keepFirstShown(const std::function<void()>& change);
-    // The same for the whole layout taking over from a window, following the caret if shown.
+    // Runs a change that renumbers the lines (the whole layout taking over from a window) and
+    // keeps the first character shown the first, following the caret if shown.
     void reanchor(const std::function<void()>& change);
-    int visibleLines() const;
-    std::size_t hitTest(QPointF point) const;
-
     void setSelection(qsizetype anchor, qsizetype caret);
     // Repaints what the selection and the caret covered and cover now, and follows the caret.
     void selectionChanged(const TextSelection& before);
     // A left press or double click, counted into single, double and triple clicks.
     void pressed(const QMouseEvent* event);
-    void ensureVisible(std::size_t pos);
-    bool scrollTo(std::size_t topLine, double scrollX);
+    void ensureCaretVisible();
     // For a text replaced as a whole: nothing selected, caret and view at its start.
     void backToStart();
-
-    QRect lineRect(std::size_t line) const;
     QRect caretRect() const;
-    void updateSelection(std::size_t from, std::size_t to);
-    // Returns how many pieces it drew.
-    std::size_t paintLine(QPainter& painter, std::size_t line, const QRect& dirty) const;
-
     void notifyTextReplaced(const QString& oldText);
 
     DisplayLayout m_layout;
-    MemoCaretLayout m_caretLayout{m_layout, [this] { return visibleLines(); }};
+    MemoView m_view{*this, m_layout};
+    MemoCaretLayout m_caretLayout{m_layout, [this] { return m_view.visibleLines(); }};
     TextInteraction m_core{this, m_caretLayout, m_layout, TextKeyMap::viewing,
                            TextInteraction::Hooks{
                                [this](const TextSelection& before) { selectionChanged(before); },
@@ -152,14 +127,9 @@ private:
                                // The display's selection is never dragged out.
                                {},
                            }};
-    bool m_wordWrap = false;
     // What setSelStart was last given, clamped at 0 but not at the end: a later wrap change
     // puts the caret back there.
     std::int64_t m_assignedSelStart = 0;
-    std::size_t m_topLine = 0;
-    double m_scrollX = 0;
-    // Wheel turns not yet worth a line, in eighths of a degree.
-    QPoint m_wheelRest;
 };
 
 } // namespace gui
