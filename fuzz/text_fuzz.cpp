@@ -98,7 +98,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     if (shown != reference(data, size))
         std::abort();
-    if (typing::utf8ToUtf16(typing::utf16ToUtf8(shown)) != shown)
+    const std::string read = typing::utf16ToUtf8(shown);
+    if (typing::utf8ToUtf16(read) != shown)
+        std::abort();
+    // The shortcuts the display takes on its way in read the same.
+    if (typing::utf8AsRead(text) != read || typing::readsAsWritten(text) != (read == text))
         std::abort();
     return 0;
 }

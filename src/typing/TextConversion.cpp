@@ -88,6 +88,35 @@ void appendCodePoint(std::string& out, char32_t c)
     out.append(buffer, writeCodePoint(buffer, c));
 }
 
+std::string utf8AsRead(std::string_view utf8)
+{
+    std::string read;
+    read.reserve(utf8.size());
+    Utf8Decoder decoder;
+    for (const char byte : utf8)
+        decoder.feed(static_cast<std::uint8_t>(byte),
+                     [&read](char32_t c) { appendCodePoint(read, c); });
+    return read;
+}
+
+bool readsAsWritten(std::string_view utf8)
+{
+    // Between characters an ASCII byte reads as itself; a sequence is read as written unless the
+    // decoder puts a '?' for it, and what it puts under 0x80 otherwise is ASCII that broke a
+    // sequence.
+    Utf8Decoder decoder;
+    bool same = true;
+    for (const char byte : utf8) {
+        const auto value = static_cast<std::uint8_t>(byte);
+        if (!decoder.pending() && value < 0x80)
+            continue;
+        decoder.feed(value, [&same](char32_t c) { same = same && c >= 0x80; });
+        if (!same)
+            return false;
+    }
+    return !decoder.pending();
+}
+
 std::string utf16ToUtf8(std::u16string_view utf16)
 {
     // Sized first and written in place: a long text costs one allocation and no regrowth.

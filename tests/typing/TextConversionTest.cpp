@@ -27,6 +27,13 @@ TEST_P(DisplayReading, ConvertsUtf8AsTheDisplayDoes)
     EXPECT_EQ(typing::utf8ToUtf16(GetParam().utf8), GetParam().utf16);
 }
 
+TEST_P(DisplayReading, KeepsTheReadingAsUtf8)
+{
+    const std::string read = typing::utf16ToUtf8(GetParam().utf16);
+    EXPECT_EQ(typing::utf8AsRead(GetParam().utf8), read);
+    EXPECT_EQ(typing::readsAsWritten(GetParam().utf8), read == GetParam().utf8);
+}
+
 const Case cases[] = {
     {"Ascii", "Bandymas", u"Bandymas"},
     {"Empty", "", u""},

@@ -7,7 +7,6 @@
 #include "TextConversion.h"
 #include "TextIndex.h"
 #include "TMemoAccessible.h"
-#include "Utf8Decoder.h"
 
 #include <QAccessible>
 #include <QContextMenuEvent>
@@ -21,43 +20,6 @@
 #include <optional>
 
 namespace gui {
-
-namespace {
-
-// The display's reading of utf8 (see typing::utf8ToUtf16), written back as UTF-8: what it
-// keeps, without a UTF-16 copy of a text of megabytes on the way.
-std::string readAsShown(std::string_view utf8)
-{
-    std::string read;
-    read.reserve(utf8.size());
-    typing::Utf8Decoder decoder;
-    for (const char byte : utf8) {
-        decoder.feed(static_cast<std::uint8_t>(byte),
-                     [&read](char32_t c) { typing::appendCodePoint(read, c); });
-    }
-    return read;
-}
-
-// Whether the display reads utf8 as it is written (well-formed, nothing cut off at the end),
-// found without a copy. Between characters an ASCII byte reads as itself; a sequence is read as
-// written unless the decoder puts a '?' for it, and what it puts under 0x80 otherwise is ASCII
-// that broke a sequence.
-bool readsAsWritten(std::string_view utf8)
-{
-    typing::Utf8Decoder decoder;
-    bool same = true;
-    for (const char byte : utf8) {
-        const auto value = static_cast<std::uint8_t>(byte);
-        if (!decoder.pending() && value < 0x80)
-            continue;
-        decoder.feed(value, [&same](char32_t c) { same = same && c >= 0x80; });
-        if (!same)
-            return false;
-    }
-    return !decoder.pending();
-}
-
-} // namespace
 
 TMemo::TMemo(QWidget* parent)
     : QFrame(parent)
@@ -84,8 +46,8 @@ void TMemo::setText(std::string_view utf8)
 {
     std::string rewritten;
     std::string_view read = utf8;
-    if (!readsAsWritten(utf8)) {
-        rewritten = readAsShown(utf8);
+    if (!typing::readsAsWritten(utf8)) {
+        rewritten = typing::utf8AsRead(utf8);
         read = rewritten;
     }
     const auto [sameUnits, sameBytes] = m_layout.text().commonPrefix(read);
@@ -101,7 +63,7 @@ void TMemo::setText(std::string_view utf8)
 
 void TMemo::appendText(std::string_view utf8)
 {
-    const std::string read = readAsShown(utf8);
+    const std::string read = typing::utf8AsRead(utf8);
     if (read.empty())
         return;
     const auto oldEnd = static_cast<std::size_t>(m_layout.size());
