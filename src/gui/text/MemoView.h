@@ -63,8 +63,7 @@ public:
     // Shows the text from its start.
     void reset();
 
-    // Repaints the lines from line down to the lower of oldHeight and the text's end now:
-    // lines that change height move the ones after them.
+    // Repaints the lines in view from line down to the lower of oldHeight and the text's end.
     void repaintFrom(std::size_t line, double oldHeight);
     // Repaints the lines in view that hold any of [from, to].
     void repaintRange(std::size_t from, std::size_t to);
