@@ -25,6 +25,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <limits>
@@ -37,6 +38,47 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using bench::repaintDirty;
 using bench::residentKiB;
+
+// Times every event the program's thread handles, outermost only, so that a run's lost ticks
+// can be told apart: those the program caused by holding the thread, and those the machine
+// caused by waking it late.
+class TimedApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        if (m_depth > 0)
+            return QApplication::notify(receiver, event);
+        ++m_depth;
+        const auto start = Clock::now();
+        const bool handled = QApplication::notify(receiver, event);
+        const std::chrono::duration<double, std::milli> spent = Clock::now() - start;
+        --m_depth;
+        m_longest = std::max(m_longest, spent.count());
+        if (spent.count() > 1.0)
+            ++m_overOneMs;
+        return handled;
+    }
+
+    void restart()
+    {
+        m_longest = 0;
+        m_overOneMs = 0;
+    }
+    double longest() const { return m_longest; }
+    int overOneMs() const { return m_overOneMs; }
+
+private:
+    int m_depth = 0;
+    double m_longest = 0;
+    int m_overOneMs = 0;
+};
+
+TimedApplication* timed()
+{
+    return static_cast<TimedApplication*>(QCoreApplication::instance());
+}
 
 // Words and spaces, no line break. The Arabic words join and carry vowel marks.
 struct Script {
@@ -150,6 +192,7 @@ void runAtOneMillisecond(Window& w)
     setField(w.form, "Edit2", QStringLiteral("1"));
     const auto started = Clock::now();
     w.form.findChild<QPushButton*>(QStringLiteral("Pradeti"))->click();
+    timed()->restart();
 
     // A precise timer ends the measurement: a coarse one may come 5 % late.
     QEventLoop loop;
@@ -171,6 +214,8 @@ void runAtOneMillisecond(Window& w)
     const std::chrono::duration<double, std::milli> latency = handled - clicked;
     std::printf("run at 1 ms on a 100 KB text: %.0f ticks/s (%.1f %% of the requested rate)\n",
                 rate, rate / 10.0);
+    std::printf("  meanwhile the longest event took %.2f ms, and %d took over 1 ms\n",
+                timed()->longest(), timed()->overOneMs());
     std::printf("click on Stop during it handled after %.2f ms; timer armed after: %s\n",
                 latency.count(), w.form.Timer1().armed() ? "yes" : "no");
 }
@@ -190,6 +235,7 @@ void runAtOneMillisecondWhileLaidOut(Window& w)
     const auto started = Clock::now();
     w.form.findChild<QPushButton*>(QStringLiteral("Pradeti"))->click();
     const std::chrono::duration<double, std::milli> startMs = Clock::now() - started;
+    timed()->restart();
 
     // Until half a second past the layout's end, three seconds at least, thirty at most.
     QEventLoop loop;
@@ -218,6 +264,8 @@ void runAtOneMillisecondWhileLaidOut(Window& w)
                     std::chrono::duration<double, std::milli>(*laidOut - started).count());
     else
         std::printf("more than the run\n");
+    std::printf("  meanwhile the longest event took %.2f ms, and %d took over 1 ms\n",
+                timed()->longest(), timed()->overOneMs());
 }
 
 void memoryWithTenMegabytesTyped(Window& w, long idle)
@@ -251,7 +299,7 @@ void memoryWithTenMegabytesTyped(Window& w, long idle)
 int main(int argc, char* argv[])
 {
     bench::preferOffscreen();
-    QApplication qtApplication(argc, argv);
+    TimedApplication qtApplication(argc, argv);
     Window w;
     repaintDirty();
     const long idle = residentKiB();

@@ -2,13 +2,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // The display's background layout appends a text a chunk at a time, cutting after a line feed
-// where it can, else before a word. Whatever the words, scripts, line feeds and chunk size: its
-// lines must be those of a single pass over the same text when unwrapped, and when wrapped in
-// every paragraph that no chunk cuts. (A paragraph cut by chunks wraps as MemoLayout wraps text
-// typed into it, which still parts from a single pass at some widths.)
+// where it can, else before a word. Whatever the words, scripts, line feeds, chunk size and
+// wrap width: its lines must be those of a single pass over the same text.
 #include "LayoutJob.h"
 #include "MemoLayout.h"
-#include "MemoText.h"
 
 #include <QFont>
 #include <QGuiApplication>
@@ -19,7 +16,6 @@
 #include <optional>
 #include <stop_token>
 #include <string>
-#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -82,33 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     gui::MemoLayout fresh(font);
     fresh.setWrapWidth(wrapWidth);
     fresh.append(text);
-    const Lines lines = linesOf(*chunked);
-    const Lines expected = linesOf(fresh);
-    if (!wrapWidth) {
-        if (lines != expected)
-            std::abort();
-        return 0;
-    }
-    // Where the first paragraph that a chunk cuts starts.
-    std::size_t uncut = text.size();
-    for (std::size_t at = 0; at < text.size();) {
-        at = gui::LayoutJob::chunkEnd(text, at, chunk);
-        if (at < text.size() && text[at - 1] != '\n') {
-            const std::size_t lineFeed = text.rfind('\n', at - 1);
-            uncut = lineFeed == std::string::npos ? 0 : lineFeed + 1;
-            break;
-        }
-    }
-    const qsizetype limit = gui::MemoText::unitsIn(std::string_view(text).substr(0, uncut));
-    const auto before = [limit](const Lines& all) {
-        Lines result;
-        for (const auto& line : all) {
-            if (line.first < limit || limit == 0)
-                result.push_back(line);
-        }
-        return limit == 0 ? Lines() : result;
-    };
-    if (before(lines) != before(expected))
+    if (linesOf(*chunked) != linesOf(fresh))
         std::abort();
     return 0;
 }

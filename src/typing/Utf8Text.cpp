@@ -233,6 +233,23 @@ std::string Utf8Text::utf8() const
     return result;
 }
 
+std::string Utf8Text::utf8(std::size_t fromByte, std::size_t toByte) const
+{
+    toByte = std::min(toByte, m_bytes);
+    std::string result;
+    if (fromByte >= toByte)
+        return result;
+    result.reserve(toByte - fromByte);
+    for (std::size_t i = entryOfByte(fromByte); i < m_entries.size() && m_entries[i].bytes < toByte;
+         ++i) {
+        const Entry& entry = m_entries[i];
+        const std::size_t from = std::max(fromByte, entry.bytes) - entry.bytes;
+        const std::size_t to = std::min<std::size_t>(toByte - entry.bytes, entry.block->used);
+        result.append(entry.block->bytes.get() + from, to - from);
+    }
+    return result;
+}
+
 void Utf8Text::readUnits(std::size_t from, std::size_t to, char16_t* out) const
 {
     if (from >= to)

@@ -49,6 +49,8 @@ public:
     // more than the step.
     char byteAt(std::size_t byte) const;
     std::string utf8() const;
+    // The bytes [fromByte, toByte), clamped to the text; they may cut a character.
+    std::string utf8(std::size_t fromByte, std::size_t toByte) const;
     // The units [from, to) written to out, which must have room for them; from and to may fall
     // between the two units of a pair.
     void readUnits(std::size_t from, std::size_t to, char16_t* out) const;

@@ -48,7 +48,7 @@ public:
         // Texts up to this many units are laid out at once.
         qsizetype lazyFrom = 64 * 1024;
         // About how many units the window holds at least; more when the view shows more.
-        qsizetype windowUnits = 4 * 1024;
+        qsizetype windowUnits = 1024;
         // About how many bytes the job appends between two looks at whether to stop.
         std::size_t chunkBytes = 16 * 1024;
         // Past this many bytes typed while a job ran, a further job lays them out before its

@@ -64,7 +64,7 @@ LayoutJob::LayoutJob(typing::Utf8Text text, const QFont& font, std::optional<dou
     , m_thread([this, font = unsharedCopy(font), wrapWidth, chunkBytes, context,
                 finished = std::move(finished)](std::stop_token stop) {
         giveWay();
-        m_result = layOut(m_text.utf8(), font, wrapWidth, chunkBytes, stop);
+        m_result = layOut(m_text, font, wrapWidth, chunkBytes, stop);
         hand(context, finished);
     })
 {
@@ -76,7 +76,7 @@ LayoutJob::LayoutJob(std::unique_ptr<MemoLayout> layout, std::string more, std::
     , m_more(std::move(more))
     , m_thread([this, chunkBytes, context, finished = std::move(finished)](std::stop_token stop) {
         giveWay();
-        if (!appendInChunks(*m_result, m_more, chunkBytes, stop))
+        if (!appendInChunks(*m_result, typing::Utf8Text(m_more), chunkBytes, stop))
             m_result.reset();
         hand(context, finished);
     })
@@ -102,29 +102,39 @@ std::unique_ptr<MemoLayout> LayoutJob::take()
     return std::move(m_result);
 }
 
-std::unique_ptr<MemoLayout> LayoutJob::layOut(std::string_view utf8, const QFont& font,
+std::unique_ptr<MemoLayout> LayoutJob::layOut(const typing::Utf8Text& text, const QFont& font,
                                               std::optional<double> wrapWidth,
-                                              std::size_t chunkBytes, std::stop_token stop)
+                                              std::size_t chunkBytes, const std::stop_token& stop)
 {
     auto layout = std::make_unique<MemoLayout>(font);
     layout->setWrapWidth(wrapWidth);
-    if (!appendInChunks(*layout, utf8, chunkBytes, stop))
+    if (!appendInChunks(*layout, text, chunkBytes, stop))
         return nullptr;
     return layout;
 }
 
-bool LayoutJob::appendInChunks(MemoLayout& layout, std::string_view utf8, std::size_t chunkBytes,
-                               const std::stop_token& stop)
+std::unique_ptr<MemoLayout> LayoutJob::layOut(std::string_view utf8, const QFont& font,
+                                              std::optional<double> wrapWidth,
+                                              std::size_t chunkBytes, const std::stop_token& stop)
 {
-    for (std::size_t at = 0; at < utf8.size();) {
+    return layOut(typing::Utf8Text(utf8), font, wrapWidth, chunkBytes, stop);
+}
+
+bool LayoutJob::appendInChunks(MemoLayout& layout, const typing::Utf8Text& text,
+                               std::size_t chunkBytes, const std::stop_token& stop)
+{
+    // What chunkEnd reads to end a chunk: the chunk, as far again as it looks, and a character.
+    const std::size_t windowBytes = std::max<std::size_t>(1, chunkBytes) + searchBytes + 4;
+    for (std::size_t at = 0; at < text.bytes();) {
         if (stop.stop_requested())
             return false;
-        const std::size_t end = chunkEnd(utf8, at, chunkBytes);
+        const std::string window = text.utf8(at, at + windowBytes);
+        const std::size_t end = chunkEnd(window, 0, chunkBytes);
         // A paragraph that turned right-to-left in this chunk was laid out left to right before
         // it; a single pass would have known its direction from the start.
-        if (layout.append(utf8.substr(at, end - at)).everything)
+        if (layout.append(std::string_view(window).substr(0, end)).everything)
             layout.setFont(QFont(layout.font()));
-        at = end;
+        at += end;
     }
     return true;
 }

@@ -55,12 +55,15 @@ public:
 
     // The same layout built on this thread: utf8 appended a chunk of about chunkBytes at a time,
     // giving the lines that a single pass gives. Null if stopped first.
+    static std::unique_ptr<MemoLayout> layOut(const typing::Utf8Text& text, const QFont& font,
+                                              std::optional<double> wrapWidth,
+                                              std::size_t chunkBytes, const std::stop_token& stop);
     static std::unique_ptr<MemoLayout> layOut(std::string_view utf8, const QFont& font,
                                               std::optional<double> wrapWidth,
-                                              std::size_t chunkBytes, std::stop_token stop);
-    // Appends utf8 to layout so; false if stopped first.
-    static bool appendInChunks(MemoLayout& layout, std::string_view utf8, std::size_t chunkBytes,
-                               const std::stop_token& stop);
+                                              std::size_t chunkBytes, const std::stop_token& stop);
+    // Appends text to layout so, reading it a chunk's worth at a time; false if stopped first.
+    static bool appendInChunks(MemoLayout& layout, const typing::Utf8Text& text,
+                               std::size_t chunkBytes, const std::stop_token& stop);
     // Where a chunk that starts at `from` ends: after a line feed near from + bytes, else after a
     // space that a letter or digit follows, else before a letter or digit, else on a character.
     static std::size_t chunkEnd(std::string_view utf8, std::size_t from, std::size_t bytes);

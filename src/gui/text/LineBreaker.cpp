@@ -228,6 +228,19 @@ LineBreaker::Line LineBreaker::wrapped(qsizetype paragraphStart, qsizetype parag
 LineBreaker::Cut LineBreaker::unwrapped(qsizetype paragraphEnd, qsizetype start,
                                         Qt::LayoutDirection direction) const
 {
+    Cut cut = pieceEnd(paragraphEnd, start, direction);
+    // Qt ends a line at a line separator however wide the line may grow, as it does wrapped.
+    const qsizetype separator = m_source.text(start, cut.end).indexOf(QChar::LineSeparator);
+    if (separator >= 0) {
+        cut.end = start + separator + 1;
+        cut.endsLine = true;
+    }
+    return cut;
+}
+
+LineBreaker::Cut LineBreaker::pieceEnd(qsizetype paragraphEnd, qsizetype start,
+                                       Qt::LayoutDirection direction) const
+{
     const qsizetype size = m_source.size();
     if (paragraphEnd - start <= pieceUnits)
         return {paragraphEnd, paragraphEnd >= size};

@@ -62,11 +62,15 @@ public:
     struct Cut {
         qsizetype end;
         bool sawEnd;
+        // The piece ends in a line separator: the next one starts a line.
+        bool endsLine = false;
     };
     // Where the unwrapped piece starting at start ends.
     Cut unwrapped(qsizetype paragraphEnd, qsizetype start, Qt::LayoutDirection direction) const;
 
 private:
+    // Where the piece would end if no line separator came first.
+    Cut pieceEnd(qsizetype paragraphEnd, qsizetype start, Qt::LayoutDirection direction) const;
     // The last cluster boundary at most `units` after start (the first one past start for one
     // longer cluster); the text must go on past start + units.
     qsizetype clusterCut(qsizetype start, qsizetype units) const;

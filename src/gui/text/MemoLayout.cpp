@@ -458,7 +458,7 @@ qsizetype MemoLayout::layOutSome(qsizetype start, std::size_t paragraph)
     finishPiece(shaped->width(), shaped->ascent(), shaped->descent(),
                 cut.sawEnd || cut.end + MemoShaper::contextUnits >= size);
     if (cut.end < end)
-        startPiece(cut.end, false);
+        startPiece(cut.end, cut.endsLine);
     return cut.end;
 }
 

@@ -64,8 +64,16 @@ void compareWhole(const gui::MemoText& memo, const QString& reference)
 {
     QCOMPARE(memo.size(), reference.size());
     QCOMPARE(memo.text(), reference);
-    QCOMPARE(memo.utf8(), reference.toStdString());
-    QCOMPARE(memo.bytes().bytes(), static_cast<std::size_t>(reference.toUtf8().size()));
+    const std::string utf8 = reference.toStdString();
+    QCOMPARE(memo.utf8(), utf8);
+    QCOMPARE(memo.bytes().bytes(), utf8.size());
+    // Byte ranges across blocks, inside one, cutting characters and past the end.
+    for (const std::size_t from : {std::size_t{0}, std::size_t{1}, utf8.size() / 3, utf8.size()}) {
+        for (const std::size_t length : {std::size_t{0}, std::size_t{5}, std::size_t{5000}}) {
+            QCOMPARE(memo.bytes().utf8(from, from + length),
+                     utf8.substr(std::min(from, utf8.size()), length));
+        }
+    }
 }
 
 } // namespace

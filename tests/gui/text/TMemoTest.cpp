@@ -96,7 +96,8 @@ private slots:
     void smallWheelStepsAddUp();
     void wheelScrollsOnWhileLaidOut();
     void longLineMeasuresAsOneLine();
-    void lineSeparatorShowsTheTextAfterIt();
+    void lineSeparatorStartsALineAsInQt_data();
+    void lineSeparatorStartsALineAsInQt();
     void rightToLeftParagraphReadsFromTheRight_data();
     void rightToLeftParagraphReadsFromTheRight();
     void wrappedLinesAreQtsHoweverTheTextArrived_data();
@@ -795,12 +796,38 @@ void TMemoTest::longLineMeasuresAsOneLine()
     }
 }
 
-void TMemoTest::lineSeparatorShowsTheTextAfterIt()
+void TMemoTest::lineSeparatorStartsALineAsInQt_data()
 {
-    gui::TMemo memo;
-    memo.setText("ab\u2028cd");
-    QCOMPARE(memo.lineAt(4), Span(0, 5));
-    QVERIFY(memo.characterRect(4).left() > memo.characterRect(1).right());
+    QTest::addColumn<bool>("wrap");
+    QTest::newRow("unwrapped") << false;
+    QTest::newRow("wrapped") << true;
+}
+
+// The text after a line separator shows on a line of its own, where one QTextLayout pass over
+// the paragraph puts it however wide the line may be.
+void TMemoTest::lineSeparatorStartsALineAsInQt()
+{
+    QFETCH(bool, wrap);
+
+    Window window;
+    window.memo->setWordWrap(wrap);
+    const QString text = QStringLiteral("ab\u2028cd");
+    window.memo->setText(text.toStdString());
+    QTextLayout qt(text, window.memo->font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    qt.setTextOption(option);
+    qt.beginLayout();
+    qt.createLine();
+    const QTextLine second = qt.createLine();
+    qt.endLayout();
+    QVERIFY(second.isValid());
+    QCOMPARE(window.memo->lineAt(1), Span(0, second.textStart()));
+    QCOMPARE(window.memo->lineAt(4), Span(second.textStart(), text.size()));
+    const QRect after = window.memo->characterRect(4);
+    QVERIFY(window.memo->contentsRect().contains(after));
+    QVERIFY(after.top() > window.memo->characterRect(1).top());
+    QCOMPARE(window.memo->characterRect(3).left(), window.memo->characterRect(0).left());
 }
 
 void TMemoTest::rightToLeftParagraphReadsFromTheRight_data()
