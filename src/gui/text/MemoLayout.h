@@ -4,6 +4,7 @@
 #pragma once
 
 #include "LineBreaker.h"
+#include "LineTable.h"
 #include "MemoParagraphs.h"
 #include "MemoShaper.h"
 #include "MemoText.h"
@@ -11,7 +12,6 @@
 #include <QFont>
 
 #include <cstddef>
-#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -40,7 +40,7 @@ class ShapedText;
 // costs whatever the length already shown. Only a new font or wrap width lays everything out
 // again; laying out one paragraph is layOutFrom its first piece up to the next paragraph.
 // Shaped pieces are kept for the lines in view; the others keep only their start, width and
-// height.
+// height, in a LineTable.
 class MemoLayout {
 public:
     static constexpr qsizetype maxLength = MemoText::maxLength;
@@ -77,7 +77,7 @@ public:
     // Frees the shaped pieces kept; on the thread that shaped them, whose font engines they hold.
     void dropShapes();
 
-    std::size_t lineCount() const { return m_rowFirstPiece.size(); }
+    std::size_t lineCount() const { return m_lines.lineCount(); }
     qsizetype lineStart(std::size_t line) const;
     // Where the line's characters end: before the line feed that ends it, if any.
     qsizetype lineEnd(std::size_t line) const;
@@ -89,17 +89,17 @@ public:
     // The paragraph holding pos, as [start, end) with the line break that ends it.
     std::pair<qsizetype, qsizetype> paragraphAt(qsizetype pos) const;
     // The widest line, for scrolling sideways.
-    double widest() const { return m_widest; }
+    double widest() const { return m_lines.widest(); }
 
     // A line's top, from the first line's top.
-    double lineTop(std::size_t line) const;
-    int heightOf(std::size_t line) const;
+    double lineTop(std::size_t line) const { return m_lines.lineTop(line); }
+    int heightOf(std::size_t line) const { return m_lines.heightOf(line); }
     // The line's baseline, from its top.
-    double ascentOf(std::size_t line) const;
+    double ascentOf(std::size_t line) const { return m_lines.ascentOf(line); }
     // The line at y from the first line's top: the first or last for a y above or below them.
-    std::size_t lineAtY(double y) const;
+    std::size_t lineAtY(double y) const { return m_lines.lineAtY(y); }
     // All lines' height.
-    double height() const;
+    double height() const { return m_lines.height(); }
 
     // The caret's x for a position on a line.
     double xOf(std::size_t line, qsizetype pos) const;
@@ -122,18 +122,9 @@ public:
     std::vector<Piece> piecesIn(std::size_t line, double fromX, double toX) const;
 
 private:
-    std::size_t pieceCount() const { return m_pieceStart.size(); }
-    qsizetype pieceStart(std::size_t piece) const { return m_pieceStart[piece]; }
     qsizetype pieceEnd(std::size_t piece) const;
-    std::size_t pieceOf(qsizetype pos) const;
-    std::size_t rowOf(std::size_t piece) const;
-    std::size_t firstPiece(std::size_t line) const { return m_rowFirstPiece[line]; }
-    std::size_t lastPiece(std::size_t line) const;
     // The piece's left edge on its line.
     double pieceX(std::size_t piece) const;
-    // The x the piece would have if the line ran left to right, and the line's width.
-    double prefixX(std::size_t piece) const;
-    double rowWidth(std::size_t line) const;
     // Where the line's left end stands: further right for a right-to-left line.
     double rowLeft(std::size_t line) const;
     bool rightToLeft(std::size_t line) const;
@@ -147,9 +138,6 @@ private:
     qsizetype layOutSome(qsizetype start, std::size_t paragraph);
     // Gives the last piece its measures; sawEnd when the text's end decided them.
     void finishPiece(double width, double ascent, double descent, bool sawEnd);
-    // Starts the next piece at `next`, on a new line or not.
-    void startPiece(qsizetype next, bool newLine);
-    void dropPiecesAfter(std::size_t piece);
     void relayoutAll();
 
     MemoText m_text;
@@ -162,21 +150,7 @@ private:
     double m_viewWidth = 0;
 
     MemoParagraphs m_paragraphs{m_text};
-    std::vector<std::uint32_t> m_pieceStart;
-    std::vector<float> m_pieceWidth;
-    // The line's ascent and descent so far: the most of its pieces up to this one.
-    std::vector<float> m_pieceAscent;
-    std::vector<float> m_pieceDescent;
-    std::vector<bool> m_pieceSawEnd;
-    std::vector<std::uint32_t> m_rowFirstPiece;
-    std::vector<std::uint16_t> m_rowHeight;
-    // The x on its line of every 64th piece, and the top of every 64th line, so that an x or
-    // a y is found without adding up megabytes.
-    std::vector<double> m_blockX;
-    std::vector<double> m_blockY;
-    // The widest of the lines before every 64th.
-    std::vector<double> m_blockWidest;
-    double m_widest = 0;
+    LineTable m_lines;
     MemoShaper m_shaper{m_text, m_paragraphs};
 };
 
