@@ -226,11 +226,7 @@ char Utf8Text::byteAt(std::size_t byte) const
 
 std::string Utf8Text::utf8() const
 {
-    std::string result;
-    result.reserve(m_bytes);
-    for (const Entry& entry : m_entries)
-        result.append(entry.block->bytes.get(), entry.block->used);
-    return result;
+    return utf8(0, m_bytes);
 }
 
 std::string Utf8Text::utf8(std::size_t fromByte, std::size_t toByte) const

@@ -121,16 +121,6 @@ void DisplayLayout::fitView(MemoLayout& layout) const
         layout.keepShapes(m_shapesKept);
 }
 
-void DisplayLayout::setFont(const QFont& font)
-{
-    setLook(font, m_wrapWidth);
-}
-
-void DisplayLayout::setWrapWidth(std::optional<double> width)
-{
-    setLook(m_font, width);
-}
-
 void DisplayLayout::setLook(const QFont& font, std::optional<double> wrapWidth)
 {
     const bool newFont = font != m_font;
@@ -272,7 +262,7 @@ void DisplayLayout::startJob(typing::Utf8Text whole)
     retireJob();
     std::string().swap(m_meanwhile);
     m_job = std::make_unique<LayoutJob>(std::move(whole), m_font, m_wrapWidth, m_limits.chunkBytes,
-                                        &m_context, [this](LayoutJob& job) { finished(job); });
+                                        &m_context, whenFinished());
 }
 
 void DisplayLayout::retireJob()
@@ -281,6 +271,11 @@ void DisplayLayout::retireJob()
         return;
     m_job->stop();
     m_retired.push_back(std::move(m_job));
+}
+
+std::function<void(LayoutJob& job)> DisplayLayout::whenFinished()
+{
+    return [this](LayoutJob& job) { finished(job); };
 }
 
 void DisplayLayout::finished(LayoutJob& job)
@@ -299,8 +294,7 @@ void DisplayLayout::finished(LayoutJob& job)
     }
     if (m_meanwhile.size() > m_limits.catchUpBytes) {
         m_job = std::make_unique<LayoutJob>(std::move(whole), std::exchange(m_meanwhile, {}),
-                                            m_limits.chunkBytes, &m_context,
-                                            [this](LayoutJob& job) { finished(job); });
+                                            m_limits.chunkBytes, &m_context, whenFinished());
         return;
     }
     m_reanchor([this, &whole] {

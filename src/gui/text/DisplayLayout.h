@@ -73,9 +73,8 @@ public:
     void clear();
 
     const QFont& font() const { return m_font; }
-    void setFont(const QFont& font);
-    void setWrapWidth(std::optional<double> width);
-    // Both at once: a large text is laid out anew only once.
+    // The font and the wrap width (none: unwrapped) together, so that a large text is laid out
+    // anew only once when both change.
     void setLook(const QFont& font, std::optional<double> wrapWidth);
     // As MemoLayout's, for every layout shown now or later.
     void setViewWidth(double width);
@@ -139,6 +138,8 @@ private:
     void adopt(typing::Utf8Text whole);
     void startJob(typing::Utf8Text whole);
     void retireJob();
+    // What a job calls back when it ends.
+    std::function<void(LayoutJob& job)> whenFinished();
     void finished(LayoutJob& job);
     void placeWindow();
     // Four views' worth, so that the view moves a view's worth before the window must follow.

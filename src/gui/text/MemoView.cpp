@@ -44,11 +44,12 @@ void MemoView::setWordWrap(bool wrap, qsizetype focus)
 
 void MemoView::relayout(const std::optional<QFont>& font, qsizetype focus)
 {
+    const QFont shown = font.value_or(m_layout.font());
     m_layout.setFocus(focus);
-    m_layout.setViewUnits(viewUnits(font.value_or(m_layout.font())));
-    keepFirstShown([this, &font] {
+    m_layout.setViewUnits(viewUnits(shown));
+    keepFirstShown([this, &shown] {
         m_layout.setViewWidth(lineRoom());
-        m_layout.setLook(font.value_or(m_layout.font()), wrapWidth());
+        m_layout.setLook(shown, wrapWidth());
     });
 }
 

@@ -125,15 +125,15 @@ void DisplayLayoutTest::backgroundLayoutMatchesFreshLayout_data()
         };
     };
     const Step wrapTwice = [](gui::DisplayLayout& layout, const std::string& text) {
-        layout.setWrapWidth(narrow);
-        layout.setWrapWidth(wide);
+        layout.setLook(layout.font(), narrow);
+        layout.setLook(layout.font(), wide);
         return text;
     };
     const Step newFont = [](gui::DisplayLayout& layout, const std::string& text) {
         QFont font = testFont();
         font.setPixelSize(17);
-        layout.setFont(font);
-        layout.setFont(testFont());
+        layout.setLook(font, narrow);
+        layout.setLook(testFont(), narrow);
         return text;
     };
     const Step newText = [](gui::DisplayLayout& layout, const std::string& text) {
@@ -173,7 +173,7 @@ void DisplayLayoutTest::backgroundLayoutMatchesFreshLayout()
 
     gui::DisplayLayout layout(
         testFont(), [](const std::function<void()>& change) { change(); }, small);
-    layout.setWrapWidth(wrapWidth);
+    layout.setLook(layout.font(), wrapWidth);
     layout.replace(0, text);
     QVERIFY(!layout.complete());
     const std::string shown = step(layout, text);
@@ -221,7 +221,7 @@ void DisplayLayoutTest::windowShowsTheWholeTextsPositions()
     const QString whole = QString::fromStdString(text);
     gui::DisplayLayout layout(
         testFont(), [](const std::function<void()>& change) { change(); }, small);
-    layout.setWrapWidth(narrow);
+    layout.setLook(layout.font(), narrow);
     const qsizetype middle = whole.size() / 2;
     layout.setFocus(middle);
     layout.replace(0, text);
