@@ -61,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                               [](const std::function<void()>& change) { change(); });
     layout.append(text.toStdString());
     if (data[0] & 1)
-        layout.setWrapWidth(20 + data[0]);
+        layout.setLook(layout.font(), 20 + data[0]);
 
     const gui::MemoCaretLayout caretLayout(layout, [] { return 3; });
     const gui::TextNavigator navigator(caretLayout, layout);
