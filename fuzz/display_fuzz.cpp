@@ -5,7 +5,7 @@
 // mixed scripts, replaced tails, clears, wrap toggles and width changes, its lines (starts, ends,
 // heights, widths, places of their pieces) and widest line are those of a layout made afresh
 // from the same text at the same width.
-#include "MemoLayout.h"
+#include "PieceLayout.h"
 #include "TextConversion.h"
 
 #include <QFontDatabase>
@@ -66,9 +66,9 @@ void fail(const char* what, std::size_t line)
     std::abort();
 }
 
-void compareWithFresh(const gui::MemoLayout& layout, std::optional<double> width)
+void compareWithFresh(const gui::PieceLayout& layout, std::optional<double> width)
 {
-    gui::MemoLayout fresh(layout.font());
+    gui::PieceLayout fresh(layout.font());
     fresh.setViewWidth(300);
     fresh.setWrapWidth(width);
     fresh.append(layout.text().utf8());
@@ -109,7 +109,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static const QFont font = displayFont();
-    gui::MemoLayout layout(font);
+    gui::PieceLayout layout(font);
     layout.setViewWidth(300);
     std::optional<double> width;
     for (std::size_t i = 0; i + 1 < size; i += 2) {

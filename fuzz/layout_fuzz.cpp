@@ -5,7 +5,7 @@
 // where it can, else before a word. Whatever the words, scripts, line feeds, chunk size and
 // wrap width: its lines must be those of a single pass over the same text.
 #include "LayoutJob.h"
-#include "MemoLayout.h"
+#include "PieceLayout.h"
 
 #include <QFont>
 #include <QGuiApplication>
@@ -43,7 +43,7 @@ const char* const words[] = {
     "(x) ",
 };
 
-Lines linesOf(const gui::MemoLayout& layout)
+Lines linesOf(const gui::PieceLayout& layout)
 {
     Lines lines;
     for (std::size_t line = 0; line < layout.lineCount(); ++line)
@@ -75,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     QFont font;
     font.setPixelSize(13);
     const auto chunked = gui::LayoutJob::layOut(text, font, wrapWidth, chunk, std::stop_token());
-    gui::MemoLayout fresh(font);
+    gui::PieceLayout fresh(font);
     fresh.setWrapWidth(wrapWidth);
     fresh.append(text);
     if (linesOf(*chunked) != linesOf(fresh))

@@ -5,8 +5,8 @@
 // selection stays in the text, a move without Shift leaves nothing selected, one with Shift
 // keeps the anchor, the goal x lasts exactly across vertical moves, and the caret never stands
 // inside a character's surrogate pair.
+#include "DisplayCaretLayout.h"
 #include "DisplayLayout.h"
-#include "MemoCaretLayout.h"
 #include "TextNavigator.h"
 #include "TextSelection.h"
 
@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (data[0] & 1)
         layout.setLook(layout.font(), 20 + data[0]);
 
-    const gui::MemoCaretLayout caretLayout(layout, [] { return 3; });
+    const gui::DisplayCaretLayout caretLayout(layout, [] { return 3; });
     const gui::TextNavigator navigator(caretLayout, layout);
     gui::TextSelection selection;
     for (std::size_t i = textBytes; i < size; ++i) {

@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 Kalvira developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "DisplayAdapter.h"
 #include "EditAdapter.h"
-#include "MemoAdapter.h"
 #include "ScriptSamples.h"
 #include "ShapedText.h"
 #include "TMemo.h"
@@ -28,9 +28,9 @@ namespace {
 std::unique_ptr<TextWidgetAdapter> makeAdapter(const QString& name, QWidget* parent)
 {
     if (name == QLatin1String("display"))
-        return std::make_unique<MemoAdapter>(parent, false);
+        return std::make_unique<DisplayAdapter>(parent, false);
     if (name == QLatin1String("wrapped display"))
-        return std::make_unique<MemoAdapter>(parent, true);
+        return std::make_unique<DisplayAdapter>(parent, true);
     if (name == QLatin1String("field"))
         return std::make_unique<EditAdapter>(parent);
     return nullptr;

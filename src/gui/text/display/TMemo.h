@@ -1,0 +1,135 @@
+// SPDX-FileCopyrightText: 2026 Kalvira developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include "DisplayCaretLayout.h"
+#include "DisplayLayout.h"
+#include "DisplayView.h"
+#include "TextInteraction.h"
+
+#include <QFrame>
+#include <QPoint>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace gui {
+
+// The read-only display the text is typed into: lime bold letters on the darkest frame colour,
+// a caret but no scroll bars; the view follows the caret.
+//
+// Stock text widgets lay a whole paragraph out again on every insertion; this one keeps its
+// text in pieces that Qt shapes one at a time (PieceLayout), so adding a few characters and
+// repainting costs the same whatever the length already shown, and every script is drawn as
+// Qt draws it. Caret, selection and hit tests land on grapheme clusters. A large text laid out
+// anew (set, wrapped, another font or width) shows at once and is laid out whole in the
+// background (DisplayLayout). Which lines show, and where, is DisplayView's to keep.
+class TMemo : public QFrame {
+    Q_OBJECT
+    Q_PROPERTY(bool wordWrap READ wordWrap WRITE setWordWrap)
+
+public:
+    explicit TMemo(QWidget* parent = nullptr);
+
+    // The whole text as UTF-8.
+    std::string text() const;
+    // Reads utf8 as the display does (see typing::utf8ToUtf16); a text that reads the same as
+    // the one shown changes nothing. Otherwise the caret goes to the start.
+    void setText(std::string_view utf8);
+    // Same text as setText(text() + utf8) for a text of whole characters, at a cost that does
+    // not depend on the length already shown; the caret and the selection stay. Throws
+    // std::length_error, changing nothing, past DisplayLayout::maxLength characters.
+    void appendText(std::string_view utf8);
+    QString plainText() const;
+
+    // Caret at a UTF-16 index with an empty selection, scrolled into view; past the end means
+    // the end, negative means 0.
+    void setSelStart(std::int64_t index);
+    std::int64_t selStart() const;
+    void clearLines();
+
+    bool wordWrap() const { return m_view.wordWrap(); }
+    // Keeps the text as it is and puts the caret back where setSelStart last put it.
+    void setWordWrap(bool wrap);
+
+    // For assistive technology and tests; indexes are UTF-16 units.
+    std::int64_t length() const;
+    // The selection as [start, end); start == end when nothing is selected.
+    std::int64_t selectionStart() const;
+    std::int64_t selectionEnd() const;
+    // Selects from anchor to caret (the caret end is where the caret shows).
+    void select(std::int64_t anchor, std::int64_t caret);
+    QString textRange(std::int64_t start, std::int64_t end) const;
+    // The box of the character at index in widget coordinates (one pixel wide at a line's end).
+    QRect characterRect(std::int64_t index) const;
+    // The index of the character under a point in widget coordinates, or -1.
+    std::int64_t characterAt(const QPoint& point) const;
+    // The visual line holding index, as [start, end) without its line break.
+    std::pair<std::int64_t, std::int64_t> lineAt(std::int64_t index) const;
+    // The text read a window at a time, for boundaries.
+    const TextSource& source() const { return m_layout.text(); }
+    // Scrolls so that the range shows, as much of it as fits, without moving the caret.
+    void scrollToRange(std::int64_t start, std::int64_t end);
+    // Whether the lines are laid out for the whole text; false for a moment after a large text
+    // is laid out anew.
+    bool layoutComplete() const { return m_layout.complete(); }
+
+    QSize sizeHint() const override;
+
+signals:
+    // The selection was offered as the primary selection (X11's middle-button paste); sent
+    // also where the platform has none, when it is not set.
+    void primarySelectionOffered(const QString& text);
+
+protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+
+private:
+    // Runs a change that renumbers the lines (the whole layout taking over from a window) and
+    // keeps the first character shown the first, following the caret if shown.
+    void reanchor(const std::function<void()>& change);
+    void setSelection(qsizetype anchor, qsizetype caret);
+    // Repaints what the selection and the caret covered and cover now, and follows the caret.
+    void selectionChanged(const TextSelection& before);
+    // A left press or double click, counted into single, double and triple clicks.
+    void pressed(const QMouseEvent* event);
+    void ensureCaretVisible();
+    // For a text replaced as a whole: nothing selected, caret and view at its start.
+    void backToStart();
+    QRect caretRect() const;
+    void notifyTextReplaced(const QString& oldText);
+
+    DisplayLayout m_layout;
+    DisplayView m_view{*this, m_layout};
+    DisplayCaretLayout m_caretLayout{m_layout, [this] { return m_view.visibleLines(); }};
+    TextInteraction m_core{this, m_caretLayout, m_layout, TextKeyMap::viewing,
+                           TextInteraction::Hooks{
+                               [this](const TextSelection& before) { selectionChanged(before); },
+                               [this](const QString& text) { emit primarySelectionOffered(text); },
+                               // The display's selection is never dragged out.
+                               {},
+                           }};
+    // What setSelStart was last given, clamped at 0 but not at the end: a later wrap change
+    // puts the caret back there.
+    std::int64_t m_assignedSelStart = 0;
+};
+
+} // namespace gui

@@ -1,0 +1,46 @@
+// SPDX-FileCopyrightText: 2026 Kalvira developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include "EditModel.h"
+#include "TextAccessible.h"
+
+namespace gui {
+
+class TEdit;
+
+// How screen readers see a text field: editable one-line text with a caret and a selection.
+// Boundaries other than lines are looked for in a window around the offset, so that a text of
+// megabytes is never scanned whole.
+class EditAccessible : public TextAccessible<TEdit>, public QAccessibleEditableTextInterface {
+public:
+    explicit EditAccessible(TEdit* edit);
+
+    // Registers the factory that gives every TEdit this interface; runs once.
+    static void install();
+    // Tell screen readers, when one listens, what changed in the field.
+    static void textReplaced(TEdit& edit, const EditModel::Change& change);
+
+    using TextAccessible::text;
+    QAccessible::State state() const override;
+    QString text(QAccessible::Text t) const override;
+    void setText(QAccessible::Text t, const QString& text) override;
+    void* interface_cast(QAccessible::InterfaceType t) override;
+
+    void removeSelection(int selectionIndex) override;
+    int cursorPosition() const override;
+    void setCursorPosition(int position) override;
+    int characterCount() const override;
+
+    void deleteText(int startOffset, int endOffset) override;
+    void insertText(int offset, const QString& text) override;
+    void replaceText(int startOffset, int endOffset, const QString& text) override;
+
+private:
+    TEdit* edit() const;
+    QString unitAround(int offset, QAccessible::TextBoundaryType boundaryType, int step,
+                       int* startOffset, int* endOffset) const override;
+};
+
+} // namespace gui

@@ -1,0 +1,354 @@
+// SPDX-FileCopyrightText: 2026 Kalvira developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "DisplayLayout.h"
+
+#include "LayoutJob.h"
+
+#include <algorithm>
+
+namespace gui {
+
+namespace {
+
+// How far from a planned window edge a line feed or a space is looked for.
+constexpr qsizetype cutReach = 2048;
+// How much a look for a paragraph's edge outside the window reads at a time.
+constexpr qsizetype scanUnits = 4096;
+
+} // namespace
+
+DisplayLayout::DisplayLayout(const QFont& font, Reanchor reanchor)
+    : DisplayLayout(font, std::move(reanchor), Limits())
+{
+}
+
+DisplayLayout::DisplayLayout(const QFont& font, Reanchor reanchor, Limits limits)
+    : m_font(font)
+    , m_reanchor(std::move(reanchor))
+    , m_limits(limits)
+    , m_layout(std::make_unique<PieceLayout>(font))
+{
+}
+
+DisplayLayout::~DisplayLayout() = default;
+
+const TextStore& DisplayLayout::text() const
+{
+    return m_loose ? *m_loose : m_layout->text();
+}
+
+DisplayLayout::Change DisplayLayout::append(std::string_view utf8)
+{
+    if (complete())
+        return m_layout->append(utf8);
+    const qsizetype oldSize = size();
+    // The whole text first: past the length limit it throws, and nothing has changed.
+    if (m_loose)
+        m_loose->append(utf8);
+    else
+        m_layout->append(utf8);
+    m_meanwhile.append(utf8);
+    if (m_windowEnd != oldSize)
+        return {lineCount(), false};
+    const Change change = m_window->append(utf8);
+    m_windowEnd = size();
+    return change;
+}
+
+void DisplayLayout::replace(qsizetype keep, std::string_view utf8)
+{
+    keep = std::clamp<qsizetype>(keep, 0, size());
+    // Bytes, not units, decide: a count of units would read a large text once more.
+    if (complete() && utf8.size() <= static_cast<std::size_t>(m_limits.lazyFrom)) {
+        m_layout->replace(keep, utf8);
+        return;
+    }
+    // A snapshot shares the kept text's blocks: none of it is copied. Past the length limit the
+    // append throws, and nothing has changed.
+    typing::Utf8Text whole = text().bytes();
+    whole.truncate(static_cast<std::size_t>(keep));
+    whole.append(utf8);
+    adopt(std::move(whole));
+}
+
+void DisplayLayout::clear()
+{
+    m_focus = 0;
+    if (complete()) {
+        m_layout->clear();
+        return;
+    }
+    retireJob();
+    m_loose.reset();
+    m_window.reset();
+    m_windowStart = 0;
+    m_windowEnd = 0;
+    std::string().swap(m_meanwhile);
+    m_layout = newLayout();
+}
+
+void DisplayLayout::setViewWidth(double width)
+{
+    m_viewWidth = width;
+    if (m_layout)
+        m_layout->setViewWidth(width);
+    if (m_window)
+        m_window->setViewWidth(width);
+}
+
+void DisplayLayout::keepShapes(std::size_t count)
+{
+    m_shapesKept = std::max(m_shapesKept, count);
+    if (m_layout)
+        m_layout->keepShapes(count);
+    if (m_window)
+        m_window->keepShapes(count);
+}
+
+std::unique_ptr<PieceLayout> DisplayLayout::newLayout() const
+{
+    auto layout = std::make_unique<PieceLayout>(m_font);
+    layout->setWrapWidth(m_wrapWidth);
+    fitView(*layout);
+    return layout;
+}
+
+void DisplayLayout::fitView(PieceLayout& layout) const
+{
+    layout.setViewWidth(m_viewWidth);
+    if (m_shapesKept > 0)
+        layout.keepShapes(m_shapesKept);
+}
+
+void DisplayLayout::setLook(const QFont& font, std::optional<double> wrapWidth)
+{
+    const bool newFont = font != m_font;
+    if (!newFont && wrapWidth == m_wrapWidth)
+        return;
+    m_font = font;
+    m_wrapWidth = wrapWidth;
+    if (!complete() || size() > m_limits.lazyFrom) {
+        relayout();
+        return;
+    }
+    if (newFont)
+        m_layout->setFont(font);
+    m_layout->setWrapWidth(wrapWidth);
+}
+
+bool DisplayLayout::holds(qsizetype pos) const
+{
+    if (complete())
+        return true;
+    // The view shows a few lines around the caret; they must be the window's.
+    const qsizetype margin = windowUnits() / 4;
+    const bool before = m_windowStart == 0 || pos >= m_windowStart + margin;
+    const bool after = m_windowEnd == size() || pos <= m_windowEnd - margin;
+    return before && after && pos >= m_windowStart && pos <= m_windowEnd;
+}
+
+void DisplayLayout::moveWindow()
+{
+    if (!complete())
+        placeWindow();
+}
+
+std::pair<qsizetype, qsizetype> DisplayLayout::paragraphAt(qsizetype pos) const
+{
+    if (complete())
+        return m_layout->paragraphAt(pos);
+    auto [from, to] = lines().paragraphAt(local(pos));
+    from += m_windowStart;
+    to += m_windowStart;
+    if (from == m_windowStart)
+        from = paragraphStart(from);
+    if (to == m_windowEnd && to < size())
+        to = paragraphEnd(to) + 1;
+    return {from, to};
+}
+
+std::pair<qsizetype, qsizetype> DisplayLayout::lineAround(qsizetype pos) const
+{
+    if (complete() || (pos >= m_windowStart && pos <= m_windowEnd)) {
+        const std::size_t line = lineOf(pos);
+        return {lineStart(line), lineEnd(line)};
+    }
+    // Outside the window, until the whole is laid out, a paragraph stands for its lines.
+    qsizetype end = paragraphEnd(pos);
+    if (end > 0 && end < size() && text().text(end - 1, end) == QLatin1String("\r"))
+        --end;
+    return {paragraphStart(pos), end};
+}
+
+qsizetype DisplayLayout::paragraphStart(qsizetype pos) const
+{
+    while (pos > 0) {
+        const qsizetype base = std::max<qsizetype>(0, pos - scanUnits);
+        const qsizetype lineFeed = text().text(base, pos).lastIndexOf(QLatin1Char('\n'));
+        if (lineFeed >= 0)
+            return base + lineFeed + 1;
+        pos = base;
+    }
+    return 0;
+}
+
+qsizetype DisplayLayout::paragraphEnd(qsizetype pos) const
+{
+    while (pos < size()) {
+        const qsizetype end = std::min(size(), pos + scanUnits);
+        const qsizetype lineFeed = text().text(pos, end).indexOf(QLatin1Char('\n'));
+        if (lineFeed >= 0)
+            return pos + lineFeed;
+        pos = end;
+    }
+    return size();
+}
+
+std::optional<qsizetype> DisplayLayout::characterAt(std::size_t line, double x) const
+{
+    if (const auto at = lines().characterAt(line, x))
+        return m_windowStart + *at;
+    return std::nullopt;
+}
+
+std::optional<qsizetype> DisplayLayout::visualStep(qsizetype pos, bool right) const
+{
+    if (const auto at = lines().visualStep(local(pos), right))
+        return m_windowStart + *at;
+    return std::nullopt;
+}
+
+std::vector<DisplayLayout::Piece> DisplayLayout::piecesIn(std::size_t line, double fromX,
+                                                          double toX) const
+{
+    std::vector<Piece> pieces = lines().piecesIn(line, fromX, toX);
+    for (Piece& piece : pieces)
+        piece.start += m_windowStart;
+    return pieces;
+}
+
+qsizetype DisplayLayout::local(qsizetype pos) const
+{
+    return std::clamp<qsizetype>(pos - m_windowStart, 0, lines().size());
+}
+
+void DisplayLayout::relayout()
+{
+    startJob(text().bytes());
+    placeWindow();
+}
+
+void DisplayLayout::adopt(typing::Utf8Text whole)
+{
+    if (whole.bytes() <= static_cast<std::size_t>(m_limits.lazyFrom)) {
+        retireJob();
+        m_window.reset();
+        m_windowStart = 0;
+        m_windowEnd = 0;
+        m_loose.reset();
+        m_layout = newLayout();
+        m_layout->append(whole.utf8());
+        return;
+    }
+    m_layout.reset();
+    m_loose = std::make_unique<TextStore>(whole);
+    startJob(std::move(whole));
+    placeWindow();
+}
+
+void DisplayLayout::startJob(typing::Utf8Text whole)
+{
+    retireJob();
+    std::string().swap(m_meanwhile);
+    m_job = std::make_unique<LayoutJob>(std::move(whole), m_font, m_wrapWidth, m_limits.chunkBytes,
+                                        &m_context, whenFinished());
+}
+
+void DisplayLayout::retireJob()
+{
+    if (!m_job)
+        return;
+    m_job->stop();
+    m_retired.push_back(std::move(m_job));
+}
+
+std::function<void(LayoutJob& job)> DisplayLayout::whenFinished()
+{
+    return [this](LayoutJob& job) { finished(job); };
+}
+
+void DisplayLayout::finished(LayoutJob& job)
+{
+    if (&job != m_job.get()) {
+        std::erase_if(m_retired, [&job](const auto& retired) { return retired.get() == &job; });
+        return;
+    }
+    std::unique_ptr<PieceLayout> whole = m_job->take();
+    std::erase_if(m_ending, [](const auto& ending) { return ending->ended(); });
+    m_ending.push_back(std::move(m_job));
+    // Much typed meanwhile would stall the swap: the window, which took it, stays for now.
+    if (m_meanwhile.size() > static_cast<std::size_t>(m_limits.lazyFrom)) {
+        startJob(text().bytes());
+        return;
+    }
+    if (m_meanwhile.size() > m_limits.catchUpBytes) {
+        m_job = std::make_unique<LayoutJob>(std::move(whole), std::exchange(m_meanwhile, {}),
+                                            m_limits.chunkBytes, &m_context, whenFinished());
+        return;
+    }
+    m_reanchor([this, &whole] {
+        if (!m_meanwhile.empty())
+            whole->replace(whole->size(), m_meanwhile);
+        std::string().swap(m_meanwhile);
+        fitView(*whole);
+        m_layout = std::move(whole);
+        m_loose.reset();
+        m_window.reset();
+        m_windowStart = 0;
+        m_windowEnd = 0;
+    });
+}
+
+void DisplayLayout::placeWindow()
+{
+    const qsizetype size = this->size();
+    const qsizetype focus = std::clamp<qsizetype>(m_focus, 0, size);
+    const qsizetype from = std::clamp<qsizetype>(focus - windowUnits() / 2, 0,
+                                                 std::max<qsizetype>(0, size - windowUnits()));
+    const qsizetype to = std::min(size, from + windowUnits());
+    m_windowStart = from == 0 ? 0 : windowCut(from, false);
+    m_windowEnd = to == size ? size : windowCut(to, true);
+    auto window = newLayout();
+    window->append(text().text(m_windowStart, m_windowEnd).toStdString());
+    m_window = std::move(window);
+}
+
+qsizetype DisplayLayout::windowCut(qsizetype pos, bool forward) const
+{
+    const TextStore& whole = text();
+    if (forward) {
+        const QString ahead = whole.text(pos, std::min(size(), pos + cutReach));
+        qsizetype lineFeed = ahead.indexOf(QLatin1Char('\n'));
+        if (lineFeed >= 0) {
+            if (lineFeed > 0 && ahead[lineFeed - 1] == QLatin1Char('\r'))
+                --lineFeed;
+            return pos + lineFeed;
+        }
+        if (const qsizetype space = ahead.indexOf(QLatin1Char(' ')); space >= 0)
+            return pos + space + 1;
+    } else {
+        const qsizetype base = std::max<qsizetype>(0, pos - cutReach);
+        const QString behind = whole.text(base, pos);
+        if (const qsizetype lineFeed = behind.lastIndexOf(QLatin1Char('\n')); lineFeed >= 0)
+            return base + lineFeed + 1;
+        if (const qsizetype space = behind.lastIndexOf(QLatin1Char(' ')); space >= 0)
+            return base + space + 1;
+    }
+    // No place of either kind near: any place but inside a surrogate pair.
+    if (pos < size() && whole.text(pos, pos + 1).at(0).isLowSurrogate())
+        return forward ? pos + 1 : pos - 1;
+    return pos;
+}
+
+} // namespace gui

@@ -1,0 +1,179 @@
+// SPDX-FileCopyrightText: 2026 Kalvira developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include "PieceLayout.h"
+#include "TextSource.h"
+
+#include <QFont>
+#include <QObject>
+
+#include <algorithm>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace gui {
+
+class LayoutJob;
+
+// The display's lines, laid out the view first: what PieceLayout gives, but a new text, font or
+// wrap width over a large text costs what the view shows, not what the text holds.
+//
+// A small text, an append and a clear are laid out at once, as PieceLayout does. A large text laid
+// out anew is laid out whole by a LayoutJob on a thread of its own, and meanwhile the lines are
+// those of a window of the text around the focus (the caret): exact where the window starts at
+// a line feed and its paragraphs end inside it, provisional where it cuts one. When the job is
+// done, the text typed meanwhile goes after its layout, which then takes over; a newer
+// relayout makes the older job stop and be dropped. Appends never wait for the job.
+//
+// Positions are the whole text's everywhere; line numbers are those of the lines shown, which
+// change under the view when the window moves or the whole layout takes over: the display is
+// told then, and keeps its view on the same text.
+class DisplayLayout : public TextSource {
+public:
+    static constexpr qsizetype maxLength = PieceLayout::maxLength;
+    using Change = PieceLayout::Change;
+    using Piece = PieceLayout::Piece;
+    // Runs `change`, which renumbers the lines, and puts the view back on the text it showed.
+    using Reanchor = std::function<void(const std::function<void()>& change)>;
+
+    struct Limits {
+        // Texts up to this many units are laid out at once.
+        qsizetype lazyFrom = 64 * 1024;
+        // About how many units the window holds at least; more when the view shows more.
+        qsizetype windowUnits = 1024;
+        // About how many bytes the job appends between two looks at whether to stop.
+        std::size_t chunkBytes = 16 * 1024;
+        // Past this many bytes typed while a job ran, a further job lays them out before its
+        // layout takes over, so that taking over costs the display next to nothing.
+        std::size_t catchUpBytes = 256;
+    };
+
+    DisplayLayout(const QFont& font, Reanchor reanchor);
+    DisplayLayout(const QFont& font, Reanchor reanchor, Limits limits);
+    ~DisplayLayout() override;
+    DisplayLayout(const DisplayLayout&) = delete;
+    DisplayLayout& operator=(const DisplayLayout&) = delete;
+
+    // The whole text, whatever is laid out.
+    const TextStore& text() const;
+    qsizetype size() const override { return text().size(); }
+    QString text(qsizetype from, qsizetype to) const override { return text().text(from, to); }
+
+    // As PieceLayout's; firstLine is lineCount() when nothing shown changed.
+    Change append(std::string_view utf8);
+    void replace(qsizetype keep, std::string_view utf8);
+    void clear();
+
+    const QFont& font() const { return m_font; }
+    // The font and the wrap width (none: unwrapped) together, so that a large text is laid out
+    // anew only once when both change.
+    void setLook(const QFont& font, std::optional<double> wrapWidth);
+    // As PieceLayout's, for every layout shown now or later.
+    void setViewWidth(double width);
+    // About how many units the view shows at once, which sizes the window.
+    void setViewUnits(qsizetype units) { m_viewUnits = units; }
+    void keepShapes(std::size_t count);
+
+    // Whether the lines are the whole text's; false while a job lays it out.
+    bool complete() const { return m_window == nullptr; }
+    // Where the next window is placed: the caret, which a new text puts at its start.
+    void setFocus(qsizetype pos) { m_focus = pos; }
+    // Whether the lines reach far enough around pos for the view to show it.
+    bool holds(qsizetype pos) const;
+    // Lays the window out again around the focus (nothing when complete).
+    void moveWindow();
+
+    int lineHeight() const { return lines().lineHeight(); }
+    double lineTop(std::size_t line) const { return lines().lineTop(line); }
+    int heightOf(std::size_t line) const { return lines().heightOf(line); }
+    double ascentOf(std::size_t line) const { return lines().ascentOf(line); }
+    std::size_t lineAtY(double y) const { return lines().lineAtY(y); }
+    double height() const { return lines().height(); }
+    std::size_t lineCount() const { return lines().lineCount(); }
+    qsizetype lineStart(std::size_t line) const { return m_windowStart + lines().lineStart(line); }
+    qsizetype lineEnd(std::size_t line) const { return m_windowStart + lines().lineEnd(line); }
+    qsizetype caretEnd(std::size_t line) const { return m_windowStart + lines().caretEnd(line); }
+    std::size_t lineOf(qsizetype pos) const { return lines().lineOf(local(pos)); }
+    std::pair<qsizetype, qsizetype> paragraphAt(qsizetype pos) const;
+    // The line holding pos as [start, end) without its line break; outside the window, while a
+    // job runs, the paragraph holding it.
+    std::pair<qsizetype, qsizetype> lineAround(qsizetype pos) const;
+    double widest() const { return lines().widest(); }
+    double xOf(std::size_t line, qsizetype pos) const { return lines().xOf(line, local(pos)); }
+    qsizetype positionAt(std::size_t line, double x) const
+    {
+        return m_windowStart + lines().positionAt(line, x);
+    }
+    std::optional<qsizetype> characterAt(std::size_t line, double x) const;
+    std::vector<std::pair<double, double>> spans(qsizetype from, qsizetype to) const
+    {
+        return lines().spans(local(from), local(to));
+    }
+    std::optional<qsizetype> visualStep(qsizetype pos, bool right) const;
+    std::vector<Piece> piecesIn(std::size_t line, double fromX, double toX) const;
+
+private:
+    // What is shown: the whole layout, or the window's.
+    const PieceLayout& lines() const { return m_window ? *m_window : *m_layout; }
+    qsizetype local(qsizetype pos) const;
+    // A layout made for the text shown, told what the view is.
+    std::unique_ptr<PieceLayout> newLayout() const;
+    void fitView(PieceLayout& layout) const;
+    // Where the paragraph holding pos starts, and where its line feed is (or the text's end),
+    // read from the whole text.
+    qsizetype paragraphStart(qsizetype pos) const;
+    qsizetype paragraphEnd(qsizetype pos) const;
+
+    // Lays the whole text out again: at once if small, else in a job, showing a window.
+    void relayout();
+    // Makes `whole` the text shown and lays it out.
+    void adopt(typing::Utf8Text whole);
+    void startJob(typing::Utf8Text whole);
+    void retireJob();
+    // What a job calls back when it ends.
+    std::function<void(LayoutJob& job)> whenFinished();
+    void finished(LayoutJob& job);
+    void placeWindow();
+    // Four views' worth, so that the view moves a view's worth before the window must follow.
+    qsizetype windowUnits() const { return std::max(m_limits.windowUnits, 4 * m_viewUnits); }
+    // Where a window edge near pos goes: after a line feed, else after a space, else at pos.
+    qsizetype windowCut(qsizetype pos, bool forward) const;
+
+    QFont m_font;
+    std::optional<double> m_wrapWidth;
+    double m_viewWidth = 0;
+    qsizetype m_viewUnits = 0;
+    std::size_t m_shapesKept = 0;
+    Reanchor m_reanchor;
+    Limits m_limits;
+
+    // The whole text's layout; while a job runs, one made before (for its text only) or none.
+    std::unique_ptr<PieceLayout> m_layout;
+    // The whole text while a job runs and no layout holds it.
+    std::unique_ptr<TextStore> m_loose;
+    std::unique_ptr<PieceLayout> m_window;
+    qsizetype m_windowStart = 0;
+    qsizetype m_windowEnd = 0;
+    qsizetype m_focus = 0;
+    // What was appended since the job took its snapshot of the text.
+    std::string m_meanwhile;
+
+    // Jobs call back through this, so that a call queued for a display gone is dropped; it is
+    // destroyed after the jobs, which stop and are waited for first.
+    QObject m_context;
+    std::unique_ptr<LayoutJob> m_job;
+    // Jobs told to stop, kept until their threads end.
+    std::vector<std::unique_ptr<LayoutJob>> m_retired;
+    // Jobs taken over whose threads may still be ending, kept until they have.
+    std::vector<std::unique_ptr<LayoutJob>> m_ending;
+};
+
+} // namespace gui

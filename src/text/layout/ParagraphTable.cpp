@@ -1,0 +1,104 @@
+// SPDX-FileCopyrightText: 2026 Kalvira developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "ParagraphTable.h"
+
+#include "TextStore.h"
+
+#include <QString>
+
+#include <algorithm>
+
+namespace gui {
+
+namespace {
+
+// How many units a scan for line feeds and strong characters reads at a time.
+constexpr qsizetype scanWindow = 4096;
+
+} // namespace
+
+ParagraphTable::ParagraphTable(const TextStore& text)
+    : m_text(text)
+{
+    clear();
+}
+
+std::size_t ParagraphTable::of(qsizetype pos) const
+{
+    const auto after = std::upper_bound(
+        m_paragraphs.begin(), m_paragraphs.end(), pos,
+        [](qsizetype value, const Paragraph& paragraph) { return value < paragraph.start; });
+    return static_cast<std::size_t>(after - m_paragraphs.begin()) - 1;
+}
+
+qsizetype ParagraphTable::contentEnd(std::size_t paragraph) const
+{
+    if (paragraph + 1 >= m_paragraphs.size())
+        return m_text.size();
+    qsizetype end = m_paragraphs[paragraph + 1].start - 1;
+    if (end > m_paragraphs[paragraph].start && m_text.text(end - 1, end) == QLatin1String("\r"))
+        --end;
+    return end;
+}
+
+Qt::LayoutDirection ParagraphTable::direction(std::size_t paragraph) const
+{
+    return m_paragraphs[paragraph].rightToLeft ? Qt::RightToLeft : Qt::LeftToRight;
+}
+
+bool ParagraphTable::scan(qsizetype from)
+{
+    bool turned = false;
+    const qsizetype size = m_text.size();
+    for (qsizetype at = from; at < size;) {
+        qsizetype to = std::min(size, at + scanWindow);
+        QString window = m_text.text(at, to);
+        if (to < size && window.back().isHighSurrogate())
+            window = m_text.text(at, ++to);
+        for (qsizetype i = 0; i < window.size(); ++i) {
+            if (window[i] == QLatin1Char('\n')) {
+                m_paragraphs.push_back({static_cast<std::uint32_t>(at + i + 1), unknownYet, false});
+                continue;
+            }
+            Paragraph& paragraph = m_paragraphs.back();
+            if (paragraph.strongAt != unknownYet) {
+                const qsizetype lineFeed = window.indexOf(QLatin1Char('\n'), i);
+                if (lineFeed < 0)
+                    break;
+                i = lineFeed - 1;
+                continue;
+            }
+            char32_t c = window[i].unicode();
+            const qsizetype pos = at + i;
+            if (window[i].isHighSurrogate() && i + 1 < window.size()
+                && window[i + 1].isLowSurrogate()) {
+                c = QChar::surrogateToUcs4(window[i], window[i + 1]);
+                ++i;
+            }
+            const QChar::Direction direction = QChar::direction(c);
+            if (direction == QChar::DirL || direction == QChar::DirR || direction == QChar::DirAL) {
+                paragraph.strongAt = static_cast<std::uint32_t>(pos);
+                paragraph.rightToLeft = direction != QChar::DirL;
+                turned = turned || (paragraph.rightToLeft && paragraph.start < from);
+            }
+        }
+        at = to;
+    }
+    return turned;
+}
+
+void ParagraphTable::truncate(qsizetype keep)
+{
+    while (m_paragraphs.size() > 1 && m_paragraphs.back().start > keep)
+        m_paragraphs.pop_back();
+    if (m_paragraphs.back().strongAt != unknownYet && m_paragraphs.back().strongAt >= keep)
+        m_paragraphs.back() = {m_paragraphs.back().start, unknownYet, false};
+}
+
+void ParagraphTable::clear()
+{
+    m_paragraphs.assign(1, {0, unknownYet, false});
+}
+
+} // namespace gui

@@ -1,0 +1,56 @@
+// SPDX-FileCopyrightText: 2026 Kalvira developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include "ShapeCache.h"
+
+#include <QFont>
+#include <QString>
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+
+namespace gui {
+
+class ParagraphTable;
+class TextStore;
+class ShapedText;
+
+// Shapes the display's pieces, each with the bit of text around it that joining and number
+// resolution read across a cut, and keeps the shaped pieces of the lines in view so that a
+// repaint reshapes nothing.
+class PieceShaper {
+public:
+    // Units of context a piece cut inside a word shapes with.
+    static constexpr qsizetype contextUnits = 4;
+
+    // Both must outlive this.
+    PieceShaper(const TextStore& text, const ParagraphTable& paragraphs);
+
+    // Forgets every shape.
+    void setFont(const QFont& font);
+    // [start, end) of one paragraph, shaped in its direction, as kept or anew.
+    std::shared_ptr<const ShapedText> shape(qsizetype start, qsizetype end) const;
+    // Whether a piece from start shapes with the text before it as context; text is the
+    // piece's, if known.
+    bool needsBefore(qsizetype start, std::size_t paragraph,
+                     const std::optional<QString>& text = std::nullopt) const;
+
+    // Keeps a piece shaped elsewhere (by the line breaker).
+    void keep(qsizetype start, qsizetype end, std::shared_ptr<const ShapedText> shaped);
+    // For text beside the piece that has changed.
+    void forget(qsizetype start, qsizetype end);
+    void clear();
+    // Keeps at least this many shaped pieces.
+    void ensureCapacity(std::size_t count);
+
+private:
+    const TextStore& m_text;
+    const ParagraphTable& m_paragraphs;
+    QFont m_font;
+    mutable ShapeCache m_shapes;
+};
+
+} // namespace gui

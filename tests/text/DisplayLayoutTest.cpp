@@ -1,0 +1,329 @@
+// SPDX-FileCopyrightText: 2026 Kalvira developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "DisplayLayout.h"
+#include "LayoutJob.h"
+#include "ScriptSamples.h"
+
+#include <QFont>
+#include <QTest>
+
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace {
+
+// Acts on a layout showing a text, and gives the text it then shows.
+using Step = std::function<std::string(gui::DisplayLayout&, const std::string& text)>;
+
+// Small limits, so that texts of a few kilobytes are laid out in the background in many chunks
+// and cut by a window, and that a few words typed meanwhile are laid out by a further job.
+const gui::DisplayLayout::Limits small{256, 512, 100, 64};
+constexpr std::optional<double> unwrapped;
+constexpr std::optional<double> narrow = 120.0;
+constexpr std::optional<double> wide = 300.0;
+// A cap for the waits, never reached unless the layout never ends.
+constexpr int patience = 60000;
+
+QFont testFont()
+{
+    QFont font;
+    font.setPixelSize(13);
+    font.setWeight(QFont::Bold);
+    return font;
+}
+
+// Lines of every script sample, some long enough to wrap, one paragraph right-to-left.
+std::string scripts(int copies)
+{
+    QString text;
+    for (int i = 0; i < copies; ++i) {
+        for (const auto& sample : samples::scriptSamples) {
+            text += samples::text(sample);
+            text += i % 3 == 0 ? QStringLiteral("\n") : QStringLiteral(" ");
+        }
+    }
+    return text.toStdString();
+}
+
+std::string latinLines(int lines)
+{
+    std::string text;
+    for (int i = 0; i < lines; ++i)
+        text += "Labas rytas pasauli, eilute " + std::to_string(i) + " baigiasi cia.\n";
+    return text;
+}
+
+std::string latinParagraph(int words)
+{
+    std::string text;
+    for (int i = 0; i < words; ++i)
+        text += i % 17 == 16 ? "ilgasilgasilgasilgasilgasilgasilgas " : "zodis ";
+    return text;
+}
+
+// Neutral characters for longer than a chunk before the first strong one, which is
+// right-to-left: the paragraph's direction is known only late.
+std::string turnsLate()
+{
+    std::string text;
+    for (int i = 0; i < 60; ++i)
+        text += "123 - ";
+    return text + "\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD 456\nLabas\n";
+}
+
+// The layout's lines, each with its start, end and width, against a single pass over the
+// same text.
+void compareWithFreshLayout(const gui::DisplayLayout& layout, const std::string& text,
+                            const QFont& font, std::optional<double> wrapWidth)
+{
+    QCOMPARE(layout.text().utf8(), text);
+    gui::PieceLayout fresh(font);
+    fresh.setWrapWidth(wrapWidth);
+    fresh.append(text);
+    QCOMPARE(layout.lineCount(), fresh.lineCount());
+    for (std::size_t line = 0; line < fresh.lineCount(); ++line) {
+        QCOMPARE(layout.lineStart(line), fresh.lineStart(line));
+        QCOMPARE(layout.lineEnd(line), fresh.lineEnd(line));
+        QCOMPARE(layout.xOf(line, layout.lineEnd(line)), fresh.xOf(line, fresh.lineEnd(line)));
+    }
+}
+
+} // namespace
+
+class DisplayLayoutTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void backgroundLayoutMatchesFreshLayout_data();
+    void backgroundLayoutMatchesFreshLayout();
+    void chunkedLayoutMatchesSinglePass_data();
+    void chunkedLayoutMatchesSinglePass();
+    void windowShowsTheWholeTextsPositions();
+    void windowFollowsTheFocus();
+    void clearAndSmallTextsAreLaidOutAtOnce();
+    void takingOverKeepsTheViewsAnchor();
+};
+
+void DisplayLayoutTest::backgroundLayoutMatchesFreshLayout_data()
+{
+    QTest::addColumn<std::string>("text");
+    QTest::addColumn<std::optional<double>>("wrapWidth");
+    QTest::addColumn<Step>("step");
+    QTest::addColumn<std::optional<double>>("finalWrapWidth");
+
+    const Step none = [](gui::DisplayLayout&, const std::string& text) { return text; };
+    const auto typeMeanwhile = [](int times) {
+        return [times](gui::DisplayLayout& layout, const std::string& text) {
+            std::string typed;
+            for (int i = 0; i < times; ++i)
+                typed += " ir dar kelios raides\nnauja eilute";
+            for (const char c : typed)
+                layout.append(std::string(1, c));
+            return text + typed;
+        };
+    };
+    const Step wrapTwice = [](gui::DisplayLayout& layout, const std::string& text) {
+        layout.setLook(layout.font(), narrow);
+        layout.setLook(layout.font(), wide);
+        return text;
+    };
+    const Step newFont = [](gui::DisplayLayout& layout, const std::string& text) {
+        QFont font = testFont();
+        font.setPixelSize(17);
+        layout.setLook(font, narrow);
+        layout.setLook(testFont(), narrow);
+        return text;
+    };
+    const Step newText = [](gui::DisplayLayout& layout, const std::string& text) {
+        layout.replace(100, latinParagraph(300));
+        return text.substr(0, 100) + latinParagraph(300);
+    };
+
+    QTest::newRow("lines, unwrapped") << latinLines(200) << unwrapped << none << unwrapped;
+    QTest::newRow("lines, wrapped") << latinLines(200) << narrow << none << narrow;
+    QTest::newRow("paragraph, unwrapped") << latinParagraph(800) << unwrapped << none << unwrapped;
+    QTest::newRow("paragraph, wrapped") << latinParagraph(800) << narrow << none << narrow;
+    QTest::newRow("scripts, unwrapped") << scripts(20) << unwrapped << none << unwrapped;
+    QTest::newRow("scripts, wrapped") << scripts(20) << narrow << none << narrow;
+    QTest::newRow("direction found late") << turnsLate() << narrow << none << narrow;
+    QTest::newRow("typed while laid out, lines")
+        << latinLines(200) << narrow << Step(typeMeanwhile(1)) << narrow;
+    QTest::newRow("typed while laid out, scripts")
+        << scripts(20) << unwrapped << Step(typeMeanwhile(1)) << unwrapped;
+    // More than a takeover appends: a further job lays it out.
+    QTest::newRow("typed while laid out, caught up")
+        << latinLines(200) << narrow << Step(typeMeanwhile(4)) << narrow;
+    // More than a small text: the whole is laid out anew.
+    QTest::newRow("typed while laid out, laid out anew")
+        << scripts(20) << unwrapped << Step(typeMeanwhile(9)) << unwrapped;
+    QTest::newRow("wrapping changed while laid out")
+        << latinParagraph(800) << unwrapped << wrapTwice << wide;
+    QTest::newRow("font changed while laid out") << latinLines(200) << narrow << newFont << narrow;
+    QTest::newRow("text replaced while laid out") << latinLines(200) << narrow << newText << narrow;
+}
+
+void DisplayLayoutTest::backgroundLayoutMatchesFreshLayout()
+{
+    QFETCH(std::string, text);
+    QFETCH(std::optional<double>, wrapWidth);
+    QFETCH(Step, step);
+    QFETCH(std::optional<double>, finalWrapWidth);
+
+    gui::DisplayLayout layout(
+        testFont(), [](const std::function<void()>& change) { change(); }, small);
+    layout.setLook(layout.font(), wrapWidth);
+    layout.replace(0, text);
+    QVERIFY(!layout.complete());
+    const std::string shown = step(layout, text);
+    QCOMPARE(layout.text().utf8(), shown);
+    QTRY_VERIFY_WITH_TIMEOUT(layout.complete(), patience);
+    compareWithFreshLayout(layout, shown, testFont(), finalWrapWidth);
+}
+
+void DisplayLayoutTest::chunkedLayoutMatchesSinglePass_data()
+{
+    QTest::addColumn<std::string>("text");
+    QTest::addColumn<std::optional<double>>("wrapWidth");
+    QTest::addColumn<std::size_t>("chunk");
+
+    for (const std::size_t chunk : {1u, 7u, 64u}) {
+        const QByteArray size = QByteArray::number(static_cast<qulonglong>(chunk));
+        QTest::newRow("scripts unwrapped, chunks of " + size) << scripts(3) << unwrapped << chunk;
+        QTest::newRow("scripts wrapped, chunks of " + size) << scripts(3) << narrow << chunk;
+        QTest::newRow("direction found late, chunks of " + size) << turnsLate() << narrow << chunk;
+    }
+}
+
+void DisplayLayoutTest::chunkedLayoutMatchesSinglePass()
+{
+    QFETCH(std::string, text);
+    QFETCH(std::optional<double>, wrapWidth);
+    QFETCH(std::size_t, chunk);
+
+    const auto chunked =
+        gui::LayoutJob::layOut(text, testFont(), wrapWidth, chunk, std::stop_token());
+    gui::PieceLayout fresh(testFont());
+    fresh.setWrapWidth(wrapWidth);
+    fresh.append(text);
+    QCOMPARE(chunked->lineCount(), fresh.lineCount());
+    for (std::size_t line = 0; line < fresh.lineCount(); ++line) {
+        QCOMPARE(chunked->lineStart(line), fresh.lineStart(line));
+        QCOMPARE(chunked->lineEnd(line), fresh.lineEnd(line));
+        QCOMPARE(chunked->xOf(line, chunked->lineEnd(line)), fresh.xOf(line, fresh.lineEnd(line)));
+    }
+}
+
+void DisplayLayoutTest::windowShowsTheWholeTextsPositions()
+{
+    const std::string text = latinLines(200);
+    const QString whole = QString::fromStdString(text);
+    gui::DisplayLayout layout(
+        testFont(), [](const std::function<void()>& change) { change(); }, small);
+    layout.setLook(layout.font(), narrow);
+    const qsizetype middle = whole.size() / 2;
+    layout.setFocus(middle);
+    layout.replace(0, text);
+    QVERIFY(!layout.complete());
+
+    // Everything about the text is the whole text's.
+    QCOMPARE(layout.size(), whole.size());
+    QCOMPARE(layout.text().text(0, layout.size()), whole);
+    // The lines are a window around the focus, starting after a line feed.
+    const qsizetype first = layout.lineStart(0);
+    QVERIFY(first > 0);
+    QCOMPARE(whole.at(first - 1), QLatin1Char('\n'));
+    QVERIFY(layout.holds(middle));
+    QVERIFY(!layout.holds(0));
+    const std::size_t line = layout.lineOf(middle);
+    QVERIFY(layout.lineStart(line) <= middle && middle <= layout.lineEnd(line));
+    // A paragraph is the whole text's, even where the window cuts it.
+    const qsizetype lastLineStart = layout.lineStart(layout.lineCount() - 1);
+    const auto [from, to] = layout.paragraphAt(lastLineStart);
+    QCOMPARE(whole.at(from - 1), QLatin1Char('\n'));
+    QCOMPARE(whole.at(to - 1), QLatin1Char('\n'));
+    QCOMPARE(whole.mid(from, to - from - 1).indexOf(QLatin1Char('\n')), -1);
+    // Outside the window a line is its paragraph until the whole is laid out.
+    const qsizetype early = 40;
+    const auto [start, end] = layout.lineAround(early);
+    QCOMPARE(start, whole.lastIndexOf(QLatin1Char('\n'), early) + 1);
+    QCOMPARE(end, whole.indexOf(QLatin1Char('\n'), early));
+
+    QTRY_VERIFY_WITH_TIMEOUT(layout.complete(), patience);
+    QCOMPARE(layout.lineStart(0), 0);
+}
+
+void DisplayLayoutTest::windowFollowsTheFocus()
+{
+    const std::string text = latinParagraph(800);
+    gui::DisplayLayout layout(
+        testFont(), [](const std::function<void()>& change) { change(); }, small);
+    layout.replace(0, text);
+    QVERIFY(layout.holds(0));
+    const qsizetype end = layout.size();
+    QVERIFY(!layout.holds(end));
+    layout.setFocus(end);
+    layout.moveWindow();
+    QVERIFY(layout.holds(end));
+    QCOMPARE(layout.lineEnd(layout.lineOf(end)), end);
+    // Typing at the end of the window goes into it.
+    const std::size_t lines = layout.lineCount();
+    const auto change = layout.append("pabaiga");
+    QVERIFY(change.firstLine < layout.lineCount());
+    QCOMPARE(layout.lineEnd(lines - 1), end + 7);
+    QTRY_VERIFY_WITH_TIMEOUT(layout.complete(), patience);
+    compareWithFreshLayout(layout, text + "pabaiga", testFont(), unwrapped);
+}
+
+void DisplayLayoutTest::clearAndSmallTextsAreLaidOutAtOnce()
+{
+    gui::DisplayLayout layout(
+        testFont(), [](const std::function<void()>& change) { change(); }, small);
+    layout.replace(0, "trumpas");
+    QVERIFY(layout.complete());
+    layout.replace(0, latinLines(100));
+    QVERIFY(!layout.complete());
+    layout.clear();
+    QVERIFY(layout.complete());
+    QCOMPARE(layout.size(), 0);
+    QCOMPARE(layout.lineCount(), std::size_t{1});
+    layout.replace(0, latinLines(100));
+    layout.replace(0, "vel trumpas");
+    QVERIFY(layout.complete());
+    compareWithFreshLayout(layout, "vel trumpas", testFont(), unwrapped);
+    // The jobs told to stop end without a word: only a newer one takes over.
+    layout.replace(0, latinLines(150));
+    QTRY_VERIFY_WITH_TIMEOUT(layout.complete(), patience);
+    compareWithFreshLayout(layout, latinLines(150), testFont(), unwrapped);
+}
+
+void DisplayLayoutTest::takingOverKeepsTheViewsAnchor()
+{
+    int changes = 0;
+    qsizetype anchor = -1;
+    std::size_t anchorLine = 0;
+    gui::DisplayLayout* seen = nullptr;
+    gui::DisplayLayout layout(
+        testFont(),
+        [&](const std::function<void()>& change) {
+            anchor = seen->lineStart(1);
+            change();
+            anchorLine = seen->lineOf(anchor);
+            ++changes;
+        },
+        small);
+    seen = &layout;
+    const std::string text = latinLines(200);
+    layout.setFocus(static_cast<qsizetype>(text.size() / 2));
+    layout.replace(0, text);
+    QCOMPARE(changes, 0);
+    const qsizetype shown = layout.lineStart(1);
+    QTRY_VERIFY_WITH_TIMEOUT(layout.complete(), patience);
+    QCOMPARE(changes, 1);
+    QCOMPARE(anchor, shown);
+    QCOMPARE(layout.lineStart(anchorLine), shown);
+}
+
+QTEST_MAIN(DisplayLayoutTest)
+#include "DisplayLayoutTest.moc"

@@ -1,0 +1,341 @@
+// SPDX-FileCopyrightText: 2026 Kalvira developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "TextStore.h"
+
+#include <QRandomGenerator>
+#include <QTest>
+
+#include <stdexcept>
+
+namespace {
+
+// Characters of one to four bytes, so that blocks end at every kind of character.
+QString mixedText(qsizetype characters)
+{
+    const QString pattern = QStringLiteral("a\u0105\u20AC\U0001F600 ");
+    QString text;
+    QRandomGenerator random(7);
+    while (text.size() < characters) {
+        const qsizetype at = random.bounded(pattern.size() - 1);
+        text += pattern[at].isLowSurrogate()    ? pattern.mid(at - 1, 2)
+                : pattern[at].isHighSurrogate() ? pattern.mid(at, 2)
+                                                : pattern.mid(at, 1);
+    }
+    return text;
+}
+
+gui::TextStore appendedInPieces(const QString& text)
+{
+    gui::TextStore memo;
+    QRandomGenerator random(11);
+    for (qsizetype at = 0; at < text.size();) {
+        qsizetype end = std::min(text.size(), at + 1 + random.bounded(300));
+        if (end < text.size() && text[end].isLowSurrogate())
+            ++end;
+        memo.append(text.mid(at, end - at).toStdString());
+        at = end;
+    }
+    return memo;
+}
+
+// A character of mixedText's kinds: one to four bytes, the last two units in UTF-16.
+QString randomCharacters(QRandomGenerator& random, qsizetype characters)
+{
+    static const QString kinds[] = {QStringLiteral("a"), QStringLiteral("\u0105"),
+                                    QStringLiteral("\u20AC"), QStringLiteral("\U0001F600"),
+                                    QStringLiteral(" ")};
+    QString text;
+    for (qsizetype i = 0; i < characters; ++i)
+        text += kinds[random.bounded(5)];
+    return text;
+}
+
+// A position in text that falls on a character.
+qsizetype characterPosition(const QString& text, QRandomGenerator& random)
+{
+    qsizetype pos = random.bounded(text.size() + 1);
+    if (pos > 0 && pos < text.size() && text[pos].isLowSurrogate())
+        --pos;
+    return pos;
+}
+
+void compareWhole(const gui::TextStore& memo, const QString& reference)
+{
+    QCOMPARE(memo.size(), reference.size());
+    QCOMPARE(memo.text(), reference);
+    const std::string utf8 = reference.toStdString();
+    QCOMPARE(memo.utf8(), utf8);
+    QCOMPARE(memo.bytes().bytes(), utf8.size());
+    // Byte ranges across blocks, inside one, cutting characters and past the end.
+    for (const std::size_t from : {std::size_t{0}, std::size_t{1}, utf8.size() / 3, utf8.size()}) {
+        for (const std::size_t length : {std::size_t{0}, std::size_t{5}, std::size_t{5000}}) {
+            QCOMPARE(memo.bytes().utf8(from, from + length),
+                     utf8.substr(std::min(from, utf8.size()), length));
+        }
+    }
+}
+
+} // namespace
+
+class TextStoreTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void readsBackAnyRange_data();
+    void readsBackAnyRange();
+    void truncatesAndFindsWhatTwoTextsShare();
+    void editsAnywhereAsAStringWould_data();
+    void editsAnywhereAsAStringWould();
+    void editsAtBlockEdges_data();
+    void editsAtBlockEdges();
+    void snapshotsKeepTheirText();
+    void readsBytesOneByOne();
+    void malformedUtf8IsRefused_data();
+    void malformedUtf8IsRefused();
+    void rangesInsideACharacterAreRefused();
+    void unpairedSurrogatesBecomeMarks();
+};
+
+void TextStoreTest::readsBackAnyRange_data()
+{
+    QTest::addColumn<qsizetype>("characters");
+    QTest::newRow("inside one block") << qsizetype(500);
+    QTest::newRow("across many blocks") << qsizetype(20000);
+}
+
+void TextStoreTest::readsBackAnyRange()
+{
+    QFETCH(qsizetype, characters);
+    const QString text = mixedText(characters);
+    const gui::TextStore memo = appendedInPieces(text);
+    QCOMPARE(memo.size(), text.size());
+    QCOMPARE(QString::fromStdString(memo.utf8()), text);
+    // Ranges in no order, so that look-ups go forwards and backwards from the one before, and
+    // start or end between the two halves of a pair.
+    QRandomGenerator random(3);
+    for (int i = 0; i < 3000; ++i) {
+        const qsizetype from = random.bounded(text.size() + 1);
+        const qsizetype to = std::min(text.size(), from + random.bounded(40));
+        QCOMPARE(memo.text(from, to), text.mid(from, to - from));
+    }
+}
+
+void TextStoreTest::truncatesAndFindsWhatTwoTextsShare()
+{
+    const QString text = mixedText(12000);
+    gui::TextStore memo = appendedInPieces(text);
+    const std::string utf8 = text.toStdString();
+
+    QCOMPARE(memo.commonPrefix(utf8), std::make_pair(text.size(), utf8.size()));
+    // A character swapped deep inside for another of the same first bytes.
+    qsizetype cut = 9000;
+    while (text[cut].isLowSurrogate() || text[cut] != QChar(0xD83D))
+        ++cut;
+    const QString changed = text.left(cut) + QStringLiteral("\U0001F601") + text.mid(cut + 2);
+    const std::string changed8 = changed.toStdString();
+    const auto [units, bytes] = memo.commonPrefix(changed8);
+    QCOMPARE(units, cut);
+    QCOMPARE(QString::fromStdString(changed8.substr(0, bytes)), text.left(cut));
+
+    memo.truncate(units);
+    memo.append(changed8.substr(bytes));
+    QCOMPARE(QString::fromStdString(memo.utf8()), changed);
+    QCOMPARE(memo.text(cut - 10, cut + 10), changed.mid(cut - 10, 20));
+    memo.clear();
+    QCOMPARE(memo.size(), 0);
+    QCOMPARE(memo.text(0, 0), QString());
+}
+
+void TextStoreTest::editsAnywhereAsAStringWould_data()
+{
+    QTest::addColumn<qsizetype>("startCharacters");
+    QTest::addColumn<int>("longestInsert");
+    QTest::addColumn<quint32>("seed");
+    QTest::newRow("short text, short edits") << qsizetype(10) << 5 << 1u;
+    QTest::newRow("many blocks, short edits") << qsizetype(30000) << 5 << 2u;
+    QTest::newRow("many blocks, edits of blocks") << qsizetype(30000) << 9000 << 3u;
+    QTest::newRow("from empty, long edits") << qsizetype(0) << 20000 << 4u;
+}
+
+void TextStoreTest::editsAnywhereAsAStringWould()
+{
+    QFETCH(qsizetype, startCharacters);
+    QFETCH(int, longestInsert);
+    QFETCH(quint32, seed);
+    QRandomGenerator random(seed);
+    QString reference = randomCharacters(random, startCharacters);
+    gui::TextStore memo;
+    memo.append(reference.toStdString());
+    for (int step = 0; step < 400; ++step) {
+        const qsizetype from = characterPosition(reference, random);
+        qsizetype to = from;
+        if (random.bounded(3) != 0) {
+            const qsizetype reach = random.bounded(4) == 0 ? reference.size() : 50;
+            to = std::min(reference.size(), from + random.bounded(reach + 1));
+            if (to > 0 && to < reference.size() && reference[to].isLowSurrogate())
+                ++to;
+        }
+        const QString inserted = random.bounded(3) == 0
+                                     ? QString()
+                                     : randomCharacters(random, random.bounded(longestInsert));
+        switch (random.bounded(4)) {
+        case 0:
+            memo.append(inserted.toStdString());
+            reference += inserted;
+            break;
+        case 1:
+            memo.truncate(from);
+            reference.truncate(from);
+            break;
+        default:
+            memo.replace(from, to, gui::TextStore::fromUtf16(inserted));
+            reference.replace(from, to - from, inserted);
+            break;
+        }
+        QCOMPARE(memo.size(), reference.size());
+        const qsizetype at = random.bounded(reference.size() + 1);
+        const qsizetype end = std::min(reference.size(), at + random.bounded(100));
+        QCOMPARE(memo.text(at, end), reference.mid(at, end - at));
+        if (step % 50 == 0)
+            compareWhole(memo, reference);
+    }
+    compareWhole(memo, reference);
+}
+
+void TextStoreTest::editsAtBlockEdges_data()
+{
+    // Blocks hold 4096 bytes: a text of ASCII made in one piece has its edges at multiples.
+    QTest::addColumn<qsizetype>("from");
+    QTest::addColumn<qsizetype>("to");
+    QTest::addColumn<qsizetype>("inserted");
+    QTest::newRow("insert at an edge") << qsizetype(4096) << qsizetype(4096) << qsizetype(3);
+    QTest::newRow("insert filling a block") << qsizetype(4095) << qsizetype(4095) << qsizetype(1);
+    QTest::newRow("insert splitting a full block")
+        << qsizetype(100) << qsizetype(100) << qsizetype(10);
+    QTest::newRow("insert of more than a block")
+        << qsizetype(5000) << qsizetype(5000) << qsizetype(9000);
+    QTest::newRow("remove across an edge") << qsizetype(4090) << qsizetype(4100) << qsizetype(0);
+    QTest::newRow("remove a whole block") << qsizetype(4096) << qsizetype(8192) << qsizetype(0);
+    QTest::newRow("remove all but the ends") << qsizetype(1) << qsizetype(12287) << qsizetype(0);
+    QTest::newRow("remove everything") << qsizetype(0) << qsizetype(12288) << qsizetype(0);
+    QTest::newRow("replace across two edges") << qsizetype(4000) << qsizetype(8200) << qsizetype(5);
+}
+
+void TextStoreTest::editsAtBlockEdges()
+{
+    QFETCH(qsizetype, from);
+    QFETCH(qsizetype, to);
+    QFETCH(qsizetype, inserted);
+    QString reference;
+    for (int i = 0; i < 12288; ++i)
+        reference += QChar(u'a' + i % 26);
+    gui::TextStore memo;
+    memo.append(reference.toStdString());
+    const QString text = QStringLiteral("\U0001F600").repeated(inserted / 2)
+                         + QStringLiteral("x").repeated(inserted % 2);
+    memo.replace(from, to, gui::TextStore::fromUtf16(text));
+    reference.replace(from, to - from, text);
+    compareWhole(memo, reference);
+    // Typing on either side of the seams, and taking it back out, keeps reading right.
+    for (const qsizetype at : {from + text.size(), from}) {
+        memo.replace(at, at, gui::TextStore::fromUtf16(QStringLiteral("\u0105")));
+        reference.insert(at, QStringLiteral("\u0105"));
+        QCOMPARE(memo.text(std::max<qsizetype>(0, at - 5), std::min(reference.size(), at + 5)),
+                 reference.mid(std::max<qsizetype>(0, at - 5), 10));
+    }
+    memo.replace(from, from + 1, {});
+    reference.remove(from, 1);
+    compareWhole(memo, reference);
+}
+
+void TextStoreTest::snapshotsKeepTheirText()
+{
+    QRandomGenerator random(5);
+    QString reference = randomCharacters(random, 20000);
+    gui::TextStore memo;
+    memo.append(reference.toStdString());
+    const typing::Utf8Text snapshot = memo.bytes();
+    const std::string before = reference.toStdString();
+    memo.replace(0, 0, gui::TextStore::fromUtf16(QStringLiteral("start")));
+    memo.replace(10000, 10000, gui::TextStore::fromUtf16(QStringLiteral("middle")));
+    memo.replace(100, 15000, {});
+    memo.append("end");
+    QCOMPARE(snapshot.utf8(), before);
+    // And the other way round: a snapshot edited leaves the text alone.
+    const std::string now = memo.utf8();
+    typing::Utf8Text copy = memo.bytes();
+    copy.replace(5, 5, typing::Utf8Text("inserted"));
+    copy.remove(0, 3);
+    QCOMPARE(memo.utf8(), now);
+    QCOMPARE(copy.utf8(), now.substr(3, 2) + "inserted" + now.substr(5));
+    // A slice shares what it covers and reads back the same.
+    const std::size_t bytesBefore = memo.bytes().bytes();
+    const typing::Utf8Text slice = memo.slice(3, 9000);
+    QCOMPARE(QString::fromStdString(slice.utf8()), memo.text(3, 9000));
+    QCOMPARE(memo.bytes().bytes(), bytesBefore);
+}
+
+void TextStoreTest::readsBytesOneByOne()
+{
+    QRandomGenerator random(9);
+    const QString text = randomCharacters(random, 15000);
+    gui::TextStore memo;
+    memo.append(text.toStdString());
+    memo.replace(7000, 7000, gui::TextStore::fromUtf16(QStringLiteral("\u0105")));
+    const std::string utf8 = memo.utf8();
+    const typing::Utf8Text& bytes = memo.bytes();
+    for (std::size_t i = 0; i < utf8.size(); ++i)
+        QCOMPARE(bytes.byteAt(i), utf8[i]);
+    for (std::size_t i = utf8.size(); i-- > 0;)
+        QCOMPARE(bytes.byteAt(i), utf8[i]);
+}
+
+void TextStoreTest::malformedUtf8IsRefused_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("lone continuation byte") << QByteArray("a\x80");
+    QTest::newRow("byte never in UTF-8") << QByteArray("\xFF");
+    QTest::newRow("overlong slash") << QByteArray("\xC0\xAF");
+    QTest::newRow("overlong three bytes") << QByteArray("\xE0\x80\xAF");
+    QTest::newRow("surrogate") << QByteArray("\xED\xA0\x80");
+    QTest::newRow("past U+10FFFF") << QByteArray("\xF4\x90\x80\x80");
+    QTest::newRow("cut short inside") << QByteArray("\xE2\x82x");
+    QTest::newRow("cut short at the end") << QByteArray("ab\xF0\x9F\x98");
+}
+
+void TextStoreTest::malformedUtf8IsRefused()
+{
+    QFETCH(QByteArray, bytes);
+    gui::TextStore memo;
+    memo.append("kept");
+    QVERIFY_THROWS_EXCEPTION(std::invalid_argument, memo.append(bytes.toStdString()));
+    QVERIFY_THROWS_EXCEPTION(std::invalid_argument, typing::Utf8Text(bytes.toStdString()));
+    QCOMPARE(memo.utf8(), std::string("kept"));
+}
+
+void TextStoreTest::rangesInsideACharacterAreRefused()
+{
+    gui::TextStore memo;
+    memo.append("a\xF0\x9F\x98\x80"
+                "b");
+    QVERIFY_THROWS_EXCEPTION(std::invalid_argument,
+                             memo.replace(2, 2, gui::TextStore::fromUtf16(QStringLiteral("x"))));
+    QVERIFY_THROWS_EXCEPTION(std::invalid_argument, memo.replace(0, 2, {}));
+    QVERIFY_THROWS_EXCEPTION(std::out_of_range, memo.replace(3, 9, {}));
+    QCOMPARE(memo.text(), QStringLiteral("a\U0001F600b"));
+    // Reading may start or end between the two halves.
+    QCOMPARE(memo.text(2, 4), QStringLiteral("\U0001F600b").mid(1));
+}
+
+void TextStoreTest::unpairedSurrogatesBecomeMarks()
+{
+    const QString text = QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b") + QChar(0xDC00)
+                         + QStringLiteral("\U0001F600") + QChar(0xD83D);
+    const typing::Utf8Text bytes = gui::TextStore::fromUtf16(text);
+    QCOMPARE(bytes.units(), static_cast<std::size_t>(text.size()));
+    QCOMPARE(gui::TextStore::toUtf16(bytes), QStringLiteral("a?b?\U0001F600?"));
+}
+
+QTEST_MAIN(TextStoreTest)
+#include "TextStoreTest.moc"
