@@ -10,6 +10,7 @@
 
 #include "BenchSupport.h"
 #include "PaintCounter.h"
+#include "TextAccessibleFactory.h"
 #include "TMemo.h"
 
 #include <QAccessible>
@@ -300,6 +301,7 @@ int main(int argc, char** argv)
 {
     bench::preferOffscreen();
     QApplication app(argc, argv);
+    gui::installTextAccessibility();
 
     // With --layouts, only the new layouts are measured.
     const bool onlyLayouts = app.arguments().contains(QStringLiteral("--layouts"));

@@ -4,6 +4,7 @@
 #include "TApplication.h"
 
 #include "FailurePrompt.h"
+#include "TextAccessibleFactory.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -29,6 +30,7 @@ void TApplication::setIcon(const QIcon& icon)
 
 void TApplication::initialize()
 {
+    installTextAccessibility();
     m_initialized = true;
     m_terminated = false;
 }

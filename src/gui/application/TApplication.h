@@ -35,6 +35,8 @@ public:
     // Every window shows it.
     void setIcon(const QIcon& icon);
 
+    // Readies the application for its windows: their text controls get their accessible
+    // interfaces from here on.
     void initialize();
     bool initialized() const { return m_initialized; }
     bool terminated() const { return m_terminated; }

@@ -8,6 +8,7 @@
 #include "TextClipboard.h"
 #include "TextIndex.h"
 #include "TextSource.h"
+#include "TextSurface.h"
 
 #include <QAccessible>
 #include <QKeyEvent>
@@ -151,6 +152,31 @@ int TextInteraction::press(const QMouseEvent* event, qsizetype pos, qsizetype un
         offerPrimarySelection();
     }
     return clicks;
+}
+
+bool TextInteraction::mousePress(const QMouseEvent& event, const TextSurface& surface)
+{
+    if (event.button() != Qt::LeftButton)
+        return false;
+    const QPointF at = event.position();
+    press(&event, surface.positionAt(at), surface.characterAt(at));
+    return true;
+}
+
+bool TextInteraction::mouseMove(const QMouseEvent& event, const TextSurface& surface)
+{
+    if (!(event.buttons() & Qt::LeftButton) || !isSelecting())
+        return false;
+    dragTo(event.position(), surface.positionAt(event.position()));
+    return true;
+}
+
+bool TextInteraction::mouseRelease(const QMouseEvent& event, const TextSurface& surface)
+{
+    if (event.button() != Qt::LeftButton || !isSelecting())
+        return false;
+    release(surface.positionAt(event.position()));
+    return true;
 }
 
 void TextInteraction::dragTo(QPointF at, qsizetype pos)

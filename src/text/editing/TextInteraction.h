@@ -24,6 +24,7 @@ class QObject;
 namespace gui {
 
 class CaretLayout;
+class TextSurface;
 class TextSource;
 
 // What a text widget does with keys, clicks, focus and the clipboard that needs no painting:
@@ -95,6 +96,13 @@ public:
     std::optional<KeyCommand> command(const QKeyEvent* event) const;
     // Moves for motions, copies, selects all or deselects; the other actions are the widget's.
     void perform(const KeyCommand& command);
+
+    // The left button's gestures, routed alike in both widgets: a press or a double click (Qt
+    // sends it in place of the second press, and it counts as one), the pointer moved with
+    // the button held, the button released. Each returns whether the event was a gesture's.
+    bool mousePress(const QMouseEvent& event, const TextSurface& surface);
+    bool mouseMove(const QMouseEvent& event, const TextSurface& surface);
+    bool mouseRelease(const QMouseEvent& event, const TextSurface& surface);
 
     // A left press or double-click event, over the caret position pos and the cluster under
     // (-1 when none); Shift extends. Returns the click count.

@@ -4,6 +4,7 @@
 #include "TEdit.h"
 #include "KeyRecorder.h"
 #include "ScriptSamples.h"
+#include "TextAccessibleFactory.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -170,6 +171,7 @@ private slots:
 void TEditTest::initTestCase()
 {
     QLocale::setDefault(QLocale::c());
+    gui::installTextAccessibility();
 }
 
 void TEditTest::keysEdit_data()

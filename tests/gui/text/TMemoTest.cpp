@@ -3,6 +3,7 @@
 
 #include "TMemo.h"
 #include "KeyRecorder.h"
+#include "TextAccessibleFactory.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -108,6 +109,7 @@ private slots:
 void TMemoTest::initTestCase()
 {
     QLocale::setDefault(QLocale::c());
+    gui::installTextAccessibility();
 }
 
 void TMemoTest::setTextReadsUtf8_data()

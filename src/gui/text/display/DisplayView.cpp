@@ -108,12 +108,12 @@ std::size_t DisplayView::topLineShowing(double bottom) const
     return m_layout.lineTop(line) < top ? std::min(line + 1, m_layout.lineCount() - 1) : line;
 }
 
-std::size_t DisplayView::hitTest(QPointF point) const
+qsizetype DisplayView::positionAt(QPointF point) const
 {
     const QRect area = textArea();
     const std::size_t line = m_layout.lineAtY(viewTop() + point.y() - area.top());
     const qsizetype pos = m_layout.positionAt(line, point.x() - area.left() + m_scrollX);
-    return static_cast<std::size_t>(std::min(pos, m_layout.caretEnd(line)));
+    return std::min(pos, m_layout.caretEnd(line));
 }
 
 QRect DisplayView::characterRect(std::size_t pos) const
@@ -136,8 +136,9 @@ QRect DisplayView::characterRect(std::size_t pos) const
                  std::max(1, static_cast<int>(std::ceil(right - left))), m_layout.heightOf(line));
 }
 
-std::int64_t DisplayView::characterAt(const QPoint& point) const
+qsizetype DisplayView::characterAt(QPointF pointF) const
 {
+    const QPoint point = pointF.toPoint();
     const QRect area = textArea();
     const int dy = point.y() - area.top();
     const double y = viewTop() + dy;
@@ -145,7 +146,13 @@ std::int64_t DisplayView::characterAt(const QPoint& point) const
         return -1;
     const std::size_t line = m_layout.lineAtY(y);
     const auto pos = m_layout.characterAt(line, point.x() - area.left() + m_scrollX);
-    return pos ? static_cast<std::int64_t>(*pos) : -1;
+    return pos ? static_cast<qsizetype>(*pos) : -1;
+}
+
+void DisplayView::scrollToRange(qsizetype start, qsizetype end)
+{
+    ensureVisible(static_cast<std::size_t>(end));
+    ensureVisible(static_cast<std::size_t>(start));
 }
 
 QRect DisplayView::lineRect(std::size_t line) const

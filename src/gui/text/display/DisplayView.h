@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "TextSurface.h"
+
 #include <QFont>
 #include <QPoint>
 #include <QRect>
@@ -24,13 +26,15 @@ class TextSelection;
 // shown and how far the lines are scrolled sideways, the layout asked for the view's width and
 // font, and the lines in view drawn. The view never ends below the text's last line, and a
 // change that renumbers the lines keeps the first character shown at the top.
-class DisplayView {
+class DisplayView : public TextSurface {
 public:
     static constexpr int horizontalMargin = 2;
     static constexpr int verticalMargin = 1;
 
     // Both must outlive this; display is repainted where the view changes.
     DisplayView(QWidget& display, DisplayLayout& layout);
+    DisplayView(const DisplayView&) = delete;
+    DisplayView& operator=(const DisplayView&) = delete;
 
     bool wordWrap() const { return m_wordWrap; }
     // Lays the text out again, wrapped at the view's width or not, from the left edge.
@@ -41,12 +45,11 @@ public:
 
     // Whole lines from the top, and below the text, as many as the display's font would fit.
     int visibleLines() const;
-    // The cursor position nearest to a point.
-    std::size_t hitTest(QPointF point) const;
+    qsizetype positionAt(QPointF point) const override;
+    qsizetype characterAt(QPointF point) const override;
+    void scrollToRange(qsizetype start, qsizetype end) override;
     // The box of the character at pos (one pixel wide at a line's end).
     QRect characterRect(std::size_t pos) const;
-    // The index of the character under a point, or -1.
-    std::int64_t characterAt(const QPoint& point) const;
     // The row a line takes across the display; empty out of view.
     QRect lineRect(std::size_t line) const;
     // The caret's box at caret; empty out of view.

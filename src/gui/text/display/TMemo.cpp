@@ -3,8 +3,6 @@
 
 #include "TMemo.h"
 
-#include "DisplayAccessible.h"
-#include "TextContextMenu.h"
 #include "TextConversion.h"
 #include "TextIndex.h"
 
@@ -25,7 +23,6 @@ TMemo::TMemo(QWidget* parent)
     : QFrame(parent)
     , m_layout(font(), [this](const std::function<void()>& change) { reanchor(change); })
 {
-    DisplayAccessible::install();
     setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled, false);
@@ -97,7 +94,7 @@ void TMemo::setSelStart(std::int64_t index)
 
 std::int64_t TMemo::selStart() const
 {
-    return m_core.selection().caret();
+    return m_controller.interaction().selection().caret();
 }
 
 void TMemo::clearLines()
@@ -117,7 +114,7 @@ void TMemo::setWordWrap(bool wrap)
 {
     if (wrap == m_view.wordWrap())
         return;
-    m_view.setWordWrap(wrap, m_core.selection().caret());
+    m_view.setWordWrap(wrap, m_controller.interaction().selection().caret());
     const qsizetype pos = std::min<qsizetype>(m_assignedSelStart, m_layout.size());
     setSelection(pos, pos);
 }
@@ -129,12 +126,12 @@ std::int64_t TMemo::length() const
 
 std::int64_t TMemo::selectionStart() const
 {
-    return m_core.selection().start();
+    return m_controller.interaction().selection().start();
 }
 
 std::int64_t TMemo::selectionEnd() const
 {
-    return m_core.selection().end();
+    return m_controller.interaction().selection().end();
 }
 
 void TMemo::select(std::int64_t anchor, std::int64_t caret)
@@ -172,10 +169,9 @@ std::pair<std::int64_t, std::int64_t> TMemo::lineAt(std::int64_t index) const
 void TMemo::scrollToRange(std::int64_t start, std::int64_t end)
 {
     const auto clamp = [this](std::int64_t index) {
-        return static_cast<std::size_t>(std::clamp<std::int64_t>(index, 0, length()));
+        return static_cast<qsizetype>(std::clamp<std::int64_t>(index, 0, length()));
     };
-    m_view.ensureVisible(clamp(end));
-    m_view.ensureVisible(clamp(start));
+    m_view.scrollToRange(clamp(start), clamp(end));
 }
 
 QSize TMemo::sizeHint() const
@@ -190,8 +186,7 @@ bool TMemo::event(QEvent* event)
 {
     // Keys the display acts on are its own even when the window has shortcuts for them.
     if (event->type() == QEvent::ShortcutOverride) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (m_core.claims(key) || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+        if (m_controller.claims(*static_cast<QKeyEvent*>(event))) {
             event->accept();
             return true;
         }
@@ -211,78 +206,48 @@ void TMemo::paintEvent(QPaintEvent* event)
     // Qt's palettes have no window-frame colour (their Shadow is a mid grey in Fusion), so the
     // panel takes black, the frame colour of the classic desktop themes.
     painter.fillRect(dirty, QColor(Qt::black));
-    m_view.paint(painter, dirty, m_core.selection(), hasFocus() && m_core.blink().isOn());
+    m_view.paint(painter, dirty, m_controller.interaction().selection(),
+                 hasFocus() && m_controller.interaction().blink().isOn());
 }
 
 void TMemo::keyPressEvent(QKeyEvent* event)
 {
-    const std::optional<KeyCommand> command = m_core.command(event);
-    if (!command) {
-        // Return is taken so that it reaches no button and not the window; the display is
-        // read-only.
-        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
-            event->accept();
-        else
-            QFrame::keyPressEvent(event);
-        return;
-    }
-    // A page key scrolls the view by a page, and the caret keeps its place in it.
-    if (const auto* move = std::get_if<MoveCommand>(&*command)) {
-        const int rows = move->motion == Motion::NextPage       ? m_view.visibleLines()
-                         : move->motion == Motion::PreviousPage ? -m_view.visibleLines()
-                                                                : 0;
-        if (rows != 0)
-            m_view.scrollBy(rows, 0);
-    }
-    m_core.perform(*command);
-    ensureCaretVisible();
-    event->accept();
+    if (m_controller.keyPress(*event))
+        event->accept();
+    else
+        QFrame::keyPressEvent(event);
 }
 
 void TMemo::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton) {
+    if (m_controller.mousePress(*event))
+        event->accept();
+    else
         QFrame::mousePressEvent(event);
-        return;
-    }
-    pressed(event);
 }
 
 void TMemo::mouseMoveEvent(QMouseEvent* event)
 {
-    if (!m_core.isSelecting() || !(event->buttons() & Qt::LeftButton)) {
+    if (m_controller.mouseMove(*event))
+        event->accept();
+    else
         QFrame::mouseMoveEvent(event);
-        return;
-    }
-    m_core.dragTo(event->position(), static_cast<qsizetype>(m_view.hitTest(event->position())));
-    event->accept();
 }
 
 void TMemo::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton || !m_core.isSelecting()) {
+    if (m_controller.mouseRelease(*event))
+        event->accept();
+    else
         QFrame::mouseReleaseEvent(event);
-        return;
-    }
-    m_core.release(static_cast<qsizetype>(m_view.hitTest(event->position())));
-    event->accept();
 }
 
 void TMemo::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton) {
+    if (m_controller.mousePress(*event))
+        event->accept();
+    else
         QFrame::mouseDoubleClickEvent(event);
-        return;
-    }
-    // Qt sends this in place of the second press; it is counted as one.
-    pressed(event);
-}
-
-void TMemo::pressed(const QMouseEvent* event)
-{
-    const QPointF at = event->position();
-    m_core.press(event, static_cast<qsizetype>(m_view.hitTest(at)), characterAt(at.toPoint()));
-    ensureCaretVisible();
 }
 
 void TMemo::wheelEvent(QWheelEvent* event)
@@ -293,32 +258,28 @@ void TMemo::wheelEvent(QWheelEvent* event)
 
 void TMemo::contextMenuEvent(QContextMenuEvent* event)
 {
-    auto* menu = new TextContextMenu(this);
-    menu->addCopyEntry(m_core);
-    menu->addSeparator();
-    menu->addSelectAllEntry(m_core);
-    menu->popup(event->globalPos());
+    m_controller.contextMenu(*event);
     event->accept();
 }
 
 void TMemo::focusInEvent(QFocusEvent* event)
 {
     QFrame::focusInEvent(event);
-    m_core.focusIn();
+    m_controller.interaction().focusIn();
     update(caretRect());
 }
 
 void TMemo::focusOutEvent(QFocusEvent* event)
 {
     QFrame::focusOutEvent(event);
-    m_core.focusOut();
+    m_controller.interaction().focusOut();
     update(caretRect());
 }
 
 void TMemo::resizeEvent(QResizeEvent* event)
 {
     QFrame::resizeEvent(event);
-    m_view.relayout(std::nullopt, m_core.selection().caret());
+    m_view.relayout(std::nullopt, m_controller.interaction().selection().caret());
 }
 
 void TMemo::changeEvent(QEvent* event)
@@ -326,7 +287,7 @@ void TMemo::changeEvent(QEvent* event)
     QFrame::changeEvent(event);
     switch (event->type()) {
     case QEvent::FontChange:
-        m_view.relayout(font(), m_core.selection().caret());
+        m_view.relayout(font(), m_controller.interaction().selection().caret());
         updateGeometry();
         break;
     case QEvent::PaletteChange:
@@ -342,7 +303,7 @@ void TMemo::changeEvent(QEvent* event)
 
 void TMemo::timerEvent(QTimerEvent* event)
 {
-    if (!m_core.blinkTick(event)) {
+    if (!m_controller.interaction().blinkTick(event)) {
         QFrame::timerEvent(event);
         return;
     }
@@ -354,46 +315,40 @@ void TMemo::reanchor(const std::function<void()>& change)
     const bool caretShown = !caretRect().isEmpty();
     m_view.keepFirstShown(change);
     if (caretShown)
-        ensureCaretVisible();
+        m_controller.ensureCaretVisible();
 }
 
 void TMemo::setSelection(qsizetype anchor, qsizetype caret)
 {
     // Unchanged, the caret is still brought into view.
-    if (m_core.select(anchor, caret))
+    if (m_controller.interaction().select(anchor, caret))
         return;
-    m_view.ensureVisible(static_cast<std::size_t>(caret));
+    m_controller.ensureCaretVisible();
     update(caretRect());
 }
 
 void TMemo::selectionChanged(const TextSelection& before)
 {
-    const TextSelection& now = m_core.selection();
+    const TextSelection& now = m_controller.interaction().selection();
     if (!before.isEmpty() || !now.isEmpty()) {
         m_view.repaintRange(static_cast<std::size_t>(std::min(before.start(), now.start())),
                             static_cast<std::size_t>(std::max(before.end(), now.end())));
     }
     // The caret's old place, on its line.
     update(m_view.lineRect(m_layout.lineOf(before.caret())));
-    ensureCaretVisible();
+    m_controller.ensureCaretVisible();
     update(caretRect());
-}
-
-void TMemo::ensureCaretVisible()
-{
-    m_view.ensureVisible(static_cast<std::size_t>(m_core.selection().caret()));
 }
 
 void TMemo::backToStart()
 {
-    m_core.reset();
-    m_caretLayout.forget();
+    m_controller.reset();
     m_view.reset();
 }
 
 QRect TMemo::caretRect() const
 {
-    return m_view.caretRect(m_core.selection().caret());
+    return m_view.caretRect(m_controller.interaction().selection().caret());
 }
 
 void TMemo::notifyTextReplaced(const QString& oldText)

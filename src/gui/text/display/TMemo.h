@@ -3,10 +3,9 @@
 
 #pragma once
 
-#include "DisplayCaretLayout.h"
+#include "DisplayController.h"
 #include "DisplayLayout.h"
 #include "DisplayView.h"
-#include "TextInteraction.h"
 
 #include <QFrame>
 #include <QPoint>
@@ -109,9 +108,6 @@ private:
     void setSelection(qsizetype anchor, qsizetype caret);
     // Repaints what the selection and the caret covered and cover now, and follows the caret.
     void selectionChanged(const TextSelection& before);
-    // A left press or double click, counted into single, double and triple clicks.
-    void pressed(const QMouseEvent* event);
-    void ensureCaretVisible();
     // For a text replaced as a whole: nothing selected, caret and view at its start.
     void backToStart();
     QRect caretRect() const;
@@ -119,14 +115,14 @@ private:
 
     DisplayLayout m_layout;
     DisplayView m_view{*this, m_layout};
-    DisplayCaretLayout m_caretLayout{m_layout, [this] { return m_view.visibleLines(); }};
-    TextInteraction m_core{this, m_caretLayout, m_layout, TextKeyMap::viewing,
-                           TextInteraction::Hooks{
-                               [this](const TextSelection& before) { selectionChanged(before); },
-                               [this](const QString& text) { emit primarySelectionOffered(text); },
-                               // The display's selection is never dragged out.
-                               {},
-                           }};
+    DisplayController m_controller{
+        *this, m_layout, m_view,
+        TextInteraction::Hooks{
+            [this](const TextSelection& before) { selectionChanged(before); },
+            [this](const QString& text) { emit primarySelectionOffered(text); },
+            // The display's selection is never dragged out.
+            {},
+        }};
     // What setSelStart was last given, clamped at 0 but not at the end: a later wrap change
     // puts the caret back there.
     std::int64_t m_assignedSelStart = 0;

@@ -5,9 +5,9 @@
 
 #include "EditLineView.h"
 #include "EditModel.h"
-#include "TEdit.h"
 #include "TextClipboard.h"
 #include "TextContextMenu.h"
+#include "TextSurface.h"
 
 #include <QContextMenuEvent>
 #include <QDrag>
@@ -61,11 +61,13 @@ bool pastesSelection(const QKeyEvent& event)
 
 } // namespace
 
-EditController::EditController(EditModel& model, const EditLineView& view, TEdit& edit)
+EditController::EditController(EditModel& model, const EditLineView& view, QWidget& field,
+                               TextSurface& surface)
     : m_model(model)
-    , m_edit(edit)
+    , m_field(field)
+    , m_surface(surface)
     , m_interaction(
-          &edit, view, model.store(), TextKeyMap::editing, model.selection(),
+          &field, view, model.store(), TextKeyMap::editing, model.selection(),
           [this](const TextSelection& selection) { return setSelection(selection); },
           TextInteraction::Hooks{{}, {}, [this] { startDrag(); }})
 {
@@ -144,7 +146,7 @@ bool EditController::setSelection(const TextSelection& selection)
 {
     if (m_model.setSelection(selection.anchor(), selection.caret()))
         return true;
-    m_edit.scrollToRange(selection.caret(), selection.caret());
+    m_surface.scrollToRange(selection.caret(), selection.caret());
     return false;
 }
 
@@ -193,20 +195,18 @@ void EditController::commitPreedit()
 
 qsizetype EditController::positionAt(QPointF point) const
 {
-    return m_edit.cursorPositionAt(point.toPoint());
+    return m_surface.positionAt(point);
 }
 
 bool EditController::mousePress(const QMouseEvent& event)
 {
     commitPreedit();
-    const QPointF point = event.position();
-    if (event.button() == Qt::LeftButton) {
+    if (event.button() == Qt::LeftButton)
         m_model.sealHistory();
-        m_interaction.press(&event, positionAt(point), m_edit.characterAt(point.toPoint()));
+    if (m_interaction.mousePress(event, m_surface))
         return true;
-    }
     if (event.button() == Qt::MiddleButton && TextClipboard::hasSelection()) {
-        const qsizetype pos = positionAt(point);
+        const qsizetype pos = positionAt(event.position());
         m_interaction.select(pos, pos);
         paste(QClipboard::Selection);
         return true;
@@ -216,41 +216,31 @@ bool EditController::mousePress(const QMouseEvent& event)
 
 bool EditController::mouseMove(const QMouseEvent& event)
 {
-    if (!(event.buttons() & Qt::LeftButton) || !m_interaction.isSelecting())
-        return false;
-    m_interaction.dragTo(event.position(), positionAt(event.position()));
-    return true;
+    return m_interaction.mouseMove(event, m_surface);
 }
 
 bool EditController::mouseRelease(const QMouseEvent& event)
 {
-    if (event.button() != Qt::LeftButton)
-        return false;
-    m_interaction.release(positionAt(event.position()));
-    return true;
+    return m_interaction.mouseRelease(event, m_surface);
 }
 
 bool EditController::mouseDoubleClick(const QMouseEvent& event)
 {
-    if (event.button() != Qt::LeftButton)
-        return false;
-    const QPointF point = event.position();
-    m_interaction.press(&event, positionAt(point), m_edit.characterAt(point.toPoint()));
-    return true;
+    return m_interaction.mousePress(event, m_surface);
 }
 
 void EditController::startDrag()
 {
     auto* data = new QMimeData;
     data->setText(m_model.selectedText());
-    auto* drag = new QDrag(&m_edit);
+    auto* drag = new QDrag(&m_field);
     drag->setMimeData(data);
     m_draggingOut = true;
     // A move unless the user asks for a copy, as stock fields drag.
     const Qt::DropAction action = drag->exec(Qt::CopyAction | Qt::MoveAction);
     m_draggingOut = false;
     // A move within the field was done by the drop.
-    if (action == Qt::MoveAction && drag->target() != &m_edit)
+    if (action == Qt::MoveAction && drag->target() != &m_field)
         m_model.edit(m_model.selectionStart(), m_model.selectionEnd(), {},
                      EditHistory::Kind::Other);
 }
@@ -262,8 +252,8 @@ bool EditController::dragMove(QDragMoveEvent& event)
     const qsizetype pos = positionAt(event.position());
     if (pos != m_dropPos) {
         m_dropPos = pos;
-        m_edit.scrollToRange(pos, pos);
-        m_edit.update();
+        m_surface.scrollToRange(pos, pos);
+        m_field.update();
     }
     // Dropping a selection onto itself changes nothing.
     return !(m_draggingOut && pos > m_model.selectionStart() && pos < m_model.selectionEnd());
@@ -272,7 +262,7 @@ bool EditController::dragMove(QDragMoveEvent& event)
 void EditController::dragLeave()
 {
     m_dropPos = -1;
-    m_edit.update();
+    m_field.update();
 }
 
 bool EditController::drop(QDropEvent& event)
@@ -296,7 +286,7 @@ bool EditController::drop(QDropEvent& event)
 
 void EditController::contextMenu(const QContextMenuEvent& event)
 {
-    auto* menu = new TextContextMenu(&m_edit);
+    auto* menu = new TextContextMenu(&m_field);
     const QMimeData* clipboard = QGuiApplication::clipboard()->mimeData();
     const bool selected = m_model.hasSelection();
     menu->addEntry(QStringLiteral("&Atsaukti"), QKeySequence::Undo, m_model.canUndo(),

@@ -14,22 +14,25 @@ class QDropEvent;
 class QKeyEvent;
 class QMimeData;
 class QMouseEvent;
+class QWidget;
 
 namespace gui {
 
 class EditLineView;
 class EditModel;
-class TEdit;
+class TextSurface;
 
 // What a text field does with the user's keys, clicks, drags and menu, and with the clipboard:
 // it turns them into edits and moves on the model. What the field does as the display does
 // (moving, selecting, copying, the caret's blinking) is their shared TextInteraction's, over
 // the model's selection; edits, pastes, drops and undo are the field's own. Painting and
-// scrolling are the field's; the model tells the field what changed.
+// scrolling are the field's; the model tells the field what changed. The field is reached only
+// as a widget (to repaint it, and to own a drag or a menu) and as a surface.
 class EditController {
 public:
-    // All three must outlive the controller.
-    EditController(EditModel& model, const EditLineView& view, TEdit& edit);
+    // All must outlive the controller.
+    EditController(EditModel& model, const EditLineView& view, QWidget& field,
+                   TextSurface& surface);
 
     // Whether the key is one the field acts on, even when the window has a shortcut for it.
     static bool claims(const QKeyEvent& event);
@@ -67,7 +70,8 @@ private:
     qsizetype positionAt(QPointF point) const;
 
     EditModel& m_model;
-    TEdit& m_edit;
+    QWidget& m_field;
+    TextSurface& m_surface;
     TextInteraction m_interaction;
     qsizetype m_dropPos = -1;
     bool m_draggingOut = false;

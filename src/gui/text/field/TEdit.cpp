@@ -3,8 +3,9 @@
 
 #include "TEdit.h"
 
-#include "EditAccessible.h"
+#include "TextIndex.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDropEvent>
@@ -26,7 +27,6 @@ namespace gui {
 TEdit::TEdit(QWidget* parent)
     : QWidget(parent)
 {
-    EditAccessible::install();
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled);
     setAcceptDrops(true);
@@ -119,6 +119,16 @@ qsizetype TEdit::characterAt(const QPoint& point) const
 qsizetype TEdit::cursorPositionAt(const QPoint& point) const
 {
     return m_geometry.cursorPositionAt(point);
+}
+
+qsizetype TEdit::positionAt(QPointF point) const
+{
+    return m_geometry.cursorPositionAt(point.toPoint());
+}
+
+qsizetype TEdit::characterAt(QPointF point) const
+{
+    return m_geometry.characterAt(point.toPoint());
 }
 
 void TEdit::scrollToRange(qsizetype start, qsizetype end)
@@ -342,7 +352,7 @@ void TEdit::textReplaced(const EditModel::Change& change)
     ensureVisible(m_model.caret());
     update();
     updateMicroFocus();
-    EditAccessible::textReplaced(*this, change);
+    notifyTextReplaced(change);
     m_controller.interaction().selectionMoved();
     emit textChanged();
 }
@@ -389,6 +399,26 @@ void TEdit::ensureVisible(qsizetype pos)
 void TEdit::fitHeight()
 {
     resize(width(), m_frame.fittedHeight());
+}
+
+void TEdit::notifyTextReplaced(const EditModel::Change& change)
+{
+    if (!QAccessible::isActive())
+        return;
+    // The texts in UTF-16, as the events carry them: only when someone listens.
+    const QString removed = TextStore::toUtf16(change.removed);
+    const QString inserted = TextStore::toUtf16(change.inserted);
+    const int pos = toInt(change.pos);
+    if (change.reset || (!removed.isEmpty() && !inserted.isEmpty())) {
+        QAccessibleTextUpdateEvent event(this, pos, removed, inserted);
+        QAccessible::updateAccessibility(&event);
+    } else if (removed.isEmpty()) {
+        QAccessibleTextInsertEvent event(this, pos, inserted);
+        QAccessible::updateAccessibility(&event);
+    } else {
+        QAccessibleTextRemoveEvent event(this, pos, removed);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 } // namespace gui

@@ -9,6 +9,7 @@
 #include "EditInputMethod.h"
 #include "EditLineView.h"
 #include "EditModel.h"
+#include "TextSurface.h"
 
 #include <QString>
 #include <QWidget>
@@ -25,7 +26,7 @@ namespace gui {
 // EditLineView's, which shapes only a stretch around the view; what the user does goes through
 // its EditController. A text set or pasted is converted once and never laid out whole, and a
 // keystroke costs the characters in view. Positions are UTF-16 indexes.
-class TEdit : public QWidget, private EditModel::Listener {
+class TEdit : public QWidget, private EditModel::Listener, private TextSurface {
     Q_OBJECT
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged USER true)
 
@@ -79,7 +80,7 @@ public:
     // The cursor position nearest to a point in widget coordinates.
     qsizetype cursorPositionAt(const QPoint& point) const;
     // Scrolls so that the range shows, as much of it as fits, without moving the caret.
-    void scrollToRange(qsizetype start, qsizetype end);
+    void scrollToRange(qsizetype start, qsizetype end) override;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -112,6 +113,10 @@ protected:
 private:
     void textReplaced(const EditModel::Change& change) override;
     void selectionMoved() override;
+    qsizetype positionAt(QPointF point) const override;
+    qsizetype characterAt(QPointF point) const override;
+    // Tells screen readers, when one listens, what changed.
+    void notifyTextReplaced(const EditModel::Change& change);
     void preeditChanged() override;
     void refused() override;
     // Tells the line view the text area's width and the font.
@@ -126,7 +131,7 @@ private:
     EditLineView m_view{m_model};
     EditGeometry m_geometry{*this, m_frame, m_model, m_view};
     EditInputMethod m_inputMethod{*this, m_model, m_geometry};
-    EditController m_controller{m_model, m_view, *this};
+    EditController m_controller{m_model, m_view, *this, *this};
 };
 
 } // namespace gui

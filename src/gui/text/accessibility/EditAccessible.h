@@ -17,11 +17,6 @@ class EditAccessible : public TextAccessible<TEdit>, public QAccessibleEditableT
 public:
     explicit EditAccessible(TEdit* edit);
 
-    // Registers the factory that gives every TEdit this interface; runs once.
-    static void install();
-    // Tell screen readers, when one listens, what changed in the field.
-    static void textReplaced(TEdit& edit, const EditModel::Change& change);
-
     using TextAccessible::text;
     QAccessible::State state() const override;
     QString text(QAccessible::Text t) const override;

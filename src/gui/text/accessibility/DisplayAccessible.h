@@ -14,9 +14,6 @@ class DisplayAccessible : public TextAccessible<TMemo> {
 public:
     explicit DisplayAccessible(TMemo* memo);
 
-    // Registers the factory that gives every TMemo this interface; runs once.
-    static void install();
-
     using TextAccessible::text;
     QAccessible::State state() const override;
     QString text(QAccessible::Text t) const override;

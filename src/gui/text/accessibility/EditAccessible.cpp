@@ -17,15 +17,6 @@ namespace {
 // How far either side of an offset words, sentences and characters are looked for.
 constexpr int boundaryReach = 1024;
 
-QAccessibleInterface* editFactory(const QString& className, QObject* object)
-{
-    if (className != QLatin1String(TEdit::staticMetaObject.className()))
-        return nullptr;
-    auto* edit = qobject_cast<TEdit*>(object);
-    // Qt's accessibility cache takes ownership of the interfaces factories create.
-    return edit ? new EditAccessible(edit) : nullptr;
-}
-
 // A piece of the field's text on which Qt's own boundary finding runs; it asks for nothing
 // but the text.
 class TextWindow final : public QAccessibleTextInterface {
@@ -71,34 +62,6 @@ private:
 EditAccessible::EditAccessible(TEdit* edit)
     : TextAccessible(edit)
 {
-}
-
-void EditAccessible::install()
-{
-    [[maybe_unused]] static const bool installed = [] {
-        QAccessible::installFactory(&editFactory);
-        return true;
-    }();
-}
-
-void EditAccessible::textReplaced(TEdit& edit, const EditModel::Change& change)
-{
-    if (!QAccessible::isActive())
-        return;
-    // The texts in UTF-16, as the events carry them: only when someone listens.
-    const QString removed = TextStore::toUtf16(change.removed);
-    const QString inserted = TextStore::toUtf16(change.inserted);
-    const int pos = toInt(change.pos);
-    if (change.reset || (!removed.isEmpty() && !inserted.isEmpty())) {
-        QAccessibleTextUpdateEvent event(&edit, pos, removed, inserted);
-        QAccessible::updateAccessibility(&event);
-    } else if (removed.isEmpty()) {
-        QAccessibleTextInsertEvent event(&edit, pos, inserted);
-        QAccessible::updateAccessibility(&event);
-    } else {
-        QAccessibleTextRemoveEvent event(&edit, pos, removed);
-        QAccessible::updateAccessibility(&event);
-    }
 }
 
 QAccessible::State EditAccessible::state() const

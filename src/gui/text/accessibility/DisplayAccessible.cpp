@@ -13,30 +13,9 @@
 
 namespace gui {
 
-namespace {
-
-QAccessibleInterface* memoFactory(const QString& className, QObject* object)
-{
-    if (className != QLatin1String(TMemo::staticMetaObject.className()))
-        return nullptr;
-    auto* memo = qobject_cast<TMemo*>(object);
-    // Qt's accessibility cache takes ownership of the interfaces factories create.
-    return memo ? new DisplayAccessible(memo) : nullptr;
-}
-
-} // namespace
-
 DisplayAccessible::DisplayAccessible(TMemo* memo)
     : TextAccessible(memo)
 {
-}
-
-void DisplayAccessible::install()
-{
-    [[maybe_unused]] static const bool installed = [] {
-        QAccessible::installFactory(&memoFactory);
-        return true;
-    }();
 }
 
 QAccessible::State DisplayAccessible::state() const
