@@ -3,11 +3,11 @@
 
 #pragma once
 
+#include "LayoutJob.h"
 #include "PieceLayout.h"
 #include "TextSource.h"
 
 #include <QFont>
-#include <QObject>
 
 #include <algorithm>
 #include <cstddef>
@@ -20,8 +20,6 @@
 #include <vector>
 
 namespace gui {
-
-class LayoutJob;
 
 // The display's lines, laid out the view first: what PieceLayout gives, but a new text, font or
 // wrap width over a large text costs what the view shows, not what the text holds.
@@ -166,9 +164,9 @@ private:
     // What was appended since the job took its snapshot of the text.
     std::string m_meanwhile;
 
-    // Jobs call back through this, so that a call queued for a display gone is dropped; it is
+    // Jobs call back through this, so that a call posted for a display gone is dropped; it is
     // destroyed after the jobs, which stop and are waited for first.
-    QObject m_context;
+    LayoutJob::Context m_context;
     std::unique_ptr<LayoutJob> m_job;
     // Jobs told to stop, kept until their threads end.
     std::vector<std::unique_ptr<LayoutJob>> m_retired;

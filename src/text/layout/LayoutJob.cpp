@@ -6,8 +6,8 @@
 #include "PieceLayout.h"
 
 #include <QChar>
-#include <QMetaObject>
-#include <QObject>
+#include <QCoreApplication>
+#include <QEvent>
 
 #include <algorithm>
 
@@ -58,37 +58,68 @@ bool startsWord(std::string_view utf8, std::size_t at)
 
 } // namespace
 
+// The call to `finished` for a job, run by the context it is posted to.
+class LayoutJob::Call : public QEvent {
+public:
+    explicit Call(std::function<void()> run)
+        : QEvent(type())
+        , m_run(std::move(run))
+    {
+    }
+
+    static QEvent::Type type()
+    {
+        static const auto registered = static_cast<QEvent::Type>(QEvent::registerEventType());
+        return registered;
+    }
+    void run() const { m_run(); }
+
+private:
+    std::function<void()> m_run;
+};
+
+bool LayoutJob::Context::event(QEvent* event)
+{
+    if (event->type() != Call::type())
+        return QObject::event(event);
+    static_cast<const Call*>(event)->run();
+    return true;
+}
+
 LayoutJob::LayoutJob(typing::Utf8Text text, const QFont& font, std::optional<double> wrapWidth,
-                     std::size_t chunkBytes, QObject* context, Finished finished)
-    : m_text(std::move(text))
-    , m_thread([this, font = unsharedCopy(font), wrapWidth, chunkBytes, context,
-                finished = std::move(finished)](std::stop_token stop) {
-        giveWay();
-        m_result = layOut(m_text, font, wrapWidth, chunkBytes, stop);
-        hand(context, finished);
-    })
+                     std::size_t chunkBytes, Context* context, Finished finished)
+    : m_call(std::make_unique<Call>([this, finished = std::move(finished)] { finished(*this); }))
+    , m_text(std::move(text))
+    , m_thread(
+          [this, font = unsharedCopy(font), wrapWidth, chunkBytes, context](std::stop_token stop) {
+              giveWay();
+              m_result = layOut(m_text, font, wrapWidth, chunkBytes, stop);
+              hand(context);
+          })
 {
 }
 
 LayoutJob::LayoutJob(std::unique_ptr<PieceLayout> layout, std::string more, std::size_t chunkBytes,
-                     QObject* context, Finished finished)
-    : m_result(std::move(layout))
+                     Context* context, Finished finished)
+    : m_call(std::make_unique<Call>([this, finished = std::move(finished)] { finished(*this); }))
+    , m_result(std::move(layout))
     , m_more(std::move(more))
-    , m_thread([this, chunkBytes, context, finished = std::move(finished)](std::stop_token stop) {
+    , m_thread([this, chunkBytes, context](std::stop_token stop) {
         giveWay();
         if (!appendInChunks(*m_result, typing::Utf8Text(m_more), chunkBytes, stop))
             m_result.reset();
-        hand(context, finished);
+        hand(context);
     })
 {
 }
 
-void LayoutJob::hand(QObject* context, const Finished& finished)
+void LayoutJob::hand(Context* context)
 {
     if (m_result)
         m_result->dropShapes();
-    QMetaObject::invokeMethod(
-        context, [this, finished] { finished(*this); }, Qt::QueuedConnection);
+    Call* const call = m_call.release();
+    m_handed.store(true, std::memory_order_release);
+    QCoreApplication::postEvent(context, call);
     m_ended.store(true, std::memory_order_release);
 }
 
@@ -96,7 +127,9 @@ LayoutJob::~LayoutJob() = default;
 
 std::unique_ptr<PieceLayout> LayoutJob::take()
 {
-    // The thread touches none of them after it queued the call that brought us here.
+    // Always handed by the time the call comes; the thread touches none of these after that.
+    if (!m_handed.load(std::memory_order_acquire))
+        return nullptr;
     m_text.clear();
     std::string().swap(m_more);
     return std::move(m_result);

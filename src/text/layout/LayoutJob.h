@@ -6,6 +6,7 @@
 #include "Utf8Text.h"
 
 #include <QFont>
+#include <QObject>
 
 #include <atomic>
 #include <cstddef>
@@ -17,7 +18,7 @@
 #include <string_view>
 #include <thread>
 
-class QObject;
+class QEvent;
 
 namespace gui {
 
@@ -29,18 +30,26 @@ class PieceLayout;
 // blocks, so taking it copies nothing on the display's thread), a font made for it (copies of a
 // QFont share the font engines that one thread caches), and the layout it builds. It appends
 // the text a chunk at a time, as typing would, so that a stop request is seen within a chunk.
-// When it ends, stopped or not, it calls `finished` on the thread of `context` through a queued
-// call, which Qt drops if the context is gone by then.
+// When it ends, stopped or not, it calls `finished` on the thread of `context` through a posted
+// event, which Qt drops if the context is gone by then. The event is made with the job, on the
+// display's thread: the job's thread only posts it, so that nothing it made crosses over through
+// Qt's queue, whose locking ThreadSanitizer cannot see in a Qt not built for it.
 class LayoutJob {
 public:
     using Finished = std::function<void(LayoutJob& job)>;
 
+    // What jobs call back through: the events they post run here.
+    class Context : public QObject {
+    public:
+        bool event(QEvent* event) override;
+    };
+
     LayoutJob(typing::Utf8Text text, const QFont& font, std::optional<double> wrapWidth,
-              std::size_t chunkBytes, QObject* context, Finished finished);
+              std::size_t chunkBytes, Context* context, Finished finished);
     // Goes on from the layout of a job that finished, appending `more` to it as the first job
     // appended its text, so that text typed meanwhile is laid out away from the display too.
     LayoutJob(std::unique_ptr<PieceLayout> layout, std::string more, std::size_t chunkBytes,
-              QObject* context, Finished finished);
+              Context* context, Finished finished);
     // Stops the thread and waits for it: at most a chunk's work.
     ~LayoutJob();
     LayoutJob(const LayoutJob&) = delete;
@@ -71,15 +80,22 @@ public:
     static QFont unsharedCopy(const QFont& font);
 
 private:
-    // On the thread, when the work is done or stopped.
-    void hand(QObject* context, const Finished& finished);
+    class Call;
 
+    // On the thread, when the work is done or stopped.
+    void hand(Context* context);
+
+    // Made here, posted by the thread as it ends.
+    std::unique_ptr<Call> m_call;
     std::unique_ptr<PieceLayout> m_result;
     // Held until take(): meanwhile the display's writes copy the blocks they touch instead of
     // writing into blocks the thread reads.
     typing::Utf8Text m_text;
     // What a job that goes on from another appends.
     std::string m_more;
+    // Set before the call is posted: take() reads it first, which orders the thread's work before
+    // what the display does next for ThreadSanitizer as well as Qt's queue orders it.
+    std::atomic<bool> m_handed = false;
     std::atomic<bool> m_ended = false;
     std::jthread m_thread;
 };
