@@ -382,7 +382,9 @@ int main(int argc, char* argv[])
     runAtOneMillisecondWhileLaidOut(w);
     runAtOneMillisecondWhileLaidOut(w);
 
-    // Memory in a fresh process, so that nothing measured above counts.
+    // Memory in a fresh process, so that nothing measured above counts. What is printed above
+    // goes first, also into a pipe.
+    std::fflush(stdout);
     QProcess memory;
     memory.setProcessChannelMode(QProcess::ForwardedOutputChannel);
     QStringList arguments{QStringLiteral("--memory")};
