@@ -146,7 +146,7 @@ set format y "10^{%L}"
 set xlabel "text already shown (bytes)"
 set ylabel "time per tick (µs)"
 set xrange [500:20e6]
-set yrange [5:1e5]
+set yrange [5:*]
 set key top right maxrows 8 width -2 font ",11"
 EOF
         local IFS=,
@@ -172,7 +172,9 @@ plot_timer() {
 set multiplot layout 3,1 title "Timer: how late each tick came against its ideal time (3 s runs)\n"
 set ylabel "lateness (µs)"
 set xrange [0:3]
-set yrange [0:*]
+set logscale y
+set format y "10^{%L}"
+set yrange [1:*]
 set lmargin 10
 set key at screen 0.5, 0.945 center horizontal samplen 1 font ",12"
 do for [p in "1 10 100"] {
@@ -224,7 +226,7 @@ set style fill solid 0.9 border -1
 set boxwidth 0.9
 set logscale y
 set format y "10^{%L}"
-set yrange [0.5:1e5]
+set yrange [0.5:1e6]
 set xrange [-0.6:5.6]
 set bmargin 4
 set ylabel "time (ms)"
@@ -272,7 +274,7 @@ set style fill solid 0.9 border -1
 set boxwidth 0.9
 set logscale y
 set format y "10^{%L}"
-set yrange [0.05:1e5]
+set yrange [0.05:1e6]
 set xrange [-0.6:6.6]
 set bmargin 4
 set ylabel "time (ms)"
