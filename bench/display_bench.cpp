@@ -7,8 +7,13 @@
 // time to load and to lay out again: to the first frame, and until the layout of the whole,
 // which the display finishes in the background, is done; and what word motion costs across a
 // long run of punctuation.
+//
+// --csv FILE writes every figure printed as a row of
+// measurement,control,text,shown_bytes,wrap,caret,value,unit; a column that does not apply to a
+// figure is empty.
 
 #include "BenchSupport.h"
+#include "CsvFile.h"
 #include "PaintCounter.h"
 #include "TextAccessibleFactory.h"
 #include "TMemo.h"
@@ -36,6 +41,14 @@ using bench::residentKiB;
 constexpr std::int64_t textEnd = std::numeric_limits<std::int64_t>::max();
 constexpr auto budget = std::chrono::milliseconds(1500);
 constexpr int maxTicks = 20000;
+
+// Where the figures go beside the printed tables.
+bench::CsvFile* csv = nullptr;
+
+const char* onOff(bool on)
+{
+    return on ? "on" : "off";
+}
 
 // Words and spaces, no line break: what a run types is one paragraph. The Arabic words join
 // and carry vowel marks, so that every tick reshapes what it appends to.
@@ -200,6 +213,8 @@ void accessibleQueries(gui::TMemo* memo)
         const std::chrono::duration<double, std::micro> spent = Clock::now() - begin;
         std::printf("accessible %-9s at an offset in the middle: %.1f us\n", name,
                     spent.count() / queries);
+        csv->row(std::string("accessible_") + name, "gui::TMemo", "latin", 10'000'000, "off", "",
+                 spent.count() / queries, "us");
     }
 }
 
@@ -218,12 +233,15 @@ void wordMotionOverPunctuation()
     const std::chrono::duration<double, std::milli> spent = Clock::now() - start;
     std::printf("Ctrl+Right over 2 million '.': %.1f ms, to %lld\n\n", spent.count(),
                 static_cast<long long>(memo->selStart()));
+    csv->row("ctrl_right_over_punctuation", "gui::TMemo", "full stops", 2'000'005, "off", "start",
+             spent.count(), "ms");
 }
 
 // A new layout of 10 MB, from the call to the first frame painted, and for the display until
 // the whole is laid out: setText, then wrapping on, then off.
 void newLayouts(const char* textName, const std::string& text)
 {
+    const char* const stepNames[] = {"settext", "wrap_on", "wrap_off"};
     for (const bool atEnd : {false, true}) {
         QWidget window;
         auto* memo = showIn<gui::TMemo>(window);
@@ -251,6 +269,13 @@ void newLayouts(const char* textName, const std::string& text)
                     textName, atEnd ? "end" : "start", frame[0], whole[0], frame[1], whole[1],
                     frame[2], whole[2]);
         std::fflush(stdout);
+        for (int i = 0; i < 3; ++i) {
+            const std::string step = stepNames[i];
+            csv->row(step + "_first_frame", "gui::TMemo", textName, text.size(), "",
+                     atEnd ? "end" : "start", frame[i], "ms");
+            csv->row(step + "_whole", "gui::TMemo", textName, text.size(), "",
+                     atEnd ? "end" : "start", whole[i], "ms");
+        }
     }
     const QString shown = QString::fromStdString(text);
     for (const bool atEnd : {false, true}) {
@@ -278,7 +303,18 @@ void newLayouts(const char* textName, const std::string& text)
         std::printf("%-16s %-10s %-6s %9.1f %9s %9.1f %9s %9.1f %9s\n", "QPlainTextEdit", textName,
                     atEnd ? "end" : "start", frame[0], "-", frame[1], "-", frame[2], "-");
         std::fflush(stdout);
+        for (int i = 0; i < 3; ++i)
+            csv->row(std::string(stepNames[i]) + "_first_frame", "QPlainTextEdit", textName,
+                     text.size(), "", atEnd ? "end" : "start", frame[i], "ms");
     }
+}
+
+void tickRows(const char* control, const Script& script, std::size_t shown, bool wrap,
+              const Result& r)
+{
+    csv->row("tick", control, script.name, shown, onOff(wrap), "end", r.microsPerTick, "us");
+    csv->row("paints_per_tick", control, script.name, shown, onOff(wrap), "end", r.paintsPerTick,
+             "paints");
 }
 
 const char* sizeName(std::size_t bytes)
@@ -299,6 +335,10 @@ const char* sizeName(std::size_t bytes)
 
 int main(int argc, char** argv)
 {
+    bench::CsvFile csvFile(
+        argc, argv,
+        {"measurement", "control", "text", "shown_bytes", "wrap", "caret", "value", "unit"});
+    csv = &csvFile;
     bench::preferOffscreen();
     QApplication app(argc, argv);
     gui::installTextAccessibility();
@@ -334,6 +374,14 @@ int main(int argc, char** argv)
                         std::chrono::duration<double, std::milli>(loaded - start).count(),
                         wrap ? "off" : "on",
                         std::chrono::duration<double, std::milli>(toggled - loaded).count());
+            csv->row("memory_per_text_byte", "gui::TMemo", "latin", tenMegabytes.size(),
+                     onOff(wrap), "end",
+                     (after - before) * 1024.0 / static_cast<double>(tenMegabytes.size()), "bytes");
+            csv->row("load_whole", "gui::TMemo", "latin", tenMegabytes.size(), onOff(wrap), "end",
+                     std::chrono::duration<double, std::milli>(loaded - start).count(), "ms");
+            csv->row(wrap ? "wrap_off_whole" : "wrap_on_whole", "gui::TMemo", "latin",
+                     tenMegabytes.size(), onOff(!wrap), "end",
+                     std::chrono::duration<double, std::milli>(toggled - loaded).count(), "ms");
             if (!wrap)
                 accessibleQueries(memo);
         }
@@ -364,6 +412,7 @@ int main(int argc, char** argv)
                 std::printf("%-16s %-7s %-8s %-6s %14.2f %12.2f\n", "gui::TMemo", script.name,
                             sizeName(shown), wrap ? "on" : "off", r.microsPerTick, r.paintsPerTick);
                 std::fflush(stdout);
+                tickRows("gui::TMemo", script, shown, wrap, r);
             }
         }
     }
@@ -374,6 +423,7 @@ int main(int argc, char** argv)
                 std::printf("%-16s %-7s %-8s %-6s %14.2f %12.2f\n", "QPlainTextEdit", script.name,
                             sizeName(shown), wrap ? "on" : "off", r.microsPerTick, r.paintsPerTick);
                 std::fflush(stdout);
+                tickRows("QPlainTextEdit", script, shown, wrap, r);
             }
         }
     }

@@ -6,8 +6,13 @@
 // the first after the paste, then at the end and at the start), and reading it as UTF-8 the way
 // a run captures it. Ours also with Arabic carrying combining marks, which shapes with joining
 // and bidi (the stock field takes seconds a key with either, so only its end is measured).
+//
+// --csv FILE writes every figure printed as a row of
+// measurement,control,text,shown_bytes,wrap,caret,value,unit, as display_bench does; a column
+// that does not apply to a figure is empty.
 
 #include "BenchSupport.h"
+#include "CsvFile.h"
 #include "PaintCounter.h"
 #include "TEdit.h"
 
@@ -22,6 +27,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -83,8 +89,8 @@ double medianMs(const std::function<void()>& prepare, const std::function<void()
 }
 
 template <typename Field>
-void measure(const char* name, const QString& text,
-             const std::function<std::string(const Field&)>& text8)
+void measure(const char* name, const char* textName, const QString& text,
+             const std::function<std::string(const Field&)>& text8, bench::CsvFile& csv)
 {
     constexpr bool stock = std::is_same_v<Field, QLineEdit>;
     QWidget window;
@@ -152,12 +158,31 @@ void measure(const char* name, const QString& text,
 
     std::printf("%-10s %9.1f %9.1f %11.3f %11.3f %9.3f %9.3f %7ld %8.1f\n", name, set, paste,
                 afterPaste, first, atEnd, atStart, counter.paints, read);
+    const long long bytes = text.toUtf8().size();
+    const std::pair<const char*, double> figures[] = {{"settext", set},
+                                                      {"paste", paste},
+                                                      {"key_after_paste", afterPaste},
+                                                      {"key_after_settext", first},
+                                                      {"key_at_end", atEnd},
+                                                      {"key_at_start", atStart},
+                                                      {"read_as_utf8", read}};
+    for (const auto& [measurement, value] : figures) {
+        // Not measured for the stock field.
+        if (value >= 0)
+            csv.row(measurement, stock ? "QLineEdit" : "gui::TEdit", textName, bytes, "",
+                    measurement == std::string_view("key_at_start") ? "start" : "end", value, "ms");
+    }
+    csv.row("paints_of_keys_at_end", stock ? "QLineEdit" : "gui::TEdit", textName, bytes, "", "end",
+            counter.paints, "paints");
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    bench::CsvFile csv(
+        argc, argv,
+        {"measurement", "control", "text", "shown_bytes", "wrap", "caret", "value", "unit"});
     bench::preferOffscreen();
     QApplication app(argc, argv);
 
@@ -171,9 +196,10 @@ int main(int argc, char** argv)
     std::printf("%-10s %9s %9s %11s %11s %9s %9s %7s %8s\n", "field", "setText", "paste",
                 "key/paste", "key/set", "key end", "key start", "paints", "text8");
     const auto text8 = [](const gui::TEdit& field) { return field.text8(); };
-    measure<gui::TEdit>("TEdit", text, text8);
-    measure<gui::TEdit>("TEdit ar", arabicText(), text8);
-    measure<QLineEdit>("QLineEdit", text,
-                       [](const QLineEdit& field) { return field.text().toStdString(); });
+    measure<gui::TEdit>("TEdit", "lithuanian", text, text8, csv);
+    measure<gui::TEdit>("TEdit ar", "arabic", arabicText(), text8, csv);
+    measure<QLineEdit>(
+        "QLineEdit", "lithuanian", text,
+        [](const QLineEdit& field) { return field.text().toStdString(); }, csv);
     return 0;
 }

@@ -3,6 +3,9 @@
 
 // The engine's own cost: converting an interval text, and one tick of a run against a view
 // that appends to a UTF-16 text, with a display already holding 1 KB or 1 MB.
+//
+// --csv FILE also writes the figures as rows of name,iterations,real_time,cpu_time,time_unit.
+#include "CsvFile.h"
 #include "IntervalConversion.h"
 #include "PlatformTimer.h"
 #include "TextConversion.h"
@@ -15,6 +18,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -98,6 +104,51 @@ void BM_Tick(benchmark::State& state)
 }
 BENCHMARK(BM_Tick)->Arg(1 << 10)->Arg(1 << 20);
 
+// Prints the usual table and writes each figure to the CSV file as well.
+class CsvConsoleReporter : public benchmark::ConsoleReporter {
+public:
+    // In colour on a terminal only, as Google Benchmark's own table is by default.
+    explicit CsvConsoleReporter(bench::CsvFile& csv)
+        : ConsoleReporter(::isatty(STDOUT_FILENO) ? OO_Color : OO_None)
+        , m_csv(csv)
+    {
+    }
+
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (!run.error_occurred)
+                m_csv.row(run.benchmark_name(), run.iterations, run.GetAdjustedRealTime(),
+                          run.GetAdjustedCPUTime(), benchmark::GetTimeUnitString(run.time_unit));
+        }
+    }
+
+private:
+    bench::CsvFile& m_csv;
+};
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    bench::CsvFile csv(argc, argv, {"name", "iterations", "real_time", "cpu_time", "time_unit"});
+    // Google Benchmark refuses options it does not know, so --csv and its file go before it
+    // reads the rest.
+    std::vector<char*> arguments;
+    for (int i = 0; i < argc; ++i) {
+        if (std::string_view(argv[i]) == "--csv" || std::string_view(argv[i]) == "--csv-append")
+            ++i;
+        else
+            arguments.push_back(argv[i]);
+    }
+    int count = static_cast<int>(arguments.size());
+    arguments.push_back(nullptr);
+    benchmark::Initialize(&count, arguments.data());
+    if (benchmark::ReportUnrecognizedArguments(count, arguments.data()))
+        return 1;
+    CsvConsoleReporter reporter(csv);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

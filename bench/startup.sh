@@ -5,8 +5,16 @@
 # Start-up time to the first shown window and the idle program's memory, under Xvfb, for Kalvira
 # and, in the same run, for a bare Qt Widgets window (bench/bare_window.cpp): the two start in
 # turn, so that both see the same machine, and the ratio tells what Kalvira adds to Qt's own.
-# Usage: bench/startup.sh [PATH-TO-KALVIRA] [RUNS] [PATH-TO-BARE-WINDOW]
+# Usage: bench/startup.sh [--csv FILE] [PATH-TO-KALVIRA] [RUNS] [PATH-TO-BARE-WINDOW]
+# --csv FILE also writes every start-up as a row of program,run,startup_ms,rss_kib,pss_kib.
 set -euo pipefail
+csv=
+if [ "${1:-}" = --csv ]; then
+    [ $# -ge 2 ] || { echo "--csv needs a file name" >&2; exit 2; }
+    csv=$2
+    shift 2
+    echo "program,run,startup_ms,rss_kib,pss_kib" >"$csv" || exit 2
+fi
 program=${1:-build/src/app/kalvira}
 runs=${2:-10}
 bare=${3:-build/bench/bare_window}
@@ -37,6 +45,10 @@ measure() {
     eval "${name}_pss=$(awk '/^Pss:/ {print $2}' "/proc/$app/smaps_rollup")"
     kill "$app"
     wait "$app" 2>/dev/null || true
+    if [ -n "$csv" ]; then
+        local -n times=${name}_times rss=${name}_rss pss=${name}_pss
+        echo "$name,${#times[@]},${times[-1]},$rss,$pss" >>"$csv"
+    fi
 }
 
 median() { printf '%s\n' "$@" | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }

@@ -3,7 +3,12 @@
 
 // How well the platform timer keeps its schedule on the event loop, beside a stock precise
 // QTimer measured in the same run, and whether an idle program stays asleep.
+//
+// --csv FILE writes the table's figures as rows of timer,period_ms,measurement,value,unit (the
+// idle loop's under the timer "none"); --ticks-csv FILE writes every tick of every run as
+// timer,period_ms,tick,at_ms,lateness_us, at_ms counted from when the timer was armed.
 
+#include "CsvFile.h"
 #include "QtPlatformTimer.h"
 
 #include <QAbstractEventDispatcher>
@@ -19,6 +24,7 @@
 #include <ctime>
 #include <functional>
 #include <sys/resource.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -38,6 +44,8 @@ struct Figures {
     double p99LatenessUs = 0;
     long long skippedSlots = 0;
     double cpuUsPerTick = 0;
+    // Each tick's time since arming and its lateness, in the order they came.
+    std::vector<std::pair<double, double>> ticks;
 };
 
 double processCpuSeconds()
@@ -93,6 +101,7 @@ Figures measure(std::uint32_t periodMs, const Start& start, const Stop& stop)
         f.skippedSlots += std::max<long long>(0, slot - previousSlot - 1);
         previousSlot = slot;
         lateness.push_back(microseconds(t - (t0 + slot * period)));
+        f.ticks.emplace_back(microseconds(t - t0) / 1000.0, lateness.back());
     }
     std::sort(lateness.begin(), lateness.end());
     f.medianLatenessUs = lateness[n / 2];
@@ -102,11 +111,27 @@ Figures measure(std::uint32_t periodMs, const Start& start, const Stop& stop)
     return f;
 }
 
-void printRow(const char* name, std::uint32_t periodMs, const Figures& f)
+void printRow(const char* name, std::uint32_t periodMs, const Figures& f, bench::CsvFile& csv,
+              bench::CsvFile& ticksCsv)
 {
     std::printf("%-16s %6u %9.1f %11.4f %10.1f %10.1f %8lld %9.2f\n", name, periodMs,
                 f.ticksPerSecond, f.meanPeriodMs, f.medianLatenessUs, f.p99LatenessUs,
                 f.skippedSlots, f.cpuUsPerTick);
+    struct Figure {
+        const char* measurement;
+        double value;
+        const char* unit;
+    };
+    const Figure figures[] = {{"ticks_per_s", f.ticksPerSecond, "1/s"},
+                              {"mean_period", f.meanPeriodMs, "ms"},
+                              {"late_p50", f.medianLatenessUs, "us"},
+                              {"late_p99", f.p99LatenessUs, "us"},
+                              {"skipped_slots", double(f.skippedSlots), "slots"},
+                              {"cpu_per_tick", f.cpuUsPerTick, "us"}};
+    for (const Figure& figure : figures)
+        csv.row(name, periodMs, figure.measurement, figure.value, figure.unit);
+    for (std::size_t i = 0; i < f.ticks.size(); ++i)
+        ticksCsv.row(name, periodMs, i + 1, f.ticks[i].first, f.ticks[i].second);
 }
 
 long voluntarySwitches()
@@ -120,6 +145,9 @@ long voluntarySwitches()
 
 int main(int argc, char** argv)
 {
+    bench::CsvFile csv(argc, argv, {"timer", "period_ms", "measurement", "value", "unit"});
+    bench::CsvFile ticksCsv(argc, argv, {"timer", "period_ms", "tick", "at_ms", "lateness_us"},
+                            "--ticks-csv");
     QCoreApplication app(argc, argv);
 
     gui::QtPlatformTimer ours;
@@ -150,8 +178,8 @@ int main(int argc, char** argv)
     for (const auto periodMs : periods) {
         const Figures mine = measure(periodMs, startOurs, stopOurs);
         const Figures theirs = measure(periodMs, startStock, stopStock);
-        printRow("QtPlatformTimer", periodMs, mine);
-        printRow("QTimer precise", periodMs, theirs);
+        printRow("QtPlatformTimer", periodMs, mine, csv, ticksCsv);
+        printRow("QTimer precise", periodMs, theirs, csv, ticksCsv);
         ratios.push_back(theirs.ticksPerSecond > 0 ? mine.ticksPerSecond / theirs.ticksPerSecond
                                                    : 0.0);
     }
@@ -175,5 +203,7 @@ int main(int argc, char** argv)
                 "  event loop passes about to block: %d\n"
                 "  voluntary context switches (wake-ups): %ld\n",
                 passes, switches);
+    csv.row("none", "", "idle_loop_passes", passes, "passes");
+    csv.row("none", "", "idle_wakeups", switches, "switches");
     return 0;
 }

@@ -6,8 +6,13 @@
 // to its rate on a 100 KB text and how soon a click on Stop is handled during it, the same rate
 // while a Start that turns wrapping over 10 MB shown has the display lay it out in the background,
 // and the program's memory idle and with 10 MB typed.
+//
+// --csv FILE writes every figure printed as a row of
+// measurement,control,text,shown_bytes,wrap,caret,value,unit, as display_bench does; a column
+// that does not apply to a figure is empty.
 
 #include "BenchSupport.h"
+#include "CsvFile.h"
 #include "DialogFailurePrompt.h"
 #include "PaintCounter.h"
 #include "TApplication.h"
@@ -74,6 +79,14 @@ private:
     double m_longest = 0;
     int m_overOneMs = 0;
 };
+
+// Where the figures go beside the printed tables.
+bench::CsvFile* csv = nullptr;
+
+const char* onOff(bool on)
+{
+    return on ? "on" : "off";
+}
 
 TimedApplication* timed()
 {
@@ -218,6 +231,13 @@ void runAtOneMillisecond(Window& w)
                 timed()->longest(), timed()->overOneMs());
     std::printf("click on Stop during it handled after %.2f ms; timer armed after: %s\n",
                 latency.count(), w.form.Timer1().armed() ? "yes" : "no");
+    const int shown = 100 * 1024;
+    const char* wrap = onOff(w.memo->wordWrap());
+    csv->row("run_1ms_rate", "TForm1", "latin", shown, wrap, "", rate / 10.0, "%");
+    csv->row("run_1ms_longest_event", "TForm1", "latin", shown, wrap, "", timed()->longest(), "ms");
+    csv->row("run_1ms_events_over_1ms", "TForm1", "latin", shown, wrap, "", timed()->overOneMs(),
+             "events");
+    csv->row("stop_click_handled", "TForm1", "latin", shown, wrap, "", latency.count(), "ms");
 }
 
 // A Start whose check box differs from the wrapping shown lays 10 MB out again; the display does
@@ -266,6 +286,17 @@ void runAtOneMillisecondWhileLaidOut(Window& w)
         std::printf("more than the run\n");
     std::printf("  meanwhile the longest event took %.2f ms, and %d took over 1 ms\n",
                 timed()->longest(), timed()->overOneMs());
+    const int shown = 10 * 1024 * 1024;
+    const char* wrap = onOff(w.memo->wordWrap());
+    csv->row("run_1ms_laid_out_rate", "TForm1", "latin", shown, wrap, "", rate / 10.0, "%");
+    csv->row("run_1ms_laid_out_start", "TForm1", "latin", shown, wrap, "", startMs.count(), "ms");
+    if (laidOut)
+        csv->row("run_1ms_laid_out_layout_done", "TForm1", "latin", shown, wrap, "",
+                 std::chrono::duration<double, std::milli>(*laidOut - started).count(), "ms");
+    csv->row("run_1ms_laid_out_longest_event", "TForm1", "latin", shown, wrap, "",
+             timed()->longest(), "ms");
+    csv->row("run_1ms_laid_out_events_over_1ms", "TForm1", "latin", shown, wrap, "",
+             timed()->overOneMs(), "events");
 }
 
 void memoryWithTenMegabytesTyped(Window& w, long idle)
@@ -292,12 +323,22 @@ void memoryWithTenMegabytesTyped(Window& w, long idle)
         "memory: idle %ld KiB, with 10 MB typed %ld KiB: idle + %.2f x the text (target 2.5)\n",
         idle, typed, (typed - idle) * 1024.0 / bytes);
     std::printf("heap in use with 10 MB typed: %.1f MiB\n", liveMiB);
+    csv->row("typed_tick_by_tick", "TForm1", "latin", bytes, "off", "", spent.count(), "s");
+    csv->row("memory_idle", "TForm1", "", 0, "off", "", idle, "KiB");
+    csv->row("memory_typed", "TForm1", "latin", bytes, "off", "", typed, "KiB");
+    csv->row("memory_per_text_byte", "TForm1", "latin", bytes, "off", "",
+             (typed - idle) * 1024.0 / bytes, "bytes");
+    csv->row("heap_typed", "TForm1", "latin", bytes, "off", "", liveMiB, "MiB");
 }
 
 } // namespace
 
 int main(int argc, char* argv[])
 {
+    bench::CsvFile csvFile(
+        argc, argv,
+        {"measurement", "control", "text", "shown_bytes", "wrap", "caret", "value", "unit"});
+    csv = &csvFile;
     bench::preferOffscreen();
     TimedApplication qtApplication(argc, argv);
     Window w;
@@ -318,26 +359,38 @@ int main(int argc, char* argv[])
     std::printf("%-8s %-8s %12s %12s\n", "text", "shown", "wrap off", "wrap on");
     const std::pair<const char*, int> sizes[] = {{"1 KB", 1024}, {"10 MB", 10 * 1024 * 1024}};
     for (const Script* script : {&latin, &arabic}) {
-        for (const auto& [label, bytes] : sizes)
-            std::printf("%-8s %-8s %12.2f %12.2f\n", script->name, label,
-                        tickMicros(w, *script, bytes, false), tickMicros(w, *script, bytes, true));
+        for (const auto& [label, bytes] : sizes) {
+            const double unwrapped = tickMicros(w, *script, bytes, false);
+            const double wrapped = tickMicros(w, *script, bytes, true);
+            std::printf("%-8s %-8s %12.2f %12.2f\n", script->name, label, unwrapped, wrapped);
+            csv->row("tick", "TForm1", script->name, bytes, "off", "end", unwrapped, "us");
+            csv->row("tick", "TForm1", script->name, bytes, "on", "end", wrapped, "us");
+        }
     }
     std::printf("stock QPlainTextEdit, the same tick (us)\n");
     for (const Script* script : {&latin, &arabic}) {
         for (const auto& [label, bytes] :
-             {sizes[0], std::pair<const char*, int>{"100 KB", 100 * 1024}})
-            std::printf("%-8s %-8s %12.2f %12.2f\n", script->name, label,
-                        stockTickMicros(*script, bytes, false),
-                        stockTickMicros(*script, bytes, true));
+             {sizes[0], std::pair<const char*, int>{"100 KB", 100 * 1024}}) {
+            const double unwrapped = stockTickMicros(*script, bytes, false);
+            const double wrapped = stockTickMicros(*script, bytes, true);
+            std::printf("%-8s %-8s %12.2f %12.2f\n", script->name, label, unwrapped, wrapped);
+            csv->row("tick", "QPlainTextEdit", script->name, bytes, "off", "end", unwrapped, "us");
+            csv->row("tick", "QPlainTextEdit", script->name, bytes, "on", "end", wrapped, "us");
+        }
     }
     runAtOneMillisecond(w);
     runAtOneMillisecondWhileLaidOut(w);
     runAtOneMillisecondWhileLaidOut(w);
 
-    // Memory in a fresh process, so that nothing measured above counts.
+    // Memory in a fresh process, so that nothing measured above counts. What is printed above
+    // goes first, also into a pipe.
+    std::fflush(stdout);
     QProcess memory;
     memory.setProcessChannelMode(QProcess::ForwardedOutputChannel);
-    memory.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--memory")});
+    QStringList arguments{QStringLiteral("--memory")};
+    if (csvFile.enabled())
+        arguments << QStringLiteral("--csv-append") << QString::fromStdString(csvFile.path());
+    memory.start(QCoreApplication::applicationFilePath(), arguments);
     memory.waitForFinished(-1);
     return memory.exitCode();
 }

@@ -3,7 +3,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 #
 # Installs the Debian packages that building, running and testing Kalvira need, only those
-# missing. Needs root (or sudo) when anything is missing.
+# missing; given package names, those instead (scripts/plot-benchmarks.sh asks for gnuplot so).
+# Needs root (or sudo) when anything is missing.
 set -euo pipefail
 
 packages=(
@@ -17,6 +18,7 @@ packages=(
     weston qt6-wayland dbus dbus-x11 at-spi2-core python3-pyatspi
     dpkg-dev file desktop-file-utils lintian appstream appstream-compose reuse
 )
+[ $# -eq 0 ] || packages=("$@")
 
 missing=()
 for p in "${packages[@]}"; do
