@@ -511,7 +511,7 @@ void TextCoreTest::pressOnTheSelectionDragsItOut()
             f.selection = next;
             return changed;
         },
-        gui::TextInteraction::Hooks{{}, {}, [&started] { started = true; }});
+        gui::TextInteraction::Hooks{{}, {}, [&started] { started = true; }, {}});
 
     const QPointF at(20, 5);
     const Qt::KeyboardModifiers modifiers = shift ? Qt::ShiftModifier : Qt::NoModifier;

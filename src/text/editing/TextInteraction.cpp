@@ -72,6 +72,14 @@ void TextInteraction::selectionMoved()
 {
     m_offered.reset();
     m_blink.restart(m_focused);
+    if (m_hooks.announcementDue)
+        m_hooks.announcementDue();
+    else
+        announceSelection();
+}
+
+void TextInteraction::announceSelection() const
+{
     if (QAccessible::isActive() && m_selection.isEmpty()) {
         QAccessibleTextCursorEvent event(m_widget, toInt(m_selection.caret()));
         QAccessible::updateAccessibility(&event);

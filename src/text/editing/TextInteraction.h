@@ -58,6 +58,10 @@ public:
         // A press on the selection went past the start-drag distance: the widget drags the
         // selection out. Without it such a press selects as any other.
         std::function<void()> dragStarted;
+        // Where set, the widget tells assistive technology of the selection itself, with
+        // announceSelection(), when it chooses (the display, once a frame); else it is told at
+        // every change.
+        std::function<void()> announcementDue;
     };
     // Sets the widget's selection and returns whether anything moved; the widget then calls
     // selectionMoved(), as for every other change of it.
@@ -86,6 +90,8 @@ public:
     // The widget's selection changed, by whatever means: the caret shows and assistive
     // technology hears of it.
     void selectionMoved();
+    // Tells assistive technology where the caret and the selection are.
+    void announceSelection() const;
     // Select All, from a key or the menu.
     void selectAll();
     void copy() const;

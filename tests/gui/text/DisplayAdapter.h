@@ -20,6 +20,7 @@ public:
     QWidget* widget() const override { return m_memo; }
     void setText(const QString& text) override { m_memo->setText(text.toStdString()); }
     void type(const QString& character) override { m_memo->appendText(character.toStdString()); }
+    bool frameDue() const override { return m_memo->frameDue(); }
     qsizetype caret() const override { return m_memo->selStart(); }
     void setCaret(qsizetype pos) override { m_memo->setSelStart(pos); }
     QPointF textOrigin() const override

@@ -202,6 +202,8 @@ void ScriptTextTest::typedEqualsRepaintedAndQtsRendering()
     QWidget* shownWidget = w.adapter->widget();
     for (const QString& character : codePoints(text)) {
         w.adapter->type(character);
+        // Each character painted at a frame of its own, over what the last one left.
+        QTRY_VERIFY(!w.adapter->frameDue());
         QCoreApplication::sendPostedEvents();
     }
     const QImage typed = w.shown();

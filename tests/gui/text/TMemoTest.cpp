@@ -13,12 +13,15 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextLayout>
 #include <QWheelEvent>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -104,6 +107,8 @@ private slots:
     void wrappedLinesAreQtsHoweverTheTextArrived_data();
     void wrappedLinesAreQtsHoweverTheTextArrived();
     void sidewaysScrollEndsAtTheWidestLineThereIs();
+    void ticksBetweenFramesPaintOnce_data();
+    void ticksBetweenFramesPaintOnce();
 };
 
 void TMemoTest::initTestCase()
@@ -935,5 +940,97 @@ void TMemoTest::sidewaysScrollEndsAtTheWidestLineThereIs()
     QCOMPARE(window.memo->characterRect(0).topLeft(), firstCharacter);
 }
 
+namespace {
+
+// Counts the paints a widget gets.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// What the display shows on screen now, as painted so far.
+QImage shownPixels(const Window& window)
+{
+    const QImage all = window.widget.screen()->grabWindow(window.widget.winId()).toImage();
+    return all.copy(window.memo->geometry()).convertToFormat(QImage::Format_RGB32);
+}
+
+} // namespace
+
+void TMemoTest::ticksBetweenFramesPaintOnce_data()
+{
+    QTest::addColumn<bool>("wrap");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<int>("ticksPerFrame");
+
+    QTest::newRow("a short text") << false << QStringLiteral("Labas rytas") << 11;
+    // Each frame's ticks scroll sideways or down: the pixels moved must be those a repaint gives.
+    QTest::newRow("a long line scrolling sideways")
+        << false << QStringLiteral("Labas rytas, pasauli! ").repeated(20) << 7;
+    QTest::newRow("wrapped lines scrolling down")
+        << true << QStringLiteral("Labas rytas, pasauli! ").repeated(40) << 13;
+    QTest::newRow("arabic scrolling sideways")
+        << false
+        << QStringLiteral(
+               "\u0645\u0631\u062D\u0628\u0627 \u0628\u0627\u0644\u0639\u0627\u0644\u0645 ")
+               .repeated(30)
+        << 9;
+}
+
+void TMemoTest::ticksBetweenFramesPaintOnce()
+{
+    QFETCH(bool, wrap);
+    QFETCH(QString, line);
+    QFETCH(int, ticksPerFrame);
+
+    Window window;
+    QVERIFY(QTest::qWaitForWindowExposed(&window.widget));
+    window.memo->setWordWrap(wrap);
+    QTRY_VERIFY(!window.memo->frameDue());
+    QCoreApplication::sendPostedEvents();
+    PaintCounter counter;
+    window.memo->installEventFilter(&counter);
+
+    // The ticks' characters, each whole, as the run hands them over.
+    std::vector<std::string> ticks;
+    for (const char32_t c : line.toUcs4())
+        ticks.push_back(QString::fromUcs4(&c, 1).toStdString());
+    const auto count = static_cast<qsizetype>(ticks.size());
+    int frames = 0;
+    for (qsizetype at = 0; at < count; at += ticksPerFrame) {
+        // A run's ticks, as the window makes them: an append and the caret to the end, with
+        // whatever Qt has posted handled in between. The timer's events are not, so no frame
+        // comes between them.
+        for (qsizetype i = at; i < std::min<qsizetype>(at + ticksPerFrame, count); ++i) {
+            window.memo->appendText(ticks[static_cast<std::size_t>(i)]);
+            window.memo->setSelStart(window.memo->length());
+            QCoreApplication::sendPostedEvents();
+        }
+        QCOMPARE(counter.paints, frames);
+        QTRY_VERIFY(!window.memo->frameDue());
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(counter.paints, ++frames);
+    }
+    QCOMPARE(window.memo->plainText(), line);
+
+    const QImage typed = shownPixels(window);
+    window.memo->repaint();
+    const QImage repainted = shownPixels(window);
+    if (typed != repainted) {
+        typed.save(QStringLiteral("typed.png"));
+        repainted.save(QStringLiteral("repainted.png"));
+        QFAIL("the pixels the frames left differ from a full repaint (typed.png, repainted.png)");
+    }
+}
+
 QTEST_MAIN(TMemoTest)
+
 #include "TMemoTest.moc"

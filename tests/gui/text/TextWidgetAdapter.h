@@ -17,6 +17,8 @@ public:
     virtual void setText(const QString& text) = 0;
     // Adds text at the end as typing would, one call a character.
     virtual void type(const QString& character) = 0;
+    // Whether what was typed waits for the next frame to be painted.
+    virtual bool frameDue() const { return false; }
     virtual qsizetype caret() const = 0;
     virtual void setCaret(qsizetype pos) = 0;
     // How the widget places a line, for Qt's rendering of it to compare with: the left end of

@@ -4,6 +4,7 @@
 #include "DisplayView.h"
 
 #include "DisplayLayout.h"
+#include "FramePacer.h"
 #include "ShapedText.h"
 #include "TextBoundaries.h"
 #include "TextSelection.h"
@@ -29,9 +30,10 @@ const QColor textColour(0, 255, 0);
 
 } // namespace
 
-DisplayView::DisplayView(QWidget& display, DisplayLayout& layout)
+DisplayView::DisplayView(QWidget& display, DisplayLayout& layout, FramePacer& frames)
     : m_display(display)
     , m_layout(layout)
+    , m_frames(frames)
 {
 }
 
@@ -238,12 +240,28 @@ void DisplayView::scrollTo(std::size_t topLine, double scrollX)
     const double width = textArea().width();
     const double maxScrollX =
         m_wordWrap ? 0 : std::max(0.0, m_layout.widest() + caretWidth - width * 3 / 4);
-    scrollX = std::clamp(scrollX, 0.0, maxScrollX);
+    // Whole pixels, so that a scroll moves the pixels drawn before as they would be drawn now.
+    scrollX = std::round(std::clamp(scrollX, 0.0, maxScrollX));
     if (topLine == m_topLine && scrollX == m_scrollX)
         return;
+    if (m_topLine >= m_layout.lineCount()) {
+        m_topLine = topLine;
+        m_scrollX = scrollX;
+        m_frames.markAllDirty();
+        return;
+    }
+    const double oldTop = viewTop();
+    const double oldScrollX = m_scrollX;
     m_topLine = topLine;
     m_scrollX = scrollX;
-    m_display.update();
+    const QPoint offset(static_cast<int>(std::lround(oldScrollX - m_scrollX)),
+                        static_cast<int>(std::lround(oldTop - viewTop())));
+    // Lines are drawn across the whole contents, each clipped to its row, so they move with
+    // it; only the margin above the first line shows none.
+    const QRect contents = m_display.contentsRect();
+    m_frames.scroll(offset, contents);
+    if (offset.y() != 0)
+        m_frames.markDirty(QRect(contents.topLeft(), QSize(contents.width(), verticalMargin)));
 }
 
 void DisplayView::keepFirstShown(const std::function<void()>& change)
@@ -254,7 +272,7 @@ void DisplayView::keepFirstShown(const std::function<void()>& change)
     if (m_wordWrap)
         m_scrollX = 0;
     scrollTo(m_topLine, m_scrollX);
-    m_display.update();
+    m_frames.markAllDirty();
 }
 
 void DisplayView::windowFollowsView()
@@ -270,7 +288,7 @@ void DisplayView::reset()
 {
     m_topLine = 0;
     m_scrollX = 0;
-    m_display.update();
+    m_frames.markAllDirty();
 }
 
 void DisplayView::repaintFrom(std::size_t line, double oldHeight)
@@ -279,7 +297,7 @@ void DisplayView::repaintFrom(std::size_t line, double oldHeight)
     if (first.isEmpty())
         return;
     const double bottom = std::max(oldHeight, m_layout.height()) - viewTop();
-    m_display.update(first.united(
+    m_frames.markDirty(first.united(
         QRect(first.left(), textArea().top() + static_cast<int>(std::ceil(bottom)), 1, 1)));
 }
 
@@ -289,7 +307,7 @@ void DisplayView::repaintRange(std::size_t from, std::size_t to)
     const std::size_t last = std::min(m_layout.lineOf(static_cast<qsizetype>(to)),
                                       m_topLine + static_cast<std::size_t>(visibleLines()));
     for (std::size_t line = first; line <= last; ++line)
-        m_display.update(lineRect(line));
+        m_frames.markDirty(lineRect(line));
 }
 
 void DisplayView::paint(QPainter& painter, const QRect& dirty, const TextSelection& selection,

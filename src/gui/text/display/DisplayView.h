@@ -20,6 +20,7 @@ class QWidget;
 namespace gui {
 
 class DisplayLayout;
+class FramePacer;
 class TextSelection;
 
 // What of the display's layout shows and where, in the display's coordinates: the top line
@@ -31,8 +32,8 @@ public:
     static constexpr int horizontalMargin = 2;
     static constexpr int verticalMargin = 1;
 
-    // Both must outlive this; display is repainted where the view changes.
-    DisplayView(QWidget& display, DisplayLayout& layout);
+    // All must outlive this; display is repainted through frames where the view changes.
+    DisplayView(QWidget& display, DisplayLayout& layout, FramePacer& frames);
     DisplayView(const DisplayView&) = delete;
     DisplayView& operator=(const DisplayView&) = delete;
 
@@ -96,6 +97,7 @@ private:
 
     QWidget& m_display;
     DisplayLayout& m_layout;
+    FramePacer& m_frames;
     bool m_wordWrap = false;
     std::size_t m_topLine = 0;
     double m_scrollX = 0;

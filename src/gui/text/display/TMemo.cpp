@@ -24,6 +24,7 @@ TMemo::TMemo(QWidget* parent)
     , m_layout(font(), [this](const std::function<void()>& change) { reanchor(change); })
 {
     setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled, false);
     setCursor(Qt::IBeamCursor);
@@ -50,6 +51,7 @@ void TMemo::setText(std::string_view utf8)
     const auto [sameUnits, sameBytes] = m_layout.text().commonPrefix(read);
     if (sameBytes == read.size() && sameUnits == m_layout.size())
         return;
+    announceInserted();
     const QString oldText = QAccessible::isActive() ? plainText() : QString();
     // Lines before the first difference stay laid out: a text that only grew costs the growth.
     m_layout.setFocus(0);
@@ -63,11 +65,11 @@ void TMemo::appendText(std::string_view utf8)
     const std::string read = typing::utf8AsRead(utf8);
     if (read.empty())
         return;
-    const auto oldEnd = static_cast<std::size_t>(m_layout.size());
+    const qsizetype oldEnd = m_layout.size();
     const double oldHeight = m_layout.height();
     const DisplayLayout::Change change = m_layout.append(read);
     if (change.everything) {
-        update();
+        m_frames.markAllDirty();
     } else {
         // Every line the append laid out again, whole (shaping may change any glyph of the last
         // piece, and glyphs reach past their boxes), down to where the text ended before or
@@ -75,8 +77,10 @@ void TMemo::appendText(std::string_view utf8)
         m_view.repaintFrom(change.firstLine, oldHeight);
     }
     if (QAccessible::isActive()) {
-        QAccessibleTextInsertEvent event(this, toInt(oldEnd), QString::fromStdString(read));
-        QAccessible::updateAccessibility(&event);
+        if (m_inserted.empty())
+            m_insertedAt = oldEnd;
+        m_inserted += read;
+        m_frames.request();
     }
 }
 
@@ -101,6 +105,7 @@ void TMemo::clearLines()
 {
     if (m_layout.size() == 0)
         return;
+    announceInserted();
     const QString oldText = QAccessible::isActive() ? plainText() : QString();
     m_layout.clear();
     backToStart();
@@ -196,10 +201,15 @@ bool TMemo::event(QEvent* event)
 
 void TMemo::paintEvent(QPaintEvent* event)
 {
+    m_frames.painted();
     QPainter painter(this);
     const QRect inner = contentsRect();
-    if (!inner.contains(event->rect()))
+    if (!inner.contains(event->rect())) {
+        // Every pixel is painted here (the widget is opaque, so that scrolls move pixels): the
+        // frame's ring gets the window's background first, as its parent would give it.
+        painter.fillRect(event->rect(), palette().window());
         drawFrame(&painter);
+    }
     const QRect dirty = event->rect() & inner;
     if (dirty.isEmpty())
         return;
@@ -266,14 +276,14 @@ void TMemo::focusInEvent(QFocusEvent* event)
 {
     QFrame::focusInEvent(event);
     m_controller.interaction().focusIn();
-    update(caretRect());
+    m_frames.markDirty(caretRect());
 }
 
 void TMemo::focusOutEvent(QFocusEvent* event)
 {
     QFrame::focusOutEvent(event);
     m_controller.interaction().focusOut();
-    update(caretRect());
+    m_frames.markDirty(caretRect());
 }
 
 void TMemo::resizeEvent(QResizeEvent* event)
@@ -294,7 +304,7 @@ void TMemo::changeEvent(QEvent* event)
     case QEvent::StyleChange:
     case QEvent::ActivationChange:
     case QEvent::EnabledChange:
-        update();
+        m_frames.markAllDirty();
         break;
     default:
         break;
@@ -307,7 +317,7 @@ void TMemo::timerEvent(QTimerEvent* event)
         QFrame::timerEvent(event);
         return;
     }
-    update(caretRect());
+    m_frames.markDirty(caretRect());
 }
 
 void TMemo::reanchor(const std::function<void()>& change)
@@ -324,7 +334,7 @@ void TMemo::setSelection(qsizetype anchor, qsizetype caret)
     if (m_controller.interaction().select(anchor, caret))
         return;
     m_controller.ensureCaretVisible();
-    update(caretRect());
+    m_frames.markDirty(caretRect());
 }
 
 void TMemo::selectionChanged(const TextSelection& before)
@@ -335,9 +345,9 @@ void TMemo::selectionChanged(const TextSelection& before)
                             static_cast<std::size_t>(std::max(before.end(), now.end())));
     }
     // The caret's old place, on its line.
-    update(m_view.lineRect(m_layout.lineOf(before.caret())));
+    m_frames.markDirty(m_view.lineRect(m_layout.lineOf(before.caret())));
     m_controller.ensureCaretVisible();
-    update(caretRect());
+    m_frames.markDirty(caretRect());
 }
 
 void TMemo::backToStart()
@@ -356,6 +366,24 @@ void TMemo::notifyTextReplaced(const QString& oldText)
     if (!QAccessible::isActive())
         return;
     QAccessibleTextUpdateEvent event(this, 0, oldText, plainText());
+    QAccessible::updateAccessibility(&event);
+}
+
+void TMemo::frame()
+{
+    announceInserted();
+    if (std::exchange(m_announceSelection, false))
+        m_controller.interaction().announceSelection();
+}
+
+void TMemo::announceInserted()
+{
+    if (m_inserted.empty())
+        return;
+    const QString inserted = QString::fromStdString(std::exchange(m_inserted, {}));
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleTextInsertEvent event(this, toInt(m_insertedAt), inserted);
     QAccessible::updateAccessibility(&event);
 }
 

@@ -6,6 +6,7 @@
 #include "DisplayController.h"
 #include "DisplayLayout.h"
 #include "DisplayView.h"
+#include "FramePacer.h"
 
 #include <QFrame>
 #include <QPoint>
@@ -78,6 +79,9 @@ public:
     // is laid out anew.
     bool layoutComplete() const { return m_layout.complete(); }
 
+    // Whether changes wait for the next frame of the screen to be painted.
+    bool frameDue() const { return m_frames.due(); }
+
     QSize sizeHint() const override;
 
 signals:
@@ -112,9 +116,14 @@ private:
     void backToStart();
     QRect caretRect() const;
     void notifyTextReplaced(const QString& oldText);
+    // Tells assistive technology, at a frame, what was typed since the last and where the caret
+    // is now.
+    void frame();
+    void announceInserted();
 
     DisplayLayout m_layout;
-    DisplayView m_view{*this, m_layout};
+    FramePacer m_frames{*this, [this] { frame(); }};
+    DisplayView m_view{*this, m_layout, m_frames};
     DisplayController m_controller{
         *this, m_layout, m_view,
         TextInteraction::Hooks{
@@ -122,7 +131,16 @@ private:
             [this](const QString& text) { emit primarySelectionOffered(text); },
             // The display's selection is never dragged out.
             {},
+            [this] {
+                m_announceSelection = true;
+                m_frames.request();
+            },
         }};
+    // What was typed since the last frame, for assistive technology, which hears of it once a
+    // frame; only kept while one listens.
+    qsizetype m_insertedAt = 0;
+    std::string m_inserted;
+    bool m_announceSelection = false;
     // What setSelStart was last given, clamped at 0 but not at the end: a later wrap change
     // puts the caret back there.
     std::int64_t m_assignedSelStart = 0;

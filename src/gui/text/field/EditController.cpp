@@ -69,7 +69,7 @@ EditController::EditController(EditModel& model, const EditLineView& view, QWidg
     , m_interaction(
           &field, view, model.store(), TextKeyMap::editing, model.selection(),
           [this](const TextSelection& selection) { return setSelection(selection); },
-          TextInteraction::Hooks{{}, {}, [this] { startDrag(); }})
+          TextInteraction::Hooks{{}, {}, [this] { startDrag(); }, {}})
 {
 }
 

@@ -1,0 +1,110 @@
+// SPDX-FileCopyrightText: 2026 Kalvira developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "FramePacer.h"
+
+#include <QScreen>
+#include <QTimerEvent>
+#include <QWidget>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace gui {
+
+FramePacer::FramePacer(QWidget& widget, std::function<void()> atFrame)
+    : m_widget(widget)
+    , m_atFrame(std::move(atFrame))
+{
+}
+
+void FramePacer::markDirty(const QRect& rect)
+{
+    if (rect.isEmpty())
+        return;
+    m_dirty += rect;
+    request();
+}
+
+void FramePacer::markAllDirty()
+{
+    m_dirty = QRegion(m_widget.rect());
+    request();
+}
+
+void FramePacer::scroll(QPoint offset, const QRect& area)
+{
+    if (offset.isNull())
+        return;
+    if (!m_scrollArea.isNull() && m_scrollArea != area) {
+        markAllDirty();
+        return;
+    }
+    m_scrollArea = area;
+    m_scrolled += offset;
+    m_dirty.translate(offset);
+    request();
+}
+
+void FramePacer::request()
+{
+    if (m_timer.isActive())
+        return;
+    const int interval = frameInterval();
+    const qint64 since = m_sinceFrame.isValid() ? m_sinceFrame.elapsed() : interval;
+    // Even at once, the frame waits for the event at hand to finish: a tick's append and its
+    // caret move are painted together.
+    m_timer.start(static_cast<int>(std::max<qint64>(0, interval - since)), Qt::PreciseTimer,
+                  this);
+}
+
+void FramePacer::painted()
+{
+    if (m_framing || m_scrolled.isNull())
+        return;
+    m_scrolled = {};
+    m_scrollArea = {};
+    markAllDirty();
+}
+
+void FramePacer::flush()
+{
+    if (!m_timer.isActive())
+        return;
+    m_timer.stop();
+    m_sinceFrame.restart();
+    m_atFrame();
+    if (!m_scrolled.isNull()) {
+        const QRect area = std::exchange(m_scrollArea, {});
+        const QPoint scrolled = std::exchange(m_scrolled, {});
+        if (std::abs(scrolled.x()) < area.width() && std::abs(scrolled.y()) < area.height()) {
+            // Qt moves what it can of the pixels, and repaints the rest with the dirty part.
+            m_framing = true;
+            m_widget.scroll(scrolled.x(), scrolled.y(), area);
+            m_framing = false;
+        } else {
+            m_dirty += area;
+        }
+    }
+    if (!m_dirty.isEmpty())
+        m_widget.update(std::exchange(m_dirty, {}));
+}
+
+void FramePacer::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() != m_timer.timerId()) {
+        QObject::timerEvent(event);
+        return;
+    }
+    flush();
+}
+
+int FramePacer::frameInterval() const
+{
+    const QScreen* screen = m_widget.screen();
+    const double rate = screen && screen->refreshRate() >= 24 ? screen->refreshRate() : 60;
+    return static_cast<int>(std::floor(1000 / rate));
+}
+
+} // namespace gui

@@ -1,0 +1,61 @@
+// SPDX-FileCopyrightText: 2026 Kalvira developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include <QBasicTimer>
+#include <QElapsedTimer>
+#include <QObject>
+#include <QPoint>
+#include <QRect>
+#include <QRegion>
+
+#include <functional>
+
+class QWidget;
+
+namespace gui {
+
+// Hands a widget's repaints to Qt at most once per frame of its screen. A run types a byte a
+// millisecond, and a repaint with its flush to the display server at every one costs many times
+// what the screen can show: what is marked between two frames is painted together at the next,
+// whole. A change after a quiet spell is painted at once, so keys and clicks lose no time.
+//
+// Scrolls wait for the frame too: the pixels on screen are those of the last frame, so they are
+// moved by all the scrolls since, and what was marked before a scroll moves with them.
+class FramePacer : public QObject {
+public:
+    // atFrame runs at every frame, before the repaint is asked for.
+    FramePacer(QWidget& widget, std::function<void()> atFrame);
+
+    void markDirty(const QRect& rect);
+    void markAllDirty();
+    // The content of area moved by offset since the last frame.
+    void scroll(QPoint offset, const QRect& area);
+    // A frame with nothing to repaint, for the frame's own work.
+    void request();
+    // The widget was painted: a paint that Qt asked for itself, between two frames, leaves the
+    // pixels of pending scrolls where they belong already, so those are repainted instead.
+    void painted();
+    // Whether a frame is due: changes marked are not yet handed to Qt to paint.
+    bool due() const { return m_timer.isActive(); }
+    // Runs the pending frame now, if there is one.
+    void flush();
+
+protected:
+    void timerEvent(QTimerEvent* event) override;
+
+private:
+    int frameInterval() const;
+
+    QWidget& m_widget;
+    std::function<void()> m_atFrame;
+    QRegion m_dirty;
+    QPoint m_scrolled;
+    QRect m_scrollArea;
+    bool m_framing = false;
+    QBasicTimer m_timer;
+    QElapsedTimer m_sinceFrame;
+};
+
+} // namespace gui
