@@ -1,7 +1,9 @@
 // SPDX-FileCopyrightText: 2026 Kalvira developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "CommandLine.h"
 #include "DialogFailurePrompt.h"
+#include "PreparedRun.h"
 #include "TApplication.h"
 #include "TForm1.h"
 
@@ -19,6 +21,11 @@ int main(int argc, char* argv[])
     QCoreApplication::setApplicationVersion(QStringLiteral(KALVIRA_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral(KALVIRA_APP_ID));
 
+    // Qt's own options are gone from the arguments by now: QApplication took them.
+    CommandLine commandLine;
+    if (commandLine.parse(QCoreApplication::arguments()) != CommandLine::Action::Run)
+        return commandLine.finish();
+
     gui::DialogFailurePrompt prompt;
     gui::TApplication application(prompt);
     try {
@@ -26,6 +33,7 @@ int main(int argc, char* argv[])
         application.setIcon(QIcon(QStringLiteral(":/ICO/MAINICON")));
         application.initialize();
         TForm1 form1(application);
+        PreparedRun preparedRun(form1, commandLine.settings());
         return application.run(form1);
     } catch (...) {
         return application.reportOutsideHandler(std::current_exception());

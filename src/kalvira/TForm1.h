@@ -32,6 +32,11 @@ public:
     void ValytiClick();
 
     typing::TTimer& Timer1() { return m_timer1; }
+    // For a run prepared on the command line, which fills in and presses these as a user would.
+    gui::TEdit& Edit1() { return *m_ui.Edit1; }
+    gui::TEdit& Edit2() { return *m_ui.Edit2; }
+    gui::TCheckBox& CheckBox1() { return *m_ui.CheckBox1; }
+    gui::TButton& Pradeti() { return *m_ui.Pradeti; }
     const kalvira::TypingRun& run() const { return m_run; }
     const gui::HintController& hints() const { return m_hints; }
 

@@ -14,7 +14,17 @@ fail() { echo "FAIL ($scenario): $*" >&2; exit 1; }
 virtual_display_cleanup_hook() { [ -n "${app:-}" ] && kill "$app" 2>/dev/null; }
 start_virtual_display 1280x800 with-wm || fail "Xvfb did not start"
 
-"$program" >/dev/null 2>&1 &
+# A run prepared on the command line; every other scenario starts the window as it comes.
+arguments=()
+case $scenario in
+command_line_run) arguments=(--text "Labas rytas" --interval 5 --start) ;;
+command_line_text_file)
+    printf 'Labas\r\nrytas\n' >"$virtual_display_dir/text.txt"
+    arguments=(--text-file "$virtual_display_dir/text.txt" --interval 5 --wrap --start)
+    ;;
+command_line_refused_interval) arguments=(--text "Labas" --interval -5 --start) ;;
+esac
+"$program" "${arguments[@]}" >/dev/null 2>&1 &
 app=$!
 window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Kalvira$' | head -1)
 [ -n "$window" ] || fail "the window did not show"
@@ -171,6 +181,28 @@ wm_class)
     [ -n "$expected" ] || fail "the desktop entry names no StartupWMClass"
     class=$(xprop -id "$window" WM_CLASS | sed -n 's/^WM_CLASS(STRING) = ".*", "\(.*\)"$/\1/p')
     [ "$class" = "$expected" ] || fail "WM_CLASS class is '$class', the desktop entry says '$expected'"
+    ;;
+command_line_run)
+    wait_display "Labas rytas"
+    ;;
+command_line_text_file)
+    # The line breaks became spaces in the text field, as in a paste.
+    wait_display "Labas rytas "
+    ;;
+command_line_refused_interval)
+    # The report of a Start by hand: OK carries on, with the window as it was.
+    wait_report
+    # The report may have shown before the search above, so the main window is told by its size.
+    for shown in $(xdotool search --onlyvisible --name '^Kalvira$'); do
+        [ "$(xwininfo -id "$shown" | awk '/^  Width:/ { print $2 }')" = 400 ] && window=$shown
+    done
+    xdotool key Return
+    sleep 0.5
+    [ "$(xdotool search --onlyvisible --name '^Kalvira$' | wc -l)" -eq 1 ] || fail "the report stayed open"
+    [ -z "$(display_text)" ] || fail "the display is not empty"
+    set_interval 5
+    start
+    wait_display "Labas"
     ;;
 close_during_run)
     set_text "$(printf 'x%.0s' $(seq 200))"

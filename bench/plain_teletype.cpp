@@ -1,0 +1,117 @@
+// SPDX-FileCopyrightText: 2026 Kalvira developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// What bench/run_cost.sh measures Kalvira's runs against.
+//
+//   plain_teletype --text-file FILE --interval MS [--wrap]
+// types FILE into a stock QPlainTextEdit a character a tick of a precise QTimer (cursor to the
+// end, insertPlainText), in the display's place, size, font and colours, as long as there is
+// text left: the cost of a run built on stock widgets.
+//
+//   plain_teletype --floor timerfd|qtimer --interval MS
+// ticks with nothing to do and no window, on the program's own timer (a kernel periodic timer
+// watched by Qt's event loop) or on a precise QTimer: the cost of waking at that rate at all.
+
+#include "QtPlatformTimer.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QFile>
+#include <QFontDatabase>
+#include <QPlainTextEdit>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdio>
+
+namespace {
+
+int usage(const QString& message)
+{
+    std::fprintf(stderr, "plain_teletype: %s\n", qUtf8Printable(message));
+    return 2;
+}
+
+// The display's look: bold 13 px in the system font, pure green on black.
+void lookLikeTheDisplay(QPlainTextEdit& edit)
+{
+    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    font.setPixelSize(13);
+    font.setWeight(QFont::Bold);
+    edit.setFont(font);
+    QPalette colours = edit.palette();
+    colours.setColor(QPalette::Base, Qt::black);
+    colours.setColor(QPalette::Text, QColor(0, 255, 0));
+    edit.setPalette(colours);
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QApplication application(argc, argv);
+    QCommandLineParser parser;
+    parser.addOptions({
+        {QStringLiteral("text-file"), QStringLiteral("The text to type (UTF-8)."),
+         QStringLiteral("FILE")},
+        {QStringLiteral("interval"), QStringLiteral("Milliseconds a tick."), QStringLiteral("MS")},
+        {QStringLiteral("wrap"), QStringLiteral("Wraps long lines.")},
+        {QStringLiteral("floor"), QStringLiteral("Only ticks, on timerfd or qtimer."),
+         QStringLiteral("TIMER")},
+    });
+    if (!parser.parse(QCoreApplication::arguments()))
+        return usage(parser.errorText());
+    bool ok = false;
+    const int interval = parser.value(QStringLiteral("interval")).toInt(&ok);
+    if (!ok || interval <= 0)
+        return usage(QStringLiteral("--interval takes a number of milliseconds over 0"));
+
+    if (parser.isSet(QStringLiteral("floor"))) {
+        const QString timer = parser.value(QStringLiteral("floor"));
+        gui::QtPlatformTimer timerfd;
+        QTimer qtimer;
+        if (timer == QLatin1String("timerfd")) {
+            if (!timerfd.arm(static_cast<std::uint32_t>(interval), [] {}))
+                return usage(QStringLiteral("no timer available"));
+        } else if (timer == QLatin1String("qtimer")) {
+            qtimer.setTimerType(Qt::PreciseTimer);
+            qtimer.start(interval);
+        } else {
+            return usage(QStringLiteral("--floor takes timerfd or qtimer"));
+        }
+        return QApplication::exec();
+    }
+
+    QFile file(parser.value(QStringLiteral("text-file")));
+    if (!file.open(QIODevice::ReadOnly))
+        return usage(QStringLiteral("cannot read '%1'").arg(file.fileName()));
+    const QString text = QString::fromUtf8(file.readAll());
+
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("plain_teletype"));
+    window.setFixedSize(400, 270);
+    QPlainTextEdit edit(&window);
+    edit.setGeometry(8, 8, 382, 136);
+    edit.setReadOnly(true);
+    edit.setLineWrapMode(parser.isSet(QStringLiteral("wrap")) ? QPlainTextEdit::WidgetWidth
+                                                              : QPlainTextEdit::NoWrap);
+    lookLikeTheDisplay(edit);
+
+    QTimer timer;
+    timer.setTimerType(Qt::PreciseTimer);
+    qsizetype next = 0;
+    QObject::connect(&timer, &QTimer::timeout, &edit, [&] {
+        if (next >= text.size()) {
+            timer.stop();
+            return;
+        }
+        // A character, not half of a surrogate pair.
+        const qsizetype units = text.at(next).isHighSurrogate() ? 2 : 1;
+        edit.moveCursor(QTextCursor::End);
+        edit.insertPlainText(text.mid(next, units));
+        next += units;
+    });
+    window.show();
+    timer.start(interval);
+    return QApplication::exec();
+}

@@ -1,0 +1,161 @@
+#!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Kalvira developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
+# What a run costs the machine: the CPU that Kalvira and the X server take while Kalvira types a
+# long text, beside a stock QPlainTextEdit typing the same (bench/plain_teletype.cpp) and beside
+# the floor, a timer ticking at the same rate with nothing to do (the program's own timerfd, and
+# a precise QTimer).
+#
+# Every case starts the program under Xvfb with openbox (scripts/virtual-display.sh); Kalvira as
+#   kalvira --text-file TEXT --interval MS [--wrap] --start
+# with a Latin and an Arabic text of 30,000 characters on one line, at 1 and 10 ms, wrapping off
+# and on. After a warm-up it reads the time every thread of the program and of the server has
+# spent on a CPU, from /proc/PID/task/*/schedstat (nanoseconds, counted at every switch; the
+# ticks of /proc/PID/stat miss a process that wakes in step with the kernel's tick), at the start
+# and the end of the measurement. The table gives each as a share of one core, and both together,
+# and how often a second the program's main thread was put on a CPU (the third field of its
+# schedstat): at least once a tick in a run that keeps up, more for other events and for each
+# time the thread is preempted; a run that falls behind wakes less, and so costs less.
+#
+# Build the targets kalvira and plain_teletype first, then:
+#   bench/run_cost.sh [--build DIR] [--seconds S] [--warmup S] [--csv FILE] [--only WHO]...
+#     --build DIR   the build directory (build)
+#     --seconds S   how long each case is measured (4)
+#     --warmup S    how long each case runs before that (1)
+#     --csv FILE    writes the table as CSV too
+#     --only WHO    kalvira, plain or floor: only those cases; may be given again
+# Other work on the machine delays the ticks and moves the figures: the load average is printed
+# with them.
+set -euo pipefail
+
+build=build
+seconds=4
+warmup=1
+csv=
+only=()
+usage() { echo "usage: $0 [--build DIR] [--seconds S] [--warmup S] [--csv FILE] [--only kalvira|plain|floor]..." >&2; exit 2; }
+while [ $# -gt 0 ]; do
+    [ $# -ge 2 ] || usage
+    case $1 in
+    --build) build=$2 ;;
+    --seconds) seconds=$2 ;;
+    --warmup) warmup=$2 ;;
+    --csv) csv=$2 ;;
+    --only) only+=("$2") ;;
+    *) usage ;;
+    esac
+    shift 2
+done
+[ ${#only[@]} -gt 0 ] || only=(kalvira plain floor)
+kalvira=$build/src/app/kalvira
+plain=$build/bench/plain_teletype
+for p in "$kalvira" "$plain"; do
+    [ -x "$p" ] || { echo "$p is not a program; build the targets kalvira and plain_teletype" >&2; exit 2; }
+done
+
+. "$(dirname "$0")/../scripts/virtual-display.sh"
+# Never fails: under set -e a failing hook would end the clean-up before the server is stopped.
+virtual_display_cleanup_hook() { if [ -n "${app:-}" ]; then kill "$app" 2>/dev/null || true; fi; }
+start_virtual_display 1280x800 with-wm
+work=$virtual_display_dir
+
+# The words of bench/display_bench.cpp, repeated to 30,000 characters with no line break. The
+# Arabic words join and carry vowel marks; each of their characters is two bytes, so Kalvira,
+# which types a byte a tick, shows a new letter every other tick.
+repeat() { # WORDS CHARACTERS-IN-WORDS
+    local i
+    for ((i = 0; i < 30000 / $2; i++)); do printf '%s' "$1"; done
+}
+repeat "Labas rytas pasauli " 20 >"$work/latin.txt"
+repeat "مَرْحَبًا بِكُمْ فِي " 21 >"$work/arabic.txt"
+
+# Nanoseconds on a CPU, every thread of process PID together.
+cpu_ns() {
+    local sum=0 ns _ file
+    for file in /proc/"$1"/task/*/schedstat; do
+        read -r ns _ <"$file" 2>/dev/null && sum=$((sum + ns))
+    done
+    echo "$sum"
+}
+
+# How many times the main thread of process PID has been put on a CPU.
+wakeups() {
+    local _ns _wait count
+    read -r _ns _wait count <"/proc/$1/task/$1/schedstat"
+    echo "$count"
+}
+
+# WHO TEXT INTERVAL WRAP: one case; appends its row to rows, and shows it on stderr.
+measure() {
+    local who=$1 text=$2 interval=$3 wrap=$4 title= arguments t0 a0 x0 w0 t1 a1 x1 w1
+    case $who in
+    kalvira)
+        arguments=("$kalvira" --text-file "$work/$text.txt" --interval "$interval" --start)
+        title=Kalvira
+        ;;
+    plain)
+        arguments=("$plain" --text-file "$work/$text.txt" --interval "$interval")
+        title=plain_teletype
+        ;;
+    floor-*) arguments=("$plain" --floor "${who#floor-}" --interval "$interval") ;;
+    esac
+    [ "$wrap" = on ] && arguments+=(--wrap)
+    "${arguments[@]}" >/dev/null 2>"$work/stderr" &
+    app=$!
+    if [ -n "$title" ] && ! timeout 20 xdotool search --sync --onlyvisible --name "^$title\$" >/dev/null; then
+        echo "the window of $who did not show:" >&2
+        cat "$work/stderr" >&2
+        exit 1
+    fi
+    sleep "$warmup"
+    kill -0 "$app" 2>/dev/null || { echo "$who ended early:" >&2; cat "$work/stderr" >&2; exit 1; }
+    t0=$(date +%s%N) a0=$(cpu_ns "$app") x0=$(cpu_ns "$virtual_xvfb") w0=$(wakeups "$app")
+    sleep "$seconds"
+    t1=$(date +%s%N) a1=$(cpu_ns "$app") x1=$(cpu_ns "$virtual_xvfb") w1=$(wakeups "$app")
+    kill "$app"
+    wait "$app" 2>/dev/null || true
+    app=
+    rows+=("$(awk -v who="$who" -v text="$text" -v interval="$interval" -v wrap="$wrap" \
+        -v wall=$((t1 - t0)) -v program=$((a1 - a0)) -v server=$((x1 - x0)) \
+        -v wakeups=$((w1 - w0)) 'BEGIN {
+            p = 100 * program / wall; s = 100 * server / wall
+            printf "%s,%s,%s,%s,%.1f,%.1f,%.1f,%.0f\n", who, text, interval, wrap, p, s, p + s,
+                wakeups * 1e9 / wall
+        }')")
+    echo "  ${rows[-1]}" >&2
+}
+
+wanted() { local w; for w in "${only[@]}"; do [ "$w" = "$1" ] && return 0; done; return 1; }
+
+echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg)" >&2
+rows=()
+for interval in 1 10; do
+    for who in kalvira plain; do
+        wanted "$who" || continue
+        for text in latin arabic; do
+            for wrap in off on; do
+                measure "$who" "$text" "$interval" "$wrap"
+            done
+        done
+    done
+    if wanted floor; then
+        for timer in timerfd qtimer; do
+            measure "floor-$timer" - "$interval" -
+        done
+    fi
+done
+echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg)" >&2
+
+header="program,text,interval_ms,wrap,program_percent,server_percent,together_percent,main_thread_scheduled_per_s"
+if [ -n "$csv" ]; then
+    printf '%s\n' "$header" "${rows[@]}" >"$csv"
+fi
+echo
+echo "CPU in percent of one core, over ${seconds} s after ${warmup} s of warm-up:"
+printf '%s\n' "${rows[@]}" | awk -F, 'BEGIN {
+        printf "%-14s %-7s %9s %5s %8s %8s %9s %10s\n", "program", "text", "interval", "wrap",
+            "program", "server", "together", "runs/s"
+    } {
+        printf "%-14s %-7s %6s ms %5s %8s %8s %9s %10s\n", $1, $2, $3, $4, $5, $6, $7, $8
+    }'

@@ -1,0 +1,52 @@
+// SPDX-FileCopyrightText: 2026 Kalvira developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "PreparedRun.h"
+
+#include "TForm1.h"
+
+#include <QEvent>
+#include <QWindow>
+
+namespace {
+
+// Selects everything and types over it: the field's own edit, which turns line breaks into
+// spaces as it does those of a paste.
+void typeOver(gui::TEdit& field, const QString& text)
+{
+    field.selectAll();
+    field.insert(text);
+}
+
+} // namespace
+
+PreparedRun::PreparedRun(TForm1& form, const CommandLine::Settings& settings)
+    : m_form(form)
+{
+    if (settings.text)
+        typeOver(form.Edit1(), *settings.text);
+    if (settings.interval)
+        typeOver(form.Edit2(), *settings.interval);
+    if (settings.wrap)
+        form.CheckBox1().setChecked(true);
+    if (settings.start)
+        form.installEventFilter(this);
+}
+
+bool PreparedRun::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == &m_form && event->type() == QEvent::Show) {
+        m_form.removeEventFilter(this);
+        // A widget hears nothing of its window being exposed; the window does.
+        if (QWindow* window = m_form.windowHandle())
+            window->installEventFilter(this);
+    } else if (auto* window = qobject_cast<QWindow*>(watched);
+               window != nullptr && event->type() == QEvent::Expose && window->isExposed()) {
+        window->removeEventFilter(this);
+        // Queued, so that the click and a report it brings up come from the event loop, not
+        // from inside the exposure.
+        QMetaObject::invokeMethod(
+            this, [this] { m_form.Pradeti().click(); }, Qt::QueuedConnection);
+    }
+    return QObject::eventFilter(watched, event);
+}

@@ -1,0 +1,158 @@
+// SPDX-FileCopyrightText: 2026 Kalvira developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "PreparedRun.h"
+
+#include "FailurePrompt.h"
+#include "TApplication.h"
+#include "TForm1.h"
+
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+// Answers every failure report with OK at once, remembering what it was shown.
+class RecordingPrompt final : public gui::FailurePrompt {
+public:
+    bool confirmContinue(const QString&, const QString& text) override
+    {
+        texts << text;
+        return true;
+    }
+    QStringList texts;
+};
+
+CommandLine::Settings startWith(const QString& text, const QString& interval)
+{
+    CommandLine::Settings settings;
+    settings.text = text;
+    settings.interval = interval;
+    settings.start = true;
+    return settings;
+}
+
+} // namespace
+
+class PreparedRunTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void controlsAreSetAsTyped_data();
+    void controlsAreSetAsTyped();
+    void startIsPressedOnceTheWindowShows();
+    void refusedIntervalIsReportedAsStartByHand_data();
+    void refusedIntervalIsReportedAsStartByHand();
+
+private:
+    QString memo1Text() const;
+
+    std::unique_ptr<RecordingPrompt> m_prompt;
+    std::unique_ptr<gui::TApplication> m_application;
+    std::unique_ptr<TForm1> m_form;
+};
+
+void PreparedRunTest::init()
+{
+    m_prompt = std::make_unique<RecordingPrompt>();
+    m_application = std::make_unique<gui::TApplication>(*m_prompt);
+    m_application->initialize();
+    m_form = std::make_unique<TForm1>(*m_application);
+}
+
+void PreparedRunTest::cleanup()
+{
+    m_form.reset();
+    m_application.reset();
+    m_prompt.reset();
+}
+
+QString PreparedRunTest::memo1Text() const
+{
+    return m_form->findChild<gui::TMemo*>(QStringLiteral("Memo1"))->plainText();
+}
+
+void PreparedRunTest::controlsAreSetAsTyped_data()
+{
+    QTest::addColumn<CommandLine::Settings>("settings");
+    QTest::addColumn<QString>("edit1");
+    QTest::addColumn<QString>("edit2");
+    QTest::addColumn<bool>("checkBox1");
+
+    CommandLine::Settings lines;
+    lines.text = QStringLiteral(u"Labas\r\nrytas\nvakaras\u2029");
+    CommandLine::Settings empty;
+    empty.text = QString();
+    empty.interval = QString();
+    CommandLine::Settings interval;
+    interval.interval = QStringLiteral("$FF abc");
+    CommandLine::Settings wrap;
+    wrap.wrap = true;
+
+    QTest::newRow("nothing given leaves the window as it starts")
+        << CommandLine::Settings() << "Bandymas"
+        << "100" << false;
+    QTest::newRow("line breaks become spaces as in a paste") << lines << "Labas rytas vakaras "
+                                                             << "100" << false;
+    QTest::newRow("empty texts empty the fields") << empty << ""
+                                                  << "" << false;
+    QTest::newRow("interval typed as given") << interval << "Bandymas"
+                                             << "$FF abc" << false;
+    QTest::newRow("wrap ticks the box") << wrap << "Bandymas"
+                                        << "100" << true;
+}
+
+void PreparedRunTest::controlsAreSetAsTyped()
+{
+    QFETCH(CommandLine::Settings, settings);
+    QFETCH(QString, edit1);
+    QFETCH(QString, edit2);
+    QFETCH(bool, checkBox1);
+
+    const PreparedRun preparedRun(*m_form, settings);
+    QCOMPARE(m_form->Edit1().text(), edit1);
+    QCOMPARE(m_form->Edit2().text(), edit2);
+    QCOMPARE(m_form->CheckBox1().isChecked(), checkBox1);
+}
+
+void PreparedRunTest::startIsPressedOnceTheWindowShows()
+{
+    PreparedRun preparedRun(*m_form, startWith(QStringLiteral("Labas"), QStringLiteral("1")));
+    QCoreApplication::processEvents();
+    QVERIFY(m_form->Pradeti().isEnabled());
+    QCOMPARE(memo1Text(), QString());
+
+    m_form->show();
+    QTRY_COMPARE(memo1Text(), QStringLiteral("Labas"));
+    QVERIFY(m_prompt->texts.isEmpty());
+}
+
+void PreparedRunTest::refusedIntervalIsReportedAsStartByHand_data()
+{
+    QTest::addColumn<QString>("interval");
+
+    QTest::newRow("not a number") << "abc";
+    QTest::newRow("refused by the timer") << "-5";
+}
+
+void PreparedRunTest::refusedIntervalIsReportedAsStartByHand()
+{
+    QFETCH(QString, interval);
+
+    PreparedRun preparedRun(*m_form, startWith(QStringLiteral("Labas"), interval));
+    m_form->show();
+    QTRY_COMPARE(m_prompt->texts.size(), 1);
+    QVERIFY(m_form->Pradeti().isEnabled());
+
+    QTest::mouseClick(&m_form->Pradeti(), Qt::LeftButton);
+    QCOMPARE(m_prompt->texts.size(), 2);
+    QCOMPARE(m_prompt->texts.at(0), m_prompt->texts.at(1));
+    QCOMPARE(memo1Text(), QString());
+}
+
+QTEST_MAIN(PreparedRunTest)
+#include "PreparedRunTest.moc"
