@@ -11,15 +11,50 @@
 #include <QIcon>
 
 #include <exception>
+#include <string_view>
 
-int main(int argc, char* argv[])
+namespace {
+
+void nameApplication()
 {
-    QApplication qtApplication(argc, argv);
     // On X11 the name is the windows' class (WM_CLASS), by which a dock matches them to the
     // desktop entry's StartupWMClass; on Wayland the desktop file name is the app id.
     QCoreApplication::setApplicationName(QStringLiteral("kalvira"));
     QCoreApplication::setApplicationVersion(QStringLiteral(KALVIRA_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral(KALVIRA_APP_ID));
+}
+
+// Help and the version are printed without a display to show a window on (over ssh, or for a
+// manual page's reader): they are answered before the window system is reached. Only the full
+// help, which lists the window system's options, needs it.
+bool asksForHelpOrVersion(int argc, char* argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument == "--")
+            break;
+        if (argument == "-h" || argument == "-?" || argument == "--help" || argument == "-v"
+            || argument == "--version")
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (asksForHelpOrVersion(argc, argv)) {
+        const QCoreApplication core(argc, argv);
+        nameApplication();
+        CommandLine commandLine;
+        // Beside an option of the window system's, the window system reads the line first.
+        if (commandLine.parse(QCoreApplication::arguments()) != CommandLine::Action::Fail)
+            return commandLine.finish();
+    }
+
+    QApplication qtApplication(argc, argv);
+    nameApplication();
 
     // Qt's own options are gone from the arguments by now: QApplication took them.
     CommandLine commandLine;

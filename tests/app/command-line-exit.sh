@@ -42,6 +42,9 @@ check 0 '^kalvira [0-9]+\.[0-9]+\.[0-9]+$' --version
 check 0 '--text-file <FILE>' --help
 check 0 '--interval <MS>' -h
 check 0 '-platform' --help-all
+# Help and the version need no window system at all.
+QT_QPA_PLATFORM=xcb check 0 '^kalvira [0-9]+\.[0-9]+\.[0-9]+$' --version
+QT_QPA_PLATFORM=xcb check 0 '--interval <MS>' --help
 # Qt's own options are Qt's, wherever they stand.
 QT_QPA_PLATFORM=xcb check 0 '^kalvira ' --version -platform offscreen
 check 2 "Unknown option 'bogus'" --bogus
