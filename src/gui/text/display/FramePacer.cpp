@@ -49,14 +49,21 @@ void FramePacer::scroll(QPoint offset, const QRect& area)
 
 void FramePacer::request()
 {
-    if (m_timer.isActive())
-        return;
     const int interval = frameInterval();
     const qint64 since = m_sinceFrame.isValid() ? m_sinceFrame.elapsed() : interval;
-    // Even at once, the frame waits for the event at hand to finish: a tick's append and its
-    // caret move are painted together.
-    m_timer.start(static_cast<int>(std::max<qint64>(0, interval - since)), Qt::PreciseTimer,
-                  this);
+    if (since >= interval) {
+        // At once, as the event at hand finishes: a tick's append and its caret move are
+        // painted together, in the wake-up the tick already cost.
+        if (!m_timer.isActive() || m_timerDelay > 0) {
+            m_timerDelay = 0;
+            m_timer.start(0, this);
+        }
+    } else if (!m_timer.isActive()) {
+        // At the latest a frame's time after the change: a tick that comes sooner and finds the
+        // frame's time since the last one up takes it along instead of a wake-up of its own.
+        m_timerDelay = interval;
+        m_timer.start(interval, Qt::PreciseTimer, this);
+    }
 }
 
 void FramePacer::painted()

@@ -19,7 +19,8 @@ namespace gui {
 // Hands a widget's repaints to Qt at most once per frame of its screen. A run types a byte a
 // millisecond, and a repaint with its flush to the display server at every one costs many times
 // what the screen can show: what is marked between two frames is painted together at the next,
-// whole. A change after a quiet spell is painted at once, so keys and clicks lose no time.
+// whole, never later than a frame's time after it. A change after a quiet spell is painted at
+// once, so keys and clicks lose no time.
 //
 // Scrolls wait for the frame too: the pixels on screen are those of the last frame, so they are
 // moved by all the scrolls since, and what was marked before a scroll moves with them.
@@ -55,6 +56,7 @@ private:
     QRect m_scrollArea;
     bool m_framing = false;
     QBasicTimer m_timer;
+    int m_timerDelay = 0;
     QElapsedTimer m_sinceFrame;
 };
 
