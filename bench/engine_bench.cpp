@@ -48,9 +48,11 @@ public:
     void setMemo1WordWrap(bool) override {}
     std::string memo1Text() const override { return typing::utf16ToUtf8(display); }
     void setMemo1Text(std::string_view text) override { display = typing::utf8ToUtf16(text); }
-    void appendMemo1Text(std::string_view text) override
+    void appendMemo1Character(char32_t c) override
     {
-        typing::appendUtf8AsUtf16(display, text);
+        std::string utf8;
+        typing::appendCodePoint(utf8, c);
+        typing::appendUtf8AsUtf16(display, utf8);
     }
     void setMemo1SelStart(std::int64_t index) override { caret = index; }
     void clearMemo1Lines() override { display.clear(); }

@@ -139,9 +139,9 @@ void TForm1::setMemo1Text(std::string_view text)
     m_ui.Memo1->setText(text);
 }
 
-void TForm1::appendMemo1Text(std::string_view text)
+void TForm1::appendMemo1Character(char32_t c)
 {
-    m_ui.Memo1->appendText(text);
+    m_ui.Memo1->appendCharacter(c);
 }
 
 void TForm1::setMemo1SelStart(std::int64_t index)

@@ -50,7 +50,7 @@ private:
     void setMemo1WordWrap(bool wrap) override;
     std::string memo1Text() const override;
     void setMemo1Text(std::string_view text) override;
-    void appendMemo1Text(std::string_view text) override;
+    void appendMemo1Character(char32_t c) override;
     void setMemo1SelStart(std::int64_t index) override;
     void clearMemo1Lines() override;
 

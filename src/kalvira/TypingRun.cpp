@@ -4,11 +4,9 @@
 #include "TypingRun.h"
 
 #include "IntervalConversion.h"
-#include "TextConversion.h"
 #include "TypingView.h"
 
 #include <limits>
-#include <string>
 
 namespace kalvira {
 
@@ -49,12 +47,9 @@ void TypingRun::Timer1Timer()
     if (m_position > length)
         return;
 
-    std::string shown;
     const auto byte =
         static_cast<std::uint8_t>(m_sourceText.byteAt(static_cast<std::size_t>(m_position - 1)));
-    m_decoder.feed(byte, [&shown](char32_t c) { typing::appendCodePoint(shown, c); });
-    if (!shown.empty())
-        m_view.appendMemo1Text(shown);
+    m_decoder.feed(byte, [this](char32_t c) { m_view.appendMemo1Character(c); });
     m_view.setMemo1SelStart(displayEnd);
 }
 

@@ -32,9 +32,10 @@ public:
     virtual void setMemo1WordWrap(bool wrap) = 0;
     virtual std::string memo1Text() const = 0;
     virtual void setMemo1Text(std::string_view text) = 0;
-    // Same as setMemo1Text(memo1Text() + text) for a text of whole characters, at a cost that
-    // does not grow with the display's text.
-    virtual void appendMemo1Text(std::string_view text) = 0;
+    // Same as setMemo1Text(memo1Text() + c written in UTF-8), at a cost that does not grow with
+    // the display's text: a tick's character, as the display reads it, goes straight into its
+    // store.
+    virtual void appendMemo1Character(char32_t c) = 0;
     // Caret at a character index with an empty selection, scrolled into view; past the end
     // means the end.
     virtual void setMemo1SelStart(std::int64_t index) = 0;

@@ -90,9 +90,11 @@ void FakeTypingView::setMemo1Text(std::string_view text)
     caret = std::min(caret, memo.size());
 }
 
-void FakeTypingView::appendMemo1Text(std::string_view text)
+void FakeTypingView::appendMemo1Character(char32_t c)
 {
-    setMemo1Text(memo1Text() + std::string(text));
+    std::string text = memo1Text();
+    typing::appendCodePoint(text, c);
+    setMemo1Text(text);
 }
 
 void FakeTypingView::setMemo1SelStart(std::int64_t index)

@@ -62,7 +62,21 @@ void TMemo::setText(std::string_view utf8)
 
 void TMemo::appendText(std::string_view utf8)
 {
-    const std::string read = typing::utf8AsRead(utf8);
+    if (typing::readsAsWritten(utf8))
+        appendRead(utf8);
+    else
+        appendRead(typing::utf8AsRead(utf8));
+}
+
+void TMemo::appendCharacter(char32_t c)
+{
+    std::string utf8;
+    typing::appendCodePoint(utf8, c);
+    appendRead(utf8);
+}
+
+void TMemo::appendRead(std::string_view read)
+{
     if (read.empty())
         return;
     const qsizetype oldEnd = m_layout.size();

@@ -45,6 +45,8 @@ public:
     // not depend on the length already shown; the caret and the selection stay. Throws
     // std::length_error, changing nothing, past DisplayLayout::maxLength characters.
     void appendText(std::string_view utf8);
+    // One character at the end, as appendText does with its UTF-8: a run's tick.
+    void appendCharacter(char32_t c);
     QString plainText() const;
 
     // Caret at a UTF-16 index with an empty selection, scrolled into view; past the end means
@@ -109,6 +111,8 @@ private:
     // Runs a change that renumbers the lines (the whole layout taking over from a window) and
     // keeps the first character shown the first, following the caret if shown.
     void reanchor(const std::function<void()>& change);
+    // Text the display reads as it is written.
+    void appendRead(std::string_view read);
     void setSelection(qsizetype anchor, qsizetype caret);
     // Repaints what the selection and the caret covered and cover now, and follows the caret.
     void selectionChanged(const TextSelection& before);
