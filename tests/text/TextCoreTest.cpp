@@ -4,6 +4,7 @@
 #include "CaretLayout.h"
 #include "ClickCounter.h"
 #include "StringTextSource.h"
+#include "TextBoundaries.h"
 #include "TextInteraction.h"
 #include "TextKeyMap.h"
 #include "TextNavigator.h"
@@ -138,6 +139,8 @@ private slots:
     void goalXLastsAcrossVerticalMoves_data();
     void goalXLastsAcrossVerticalMoves();
     void snapsToClusters();
+    void boundariesNeverSplitAPair_data();
+    void boundariesNeverSplitAPair();
     void clicksCountFromTimestamps_data();
     void clicksCountFromTimestamps();
     void dragStartsPastTheDistance();
@@ -394,6 +397,44 @@ void TextCoreTest::snapsToClusters()
     QCOMPARE(f.navigator.snapped(6), 6);
     QCOMPARE(f.navigator.snapped(-3), 0);
     QCOMPARE(f.navigator.snapped(99), 7);
+}
+
+void TextCoreTest::boundariesNeverSplitAPair_data()
+{
+    QTest::addColumn<QString>("text");
+    const QString thai = QStringLiteral("\u0E44\u0E17\u0E22");
+    QTest::newRow("thai, a space, a face") << thai + QStringLiteral(" \U0001F600\U0001F600");
+    QTest::newRow("thai, then a face at once") << thai + QStringLiteral("\U0001F469x");
+    QTest::newRow("thai, a zwj sequence") << thai + QStringLiteral(" \U0001F469\u200D\U0001F4BB ");
+    QTest::newRow("thai, a flag") << thai + QStringLiteral(" \U0001F1F1\U0001F1F9");
+}
+
+// Qt's own finder splits the pairs in these; a caret or a deletion there would cut a character.
+void TextCoreTest::boundariesNeverSplitAPair()
+{
+    QFETCH(QString, text);
+    const gui::StringTextSource source{text};
+    const gui::TextBoundaries boundaries(source);
+    const auto splits = [&text](qsizetype at) {
+        return at > 0 && at < text.size() && text[at].isLowSurrogate();
+    };
+    for (qsizetype pos = 0; pos <= text.size(); ++pos) {
+        for (const auto type : {QTextBoundaryFinder::Grapheme, QTextBoundaryFinder::Word}) {
+            QVERIFY2(!splits(boundaries.next(type, pos)), qPrintable(QString::number(pos)));
+            QVERIFY2(!splits(boundaries.previous(type, pos)), qPrintable(QString::number(pos)));
+        }
+        if (splits(pos))
+            QVERIFY(!boundaries.isBoundary(QTextBoundaryFinder::Grapheme, pos));
+    }
+    // Arrows step through the text as Qt's cursor positions go, never stopping inside a pair.
+    Fixture f(text);
+    for (const bool right : {true, false}) {
+        f.selection.select(right ? 0 : text.size(), right ? 0 : text.size());
+        for (qsizetype i = 0; i <= text.size(); ++i) {
+            f.navigator.move(f.selection, right ? Motion::NextChar : Motion::PreviousChar, false);
+            QVERIFY2(!splits(f.selection.caret()), qPrintable(QString::number(i)));
+        }
+    }
 }
 
 void TextCoreTest::clicksCountFromTimestamps_data()

@@ -48,9 +48,9 @@ qsizetype TextNavigator::target(Motion motion, qsizetype pos, double goalX) cons
     const int page = std::max(1, m_layout.linesPerPage());
     switch (motion) {
     case Motion::NextChar:
-        return m_layout.visualStep(pos, true).value_or(pos);
+        return charStep(pos, true);
     case Motion::PreviousChar:
-        return m_layout.visualStep(pos, false).value_or(pos);
+        return charStep(pos, false);
     case Motion::NextWord:
         return wordsBackward ? m_boundaries.previousWordStart(pos)
                              : m_boundaries.nextWordStart(pos);
@@ -75,6 +75,16 @@ qsizetype TextNavigator::target(Motion motion, qsizetype pos, double goalX) cons
         return m_layout.size();
     }
     return pos;
+}
+
+qsizetype TextNavigator::charStep(qsizetype pos, bool right) const
+{
+    // Qt's cursor positions after Thai text stop between the units of a pair too; a step goes
+    // on past those.
+    std::optional<qsizetype> next = m_layout.visualStep(pos, right);
+    while (next && m_boundaries.splitsPair(*next))
+        next = m_layout.visualStep(*next, right);
+    return next.value_or(pos);
 }
 
 qsizetype TextNavigator::snapped(qsizetype pos) const

@@ -38,6 +38,8 @@ public:
     static bool isVertical(Motion motion);
 
 private:
+    // One arrow's step, to a cursor position Qt gives that cuts no character.
+    qsizetype charStep(qsizetype pos, bool right) const;
     qsizetype verticalTarget(qsizetype pos, std::ptrdiff_t lines, double goalX) const;
 
     const CaretLayout& m_layout;

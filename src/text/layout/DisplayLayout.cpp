@@ -163,8 +163,9 @@ std::pair<qsizetype, qsizetype> DisplayLayout::paragraphAt(qsizetype pos) const
     to += m_windowStart;
     if (from == m_windowStart)
         from = paragraphStart(from);
+    // Past the line feed, if the paragraph has one: the last one has none.
     if (to == m_windowEnd && to < size())
-        to = paragraphEnd(to) + 1;
+        to = std::min(paragraphEnd(to) + 1, size());
     return {from, to};
 }
 

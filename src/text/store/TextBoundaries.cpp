@@ -16,6 +16,15 @@ constexpr qsizetype firstWindow = 64;
 // A text of megabytes may hold no sentence end at all; a unit is cut this far out instead.
 constexpr qsizetype widestWindow = 4096;
 
+// Qt's finder (6.4) makes every unit a grapheme boundary in a run that follows Thai text with
+// no Latin between, as its Thai breaker takes the run: the two units of a pair too. No boundary
+// of any kind lies between those.
+bool cutsPair(const QString& text, qsizetype at)
+{
+    return at > 0 && at < text.size() && text[at - 1].isHighSurrogate()
+           && text[at].isLowSurrogate();
+}
+
 } // namespace
 
 TextBoundaries::TextBoundaries(const TextSource& source)
@@ -34,7 +43,9 @@ TextBoundaries::Hit TextBoundaries::step(QTextBoundaryFinder::BoundaryType type,
         const QString window = m_source.text(from, to);
         QTextBoundaryFinder finder(type, window);
         finder.setPosition(pos - from);
-        const qsizetype found = forward ? finder.toNextBoundary() : finder.toPreviousBoundary();
+        qsizetype found = forward ? finder.toNextBoundary() : finder.toPreviousBoundary();
+        while (cutsPair(window, found))
+            found = forward ? finder.toNextBoundary() : finder.toPreviousBoundary();
         if (found < 0) {
             if (forward ? to == size : from == 0)
                 return {forward ? size : 0, {}};
@@ -68,6 +79,11 @@ bool TextBoundaries::isBoundary(QTextBoundaryFinder::BoundaryType type, qsizetyp
     if (pos <= 0 || pos >= m_source.size())
         return true;
     return next(type, previous(type, pos)) == pos;
+}
+
+bool TextBoundaries::splitsPair(qsizetype pos) const
+{
+    return pos > 0 && pos < m_source.size() && cutsPair(m_source.text(pos - 1, pos + 1), 1);
 }
 
 qsizetype TextBoundaries::nextWordStart(qsizetype pos) const

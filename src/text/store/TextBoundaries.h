@@ -26,6 +26,9 @@ public:
     qsizetype previous(QTextBoundaryFinder::BoundaryType type, qsizetype pos) const;
     // Whether pos is a boundary; the text's two ends always are.
     bool isBoundary(QTextBoundaryFinder::BoundaryType type, qsizetype pos) const;
+    // Whether pos falls between the two units of a pair, where Qt's finder and cursor
+    // positions may stop after Thai text and nothing of ours may.
+    bool splitsPair(qsizetype pos) const;
 
     // Where a word starts after pos, or the end: the place Ctrl+Right goes to.
     qsizetype nextWordStart(qsizetype pos) const;

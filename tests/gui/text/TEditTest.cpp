@@ -239,6 +239,15 @@ void TEditTest::keysEdit_data()
     QTest::newRow("Right steps over a surrogate pair")
         << QStringLiteral("a\U0001F600b") << 1 << keys({{Qt::Key_Right, none}, {Qt::Key_X, none}})
         << QStringLiteral("a\U0001F600xb") << 4;
+    // After Thai, Qt's boundaries and cursor positions fall inside pairs too.
+    const QString thai = QStringLiteral("\u0E44\u0E17\u0E22 ");
+    QTest::newRow("Delete after thai takes a pair whole")
+        << thai + QStringLiteral("\U0001F600x") << 4 << keys({{Qt::Key_Delete, none}})
+        << thai + QStringLiteral("x") << 4;
+    QTest::newRow("Right after thai steps over a pair")
+        << thai + QStringLiteral("\U0001F600y") << 4
+        << keys({{Qt::Key_Right, none}, {Qt::Key_X, none}}) << thai + QStringLiteral("\U0001F600xy")
+        << 7;
     QTest::newRow("Ctrl with a letter types nothing")
         << "Labas" << 2 << keys({{Qt::Key_B, Qt::ControlModifier}}) << "Labas" << 2;
 }

@@ -97,6 +97,7 @@ private slots:
     void contextMenuCopiesAndSelectsAll();
     void keyboardSelectionOffersPrimarySelection();
     void tripleClickSelectsTheParagraph();
+    void tripleClickWhileLaidOutEndsAtTheText();
     void smallWheelStepsAddUp();
     void wheelScrollsOnWhileLaidOut();
     void longLineMeasuresAsOneLine();
@@ -738,6 +739,24 @@ void TMemoTest::tripleClickSelectsTheParagraph()
     QTest::mouseDClick(window.memo, Qt::LeftButton, {}, onAntra);
     QTest::mouseClick(window.memo, Qt::LeftButton, {}, window.memo->characterRect(1).center());
     QCOMPARE(window.memo->selectionStart(), window.memo->selectionEnd());
+}
+
+// While a large text is laid out in the background, the paragraph clicked reaches past the
+// lines laid out so far; the last one, with no line feed, ends at the text's end.
+void TMemoTest::tripleClickWhileLaidOutEndsAtTheText()
+{
+    Window window;
+    QVERIFY(QTest::qWaitForWindowExposed(&window.widget));
+    const QByteArray text =
+        QByteArray("Pirma eilute\n") + QByteArray("Labas rytas ").repeated(16000);
+    window.memo->setText(text.toStdString());
+    QVERIFY(!window.memo->layoutComplete());
+    const QPoint onLabas = window.memo->characterRect(15).center();
+    QTest::mouseDClick(window.memo, Qt::LeftButton, {}, onLabas);
+    QTest::mouseClick(window.memo, Qt::LeftButton, {}, onLabas);
+    QVERIFY(!window.memo->layoutComplete());
+    QCOMPARE(window.memo->selectionStart(), 13);
+    QCOMPARE(window.memo->selectionEnd(), text.size());
 }
 
 void TMemoTest::smallWheelStepsAddUp()
