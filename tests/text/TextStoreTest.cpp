@@ -3,6 +3,9 @@
 
 #include "TextStore.h"
 
+#include "StringTextSource.h"
+#include "TextUnits.h"
+
 #include <QRandomGenerator>
 #include <QTest>
 
@@ -95,6 +98,8 @@ private slots:
     void malformedUtf8IsRefused();
     void rangesInsideACharacterAreRefused();
     void unpairedSurrogatesBecomeMarks();
+    void readsCharactersAndTheirPairs_data();
+    void readsCharactersAndTheirPairs();
 };
 
 void TextStoreTest::readsBackAnyRange_data()
@@ -335,6 +340,43 @@ void TextStoreTest::unpairedSurrogatesBecomeMarks()
     const typing::Utf8Text bytes = gui::TextStore::fromUtf16(text);
     QCOMPARE(bytes.units(), static_cast<std::size_t>(text.size()));
     QCOMPARE(gui::TextStore::toUtf16(bytes), QStringLiteral("a?b?\U0001F600?"));
+}
+
+void TextStoreTest::readsCharactersAndTheirPairs_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<qsizetype>("pos");
+    QTest::addColumn<uint>("codePoint");
+    QTest::addColumn<qsizetype>("units");
+    QTest::addColumn<bool>("splitsPair");
+
+    const QString pair = QStringLiteral("a\U0001F600b");
+    QTest::newRow("a letter") << pair << qsizetype(0) << uint('a') << qsizetype(1) << false;
+    QTest::newRow("a pair") << pair << qsizetype(1) << 0x1F600u << qsizetype(2) << false;
+    QTest::newRow("inside a pair") << pair << qsizetype(2) << 0xDE00u << qsizetype(1) << true;
+    QTest::newRow("after a pair") << pair << qsizetype(3) << uint('b') << qsizetype(1) << false;
+    QTest::newRow("a pair cut by the end") << QStringLiteral("a\U0001F600").left(2) << qsizetype(1)
+                                           << 0xD83Du << qsizetype(1) << false;
+    QTest::newRow("a low surrogate alone") << QString(QChar(0xDC00)) + QStringLiteral("a")
+                                           << qsizetype(0) << 0xDC00u << qsizetype(1) << false;
+    QTest::newRow("two high surrogates") << QString(QChar(0xD83D)) + QStringLiteral("\U0001F600")
+                                         << qsizetype(1) << 0x1F600u << qsizetype(2) << false;
+}
+
+void TextStoreTest::readsCharactersAndTheirPairs()
+{
+    QFETCH(QString, text);
+    QFETCH(qsizetype, pos);
+    QFETCH(uint, codePoint);
+    QFETCH(qsizetype, units);
+    QFETCH(bool, splitsPair);
+
+    const gui::CodePoint read = gui::codePointAt(text, pos);
+    QCOMPARE(uint(read.value), codePoint);
+    QCOMPARE(read.units, units);
+    QCOMPARE(gui::splitsPair(text, pos), splitsPair);
+    // A text read a window at a time says the same.
+    QCOMPARE(gui::splitsPair(gui::StringTextSource(text), pos), splitsPair);
 }
 
 QTEST_MAIN(TextStoreTest)

@@ -4,6 +4,7 @@
 #include "DisplayCaretLayout.h"
 
 #include "DisplayLayout.h"
+#include "TextUnits.h"
 
 #include <algorithm>
 
@@ -80,18 +81,14 @@ bool DisplayCaretLayout::rightToLeft(qsizetype pos) const
     const TextStore& text = m_layout.text();
     while (!m_read.rightToLeft && m_read.upTo < end) {
         qsizetype to = std::min(end, m_read.upTo + readWindow);
-        QString window = text.text(m_read.upTo, to);
         // A window never ends between the two halves of a character.
-        if (to < end && window.back().isHighSurrogate())
-            window = text.text(m_read.upTo, ++to);
-        for (qsizetype i = 0; i < window.size() && !m_read.rightToLeft; ++i) {
-            char32_t c = window[i].unicode();
-            if (window[i].isHighSurrogate() && i + 1 < window.size()
-                && window[i + 1].isLowSurrogate()) {
-                c = QChar::surrogateToUcs4(window[i], window[i + 1]);
-                ++i;
-            }
-            const QChar::Direction direction = QChar::direction(c);
+        if (to < end && splitsPair(text, to))
+            ++to;
+        const QString window = text.text(m_read.upTo, to);
+        for (qsizetype i = 0; i < window.size() && !m_read.rightToLeft;) {
+            const CodePoint c = codePointAt(window, i);
+            i += c.units;
+            const QChar::Direction direction = QChar::direction(c.value);
             if (direction == QChar::DirL || direction == QChar::DirR || direction == QChar::DirAL)
                 m_read.rightToLeft = direction != QChar::DirL;
         }

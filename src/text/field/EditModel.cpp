@@ -3,6 +3,8 @@
 
 #include "EditModel.h"
 
+#include "TextUnits.h"
+
 #include <QInputMethodEvent>
 #include <QTextBoundaryFinder>
 
@@ -290,24 +292,14 @@ void EditModel::setEmptyDirection(Qt::LayoutDirection direction)
 qsizetype EditModel::snapped(qsizetype pos) const
 {
     pos = std::clamp<qsizetype>(pos, 0, size());
-    if (pos > 0 && pos < size()) {
-        const QString around = m_text.text(pos - 1, pos + 1);
-        if (around[1].isLowSurrogate() && around[0].isHighSurrogate())
-            --pos;
-    }
-    return pos;
+    return splitsPair(m_text, pos) ? pos - 1 : pos;
 }
 
 qsizetype EditModel::previousCodePoint(qsizetype pos) const
 {
     if (pos <= 0)
         return 0;
-    if (pos >= 2) {
-        const QString before = m_text.text(pos - 2, pos);
-        if (before[1].isLowSurrogate() && before[0].isHighSurrogate())
-            return pos - 2;
-    }
-    return pos - 1;
+    return splitsPair(m_text, pos - 1) ? pos - 2 : pos - 1;
 }
 
 qsizetype EditModel::nextGrapheme(qsizetype pos) const
@@ -341,10 +333,7 @@ std::pair<qsizetype, std::optional<Qt::LayoutDirection>> EditModel::firstStrong(
         // Read whole first, the quicker way through a long text with none.
         if (ShapedText::strongDirection(window)) {
             for (qsizetype i = 0; i < window.size();) {
-                const qsizetype units = window[i].isHighSurrogate() && i + 1 < window.size()
-                                                && window[i + 1].isLowSurrogate()
-                                            ? 2
-                                            : 1;
+                const qsizetype units = codePointAt(window, i).units;
                 if (const auto direction = ShapedText::strongDirection(window.mid(i, units)))
                     return {start + i, direction};
                 i += units;

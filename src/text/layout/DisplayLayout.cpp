@@ -4,6 +4,7 @@
 #include "DisplayLayout.h"
 
 #include "LayoutJob.h"
+#include "TextUnits.h"
 
 #include <algorithm>
 
@@ -346,7 +347,7 @@ qsizetype DisplayLayout::windowCut(qsizetype pos, bool forward) const
             return base + space + 1;
     }
     // No place of either kind near: any place but inside a surrogate pair.
-    if (pos < size() && whole.text(pos, pos + 1).at(0).isLowSurrogate())
+    if (splitsPair(whole, pos))
         return forward ? pos + 1 : pos - 1;
     return pos;
 }

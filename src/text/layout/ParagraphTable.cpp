@@ -4,6 +4,7 @@
 #include "ParagraphTable.h"
 
 #include "TextStore.h"
+#include "TextUnits.h"
 
 #include <QString>
 
@@ -53,9 +54,9 @@ bool ParagraphTable::scan(qsizetype from)
     const qsizetype size = m_text.size();
     for (qsizetype at = from; at < size;) {
         qsizetype to = std::min(size, at + scanWindow);
-        QString window = m_text.text(at, to);
-        if (to < size && window.back().isHighSurrogate())
-            window = m_text.text(at, ++to);
+        if (splitsPair(m_text, to))
+            ++to;
+        const QString window = m_text.text(at, to);
         for (qsizetype i = 0; i < window.size(); ++i) {
             if (window[i] == QLatin1Char('\n')) {
                 m_paragraphs.push_back({static_cast<std::uint32_t>(at + i + 1), unknownYet, false});
@@ -69,14 +70,10 @@ bool ParagraphTable::scan(qsizetype from)
                 i = lineFeed - 1;
                 continue;
             }
-            char32_t c = window[i].unicode();
+            const CodePoint c = codePointAt(window, i);
             const qsizetype pos = at + i;
-            if (window[i].isHighSurrogate() && i + 1 < window.size()
-                && window[i + 1].isLowSurrogate()) {
-                c = QChar::surrogateToUcs4(window[i], window[i + 1]);
-                ++i;
-            }
-            const QChar::Direction direction = QChar::direction(c);
+            i += c.units - 1;
+            const QChar::Direction direction = QChar::direction(c.value);
             if (direction == QChar::DirL || direction == QChar::DirR || direction == QChar::DirAL) {
                 paragraph.strongAt = static_cast<std::uint32_t>(pos);
                 paragraph.rightToLeft = direction != QChar::DirL;

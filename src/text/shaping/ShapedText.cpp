@@ -3,6 +3,8 @@
 
 #include "ShapedText.h"
 
+#include "TextUnits.h"
+
 #include <QGlyphRun>
 #include <QPainter>
 #include <QTextBoundaryFinder>
@@ -208,13 +210,10 @@ bool ShapedText::atCluster(int position) const
 
 std::optional<Qt::LayoutDirection> ShapedText::strongDirection(QStringView text)
 {
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        char32_t c = text[i].unicode();
-        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-            c = QChar::surrogateToUcs4(text[i], text[i + 1]);
-            ++i;
-        }
-        switch (QChar::direction(c)) {
+    for (qsizetype i = 0; i < text.size();) {
+        const CodePoint c = codePointAt(text, i);
+        i += c.units;
+        switch (QChar::direction(c.value)) {
         case QChar::DirL:
             return Qt::LeftToRight;
         case QChar::DirR:

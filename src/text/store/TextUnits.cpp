@@ -1,0 +1,17 @@
+// SPDX-FileCopyrightText: 2026 Kalvira developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "TextUnits.h"
+
+#include "TextSource.h"
+
+namespace gui {
+
+bool splitsPair(const TextSource& text, qsizetype pos)
+{
+    if (pos <= 0 || pos >= text.size())
+        return false;
+    return splitsPair(text.text(pos - 1, pos + 1), 1);
+}
+
+} // namespace gui
