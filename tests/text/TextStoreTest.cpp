@@ -4,6 +4,7 @@
 #include "TextStore.h"
 
 #include "StringTextSource.h"
+#include "TextDirection.h"
 #include "TextUnits.h"
 
 #include <QRandomGenerator>
@@ -100,6 +101,8 @@ private slots:
     void unpairedSurrogatesBecomeMarks();
     void readsCharactersAndTheirPairs_data();
     void readsCharactersAndTheirPairs();
+    void findsTheFirstStrongCharacter_data();
+    void findsTheFirstStrongCharacter();
 };
 
 void TextStoreTest::readsBackAnyRange_data()
@@ -377,6 +380,46 @@ void TextStoreTest::readsCharactersAndTheirPairs()
     QCOMPARE(gui::splitsPair(text, pos), splitsPair);
     // A text read a window at a time says the same.
     QCOMPARE(gui::splitsPair(gui::StringTextSource(text), pos), splitsPair);
+}
+
+void TextStoreTest::findsTheFirstStrongCharacter_data()
+{
+    QTest::addColumn<QString>("text");
+    // -1 for none.
+    QTest::addColumn<qsizetype>("pos");
+    QTest::addColumn<Qt::LayoutDirection>("direction");
+
+    const auto none = Qt::LeftToRight;
+    QTest::newRow("empty") << QString() << qsizetype(-1) << none;
+    QTest::newRow("a latin letter first")
+        << QStringLiteral("ab \u05D0") << qsizetype(0) << Qt::LeftToRight;
+    QTest::newRow("hebrew after digits and spaces")
+        << QStringLiteral("12 - \u05E9\u05DC\u05D5\u05DD abc") << qsizetype(5) << Qt::RightToLeft;
+    QTest::newRow("arabic after a mark and punctuation")
+        << QStringLiteral("\u0301.(\u0645\u0631") << qsizetype(3) << Qt::RightToLeft;
+    QTest::newRow("digits, spaces and punctuation only")
+        << QStringLiteral("12 - 3.4, (5)!") << qsizetype(-1) << none;
+    QTest::newRow("right-to-left outside the first plane")
+        << QStringLiteral("1 \U00010900a") << qsizetype(2) << Qt::RightToLeft;
+    QTest::newRow("left-to-right outside the first plane after an emoji")
+        << QStringLiteral("\U0001F600\U0001D400") << qsizetype(2) << Qt::LeftToRight;
+    // Half a character at a window's end is no letter of its own.
+    QTest::newRow("a pair cut by the end")
+        << QStringLiteral("1 \U00010900").left(3) << qsizetype(-1) << none;
+}
+
+void TextStoreTest::findsTheFirstStrongCharacter()
+{
+    QFETCH(QString, text);
+    QFETCH(qsizetype, pos);
+    QFETCH(Qt::LayoutDirection, direction);
+
+    const auto strong = gui::firstStrong(text);
+    QCOMPARE(strong.has_value(), pos >= 0);
+    if (strong) {
+        QCOMPARE(strong->pos, pos);
+        QCOMPARE(strong->direction, direction);
+    }
 }
 
 QTEST_MAIN(TextStoreTest)

@@ -4,6 +4,7 @@
 #include "DisplayCaretLayout.h"
 
 #include "DisplayLayout.h"
+#include "TextDirection.h"
 #include "TextUnits.h"
 
 #include <algorithm>
@@ -84,14 +85,8 @@ bool DisplayCaretLayout::rightToLeft(qsizetype pos) const
         // A window never ends between the two halves of a character.
         if (to < end && splitsPair(text, to))
             ++to;
-        const QString window = text.text(m_read.upTo, to);
-        for (qsizetype i = 0; i < window.size() && !m_read.rightToLeft;) {
-            const CodePoint c = codePointAt(window, i);
-            i += c.units;
-            const QChar::Direction direction = QChar::direction(c.value);
-            if (direction == QChar::DirL || direction == QChar::DirR || direction == QChar::DirAL)
-                m_read.rightToLeft = direction != QChar::DirL;
-        }
+        if (const auto strong = firstStrong(text.text(m_read.upTo, to)))
+            m_read.rightToLeft = strong->direction == Qt::RightToLeft;
         m_read.upTo = to;
     }
     return m_read.rightToLeft.value_or(false);

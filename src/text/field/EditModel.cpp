@@ -3,6 +3,7 @@
 
 #include "EditModel.h"
 
+#include "TextDirection.h"
 #include "TextUnits.h"
 
 #include <QInputMethodEvent>
@@ -324,21 +325,14 @@ qsizetype EditModel::graphemeStart(qsizetype pos) const
                                                                        : previousGrapheme(pos);
 }
 
-std::pair<qsizetype, std::optional<Qt::LayoutDirection>> EditModel::firstStrong(qsizetype from,
-                                                                                qsizetype to) const
+std::pair<qsizetype, std::optional<Qt::LayoutDirection>> EditModel::strongIn(qsizetype from,
+                                                                             qsizetype to) const
 {
     for (qsizetype start = from; start < to;) {
         const qsizetype end = std::min(to, snapped(start + directionWindow));
         const QString window = m_text.text(start, end);
-        // Read whole first, the quicker way through a long text with none.
-        if (ShapedText::strongDirection(window)) {
-            for (qsizetype i = 0; i < window.size();) {
-                const qsizetype units = codePointAt(window, i).units;
-                if (const auto direction = ShapedText::strongDirection(window.mid(i, units)))
-                    return {start + i, direction};
-                i += units;
-            }
-        }
+        if (const auto strong = firstStrong(window))
+            return {start + strong->pos, strong->direction};
         start += window.size();
     }
     return {to, std::nullopt};
@@ -346,7 +340,7 @@ std::pair<qsizetype, std::optional<Qt::LayoutDirection>> EditModel::firstStrong(
 
 void EditModel::findDirection()
 {
-    const auto [at, direction] = firstStrong(0, size());
+    const auto [at, direction] = strongIn(0, size());
     setDirection(at, direction);
 }
 
@@ -358,14 +352,14 @@ void EditModel::directionAfterEdit(qsizetype pos, qsizetype removedSize, qsizety
     const qsizetype first = m_firstStrong;
     if (pos > first)
         return;
-    const auto [at, direction] = firstStrong(pos, pos + insertedSize);
+    const auto [at, direction] = strongIn(pos, pos + insertedSize);
     if (direction) {
         setDirection(at, direction);
     } else if (pos + removedSize <= first) {
         const qsizetype moved = first + insertedSize - removedSize;
         setDirection(moved, moved < size() ? std::optional(m_direction) : std::nullopt);
     } else {
-        const auto [after, found] = firstStrong(pos + insertedSize, size());
+        const auto [after, found] = strongIn(pos + insertedSize, size());
         setDirection(after, found);
     }
 }

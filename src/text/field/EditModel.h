@@ -139,8 +139,8 @@ private:
     void setDirection(qsizetype firstStrong, std::optional<Qt::LayoutDirection> direction);
     // Where the first strong character in [from, to) is and its direction, read a window at a
     // time; to and none without one.
-    std::pair<qsizetype, std::optional<Qt::LayoutDirection>> firstStrong(qsizetype from,
-                                                                         qsizetype to) const;
+    std::pair<qsizetype, std::optional<Qt::LayoutDirection>> strongIn(qsizetype from,
+                                                                      qsizetype to) const;
 
     TextStore m_text;
     TextBoundaries m_boundaries{m_text};

@@ -3,6 +3,7 @@
 
 #include "ParagraphTable.h"
 
+#include "TextDirection.h"
 #include "TextStore.h"
 #include "TextUnits.h"
 
@@ -57,28 +58,22 @@ bool ParagraphTable::scan(qsizetype from)
         if (splitsPair(m_text, to))
             ++to;
         const QString window = m_text.text(at, to);
-        for (qsizetype i = 0; i < window.size(); ++i) {
-            if (window[i] == QLatin1Char('\n')) {
-                m_paragraphs.push_back({static_cast<std::uint32_t>(at + i + 1), unknownYet, false});
-                continue;
-            }
+        for (qsizetype i = 0; i < window.size();) {
+            const qsizetype lineFeed = window.indexOf(QLatin1Char('\n'), i);
+            const qsizetype end = lineFeed < 0 ? window.size() : lineFeed;
             Paragraph& paragraph = m_paragraphs.back();
-            if (paragraph.strongAt != unknownYet) {
-                const qsizetype lineFeed = window.indexOf(QLatin1Char('\n'), i);
-                if (lineFeed < 0)
-                    break;
-                i = lineFeed - 1;
-                continue;
+            if (paragraph.strongAt == unknownYet) {
+                if (const auto strong = firstStrong(QStringView(window).sliced(i, end - i))) {
+                    paragraph.strongAt = static_cast<std::uint32_t>(at + i + strong->pos);
+                    paragraph.rightToLeft = strong->direction == Qt::RightToLeft;
+                    turned = turned || (paragraph.rightToLeft && paragraph.start < from);
+                }
             }
-            const CodePoint c = codePointAt(window, i);
-            const qsizetype pos = at + i;
-            i += c.units - 1;
-            const QChar::Direction direction = QChar::direction(c.value);
-            if (direction == QChar::DirL || direction == QChar::DirR || direction == QChar::DirAL) {
-                paragraph.strongAt = static_cast<std::uint32_t>(pos);
-                paragraph.rightToLeft = direction != QChar::DirL;
-                turned = turned || (paragraph.rightToLeft && paragraph.start < from);
-            }
+            if (lineFeed < 0)
+                break;
+            m_paragraphs.push_back(
+                {static_cast<std::uint32_t>(at + lineFeed + 1), unknownYet, false});
+            i = lineFeed + 1;
         }
         at = to;
     }

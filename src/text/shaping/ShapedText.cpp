@@ -3,8 +3,6 @@
 
 #include "ShapedText.h"
 
-#include "TextUnits.h"
-
 #include <QGlyphRun>
 #include <QPainter>
 #include <QTextBoundaryFinder>
@@ -206,24 +204,6 @@ bool ShapedText::atCluster(int position) const
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, m_layout.text());
     finder.setPosition(position);
     return finder.isAtBoundary();
-}
-
-std::optional<Qt::LayoutDirection> ShapedText::strongDirection(QStringView text)
-{
-    for (qsizetype i = 0; i < text.size();) {
-        const CodePoint c = codePointAt(text, i);
-        i += c.units;
-        switch (QChar::direction(c.value)) {
-        case QChar::DirL:
-            return Qt::LeftToRight;
-        case QChar::DirR:
-        case QChar::DirAL:
-            return Qt::RightToLeft;
-        default:
-            break;
-        }
-    }
-    return std::nullopt;
 }
 
 } // namespace gui
