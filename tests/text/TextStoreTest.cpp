@@ -103,6 +103,8 @@ private slots:
     void readsCharactersAndTheirPairs();
     void findsTheFirstStrongCharacter_data();
     void findsTheFirstStrongCharacter();
+    void lineBreaksTakeTheirCarriageReturn_data();
+    void lineBreaksTakeTheirCarriageReturn();
 };
 
 void TextStoreTest::readsBackAnyRange_data()
@@ -420,6 +422,31 @@ void TextStoreTest::findsTheFirstStrongCharacter()
         QCOMPARE(strong->pos, pos);
         QCOMPARE(strong->direction, direction);
     }
+}
+
+void TextStoreTest::lineBreaksTakeTheirCarriageReturn_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<qsizetype>("lineFeed");
+    QTest::addColumn<qsizetype>("start");
+
+    QTest::newRow("a line feed") << QStringLiteral("ab\ncd") << qsizetype(2) << qsizetype(2);
+    QTest::newRow("a carriage return and a line feed")
+        << QStringLiteral("ab\r\ncd") << qsizetype(3) << qsizetype(2);
+    QTest::newRow("only the carriage return just before")
+        << QStringLiteral("a\r\r\n") << qsizetype(3) << qsizetype(2);
+    QTest::newRow("a line feed first") << QStringLiteral("\nab") << qsizetype(0) << qsizetype(0);
+    QTest::newRow("an empty paragraph before")
+        << QStringLiteral("a\n\r\n") << qsizetype(3) << qsizetype(2);
+}
+
+void TextStoreTest::lineBreaksTakeTheirCarriageReturn()
+{
+    QFETCH(QString, text);
+    QFETCH(qsizetype, lineFeed);
+    QFETCH(qsizetype, start);
+
+    QCOMPARE(gui::lineBreakStart(gui::StringTextSource(text), lineFeed), start);
 }
 
 QTEST_MAIN(TextStoreTest)

@@ -176,10 +176,8 @@ std::pair<qsizetype, qsizetype> DisplayLayout::lineAround(qsizetype pos) const
         return {lineStart(line), lineEnd(line)};
     }
     // Outside the window, until the whole is laid out, a paragraph stands for its lines.
-    qsizetype end = paragraphEnd(pos);
-    if (end > 0 && end < size() && text().text(end - 1, end) == QLatin1String("\r"))
-        --end;
-    return {paragraphStart(pos), end};
+    const qsizetype end = paragraphEnd(pos);
+    return {paragraphStart(pos), end < size() ? lineBreakStart(text(), end) : end};
 }
 
 qsizetype DisplayLayout::paragraphStart(qsizetype pos) const
@@ -330,12 +328,8 @@ qsizetype DisplayLayout::windowCut(qsizetype pos, bool forward) const
     const TextStore& whole = text();
     if (forward) {
         const QString ahead = whole.text(pos, std::min(size(), pos + cutReach));
-        qsizetype lineFeed = ahead.indexOf(QLatin1Char('\n'));
-        if (lineFeed >= 0) {
-            if (lineFeed > 0 && ahead[lineFeed - 1] == QLatin1Char('\r'))
-                --lineFeed;
-            return pos + lineFeed;
-        }
+        if (const qsizetype lineFeed = ahead.indexOf(QLatin1Char('\n')); lineFeed >= 0)
+            return lineBreakStart(whole, pos + lineFeed);
         if (const qsizetype space = ahead.indexOf(QLatin1Char(' ')); space >= 0)
             return pos + space + 1;
     } else {

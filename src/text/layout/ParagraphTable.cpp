@@ -38,10 +38,7 @@ qsizetype ParagraphTable::contentEnd(std::size_t paragraph) const
 {
     if (paragraph + 1 >= m_paragraphs.size())
         return m_text.size();
-    qsizetype end = m_paragraphs[paragraph + 1].start - 1;
-    if (end > m_paragraphs[paragraph].start && m_text.text(end - 1, end) == QLatin1String("\r"))
-        --end;
-    return end;
+    return lineBreakStart(m_text, m_paragraphs[paragraph + 1].start - 1);
 }
 
 Qt::LayoutDirection ParagraphTable::direction(std::size_t paragraph) const

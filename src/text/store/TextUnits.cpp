@@ -14,4 +14,11 @@ bool splitsPair(const TextSource& text, qsizetype pos)
     return splitsPair(text.text(pos - 1, pos + 1), 1);
 }
 
+qsizetype lineBreakStart(const TextSource& text, qsizetype lineFeed)
+{
+    if (lineFeed > 0 && text.text(lineFeed - 1, lineFeed) == QLatin1String("\r"))
+        return lineFeed - 1;
+    return lineFeed;
+}
+
 } // namespace gui

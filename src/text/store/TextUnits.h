@@ -35,4 +35,8 @@ inline bool splitsPair(QStringView text, qsizetype pos)
 }
 bool splitsPair(const TextSource& text, qsizetype pos);
 
+// Where the line break whose line feed is at lineFeed starts: a carriage return just before the
+// line feed is part of it, so that "\r\n" ends a paragraph as "\n" does.
+qsizetype lineBreakStart(const TextSource& text, qsizetype lineFeed);
+
 } // namespace gui
