@@ -5,7 +5,6 @@
 
 #include "CaretLayout.h"
 #include "TextSelection.h"
-#include "TextSource.h"
 
 #include <algorithm>
 
@@ -14,7 +13,6 @@ namespace gui {
 TextNavigator::TextNavigator(const CaretLayout& layout, const TextSource& source)
     : m_layout(layout)
     , m_boundaries(source)
-    , m_source(source)
 {
 }
 
@@ -75,14 +73,6 @@ qsizetype TextNavigator::target(Motion motion, qsizetype pos, double goalX) cons
         return m_layout.size();
     }
     return pos;
-}
-
-qsizetype TextNavigator::snapped(qsizetype pos) const
-{
-    pos = std::clamp<qsizetype>(pos, 0, m_source.size());
-    if (m_boundaries.isBoundary(QTextBoundaryFinder::Grapheme, pos))
-        return pos;
-    return m_boundaries.previous(QTextBoundaryFinder::Grapheme, pos);
 }
 
 qsizetype TextNavigator::verticalTarget(qsizetype pos, std::ptrdiff_t lines, double goalX) const

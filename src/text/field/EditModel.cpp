@@ -143,7 +143,8 @@ EditModel::Outcome EditModel::moveSelection(qsizetype pos)
     }
     if (outcome.change) {
         const qsizetype at = pos > end ? pos - (end - start) : pos;
-        m_selection.select(graphemeStart(at), graphemeEnd(at + (end - start)));
+        m_selection.select(m_boundaries.graphemeStart(at),
+                           m_boundaries.graphemeEnd(at + (end - start)));
     }
     m_history.seal();
     return told(std::move(outcome));
@@ -166,7 +167,7 @@ EditModel::Outcome EditModel::apply(qsizetype from, qsizetype to, typing::Utf8Te
         // A history that misses this edit would undo the wrong text.
         m_history.clear();
     }
-    const qsizetype end = graphemeEnd(from + unitsOf(change.inserted));
+    const qsizetype end = m_boundaries.graphemeEnd(from + unitsOf(change.inserted));
     m_selection.select(end, end);
     return {false, std::move(change)};
 }
@@ -207,7 +208,7 @@ EditModel::Outcome EditModel::redo()
         return told({true, std::nullopt});
     }
     m_history.redone();
-    const qsizetype end = graphemeEnd(step.pos + unitsOf(step.inserted));
+    const qsizetype end = m_boundaries.graphemeEnd(step.pos + unitsOf(step.inserted));
     m_selection.select(end, end);
     return told({false, Change{step.pos, step.removed, step.inserted}});
 }
@@ -311,18 +312,6 @@ qsizetype EditModel::nextGrapheme(qsizetype pos) const
 qsizetype EditModel::previousGrapheme(qsizetype pos) const
 {
     return m_boundaries.previous(QTextBoundaryFinder::Grapheme, pos);
-}
-
-qsizetype EditModel::graphemeEnd(qsizetype pos) const
-{
-    return m_boundaries.isBoundary(QTextBoundaryFinder::Grapheme, pos) ? pos : nextGrapheme(pos);
-}
-
-qsizetype EditModel::graphemeStart(qsizetype pos) const
-{
-    pos = snapped(pos);
-    return m_boundaries.isBoundary(QTextBoundaryFinder::Grapheme, pos) ? pos
-                                                                       : previousGrapheme(pos);
 }
 
 std::pair<qsizetype, std::optional<Qt::LayoutDirection>> EditModel::strongIn(qsizetype from,

@@ -122,10 +122,6 @@ public:
     qsizetype previousCodePoint(qsizetype pos) const;
     qsizetype nextGrapheme(qsizetype pos) const;
     qsizetype previousGrapheme(qsizetype pos) const;
-    // pos if it is a grapheme boundary, else the boundary before it.
-    qsizetype graphemeStart(qsizetype pos) const;
-    // pos if it is a grapheme boundary, else the boundary after it.
-    qsizetype graphemeEnd(qsizetype pos) const;
 
 private:
     // Tells the listener, and returns outcome.

@@ -70,6 +70,21 @@ bool TextBoundaries::isBoundary(QTextBoundaryFinder::BoundaryType type, qsizetyp
     return next(type, previous(type, pos)) == pos;
 }
 
+qsizetype TextBoundaries::graphemeStart(qsizetype pos) const
+{
+    pos = std::clamp<qsizetype>(pos, 0, m_source.size());
+    return isBoundary(QTextBoundaryFinder::Grapheme, pos)
+               ? pos
+               : previous(QTextBoundaryFinder::Grapheme, pos);
+}
+
+qsizetype TextBoundaries::graphemeEnd(qsizetype pos) const
+{
+    return isBoundary(QTextBoundaryFinder::Grapheme, pos)
+               ? pos
+               : next(QTextBoundaryFinder::Grapheme, pos);
+}
+
 qsizetype TextBoundaries::nextWordStart(qsizetype pos) const
 {
     // One finder a wide window rather than one a boundary: a run of punctuation has a

@@ -27,6 +27,12 @@ public:
     // Whether pos is a boundary; the text's two ends always are.
     bool isBoundary(QTextBoundaryFinder::BoundaryType type, qsizetype pos) const;
 
+    // pos clamped to the text, or the start of the cluster it falls inside: where a caret or a
+    // selection's end put at pos stands.
+    qsizetype graphemeStart(qsizetype pos) const;
+    // pos if it is a cluster boundary, else the end of the cluster it falls inside.
+    qsizetype graphemeEnd(qsizetype pos) const;
+
     // Where a word starts after pos, or the end: the place Ctrl+Right goes to.
     qsizetype nextWordStart(qsizetype pos) const;
     // Where a word starts before pos, or 0: the place Ctrl+Left goes to.
