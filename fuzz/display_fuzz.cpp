@@ -72,18 +72,20 @@ void compareWithFresh(const gui::PieceLayout& layout, std::optional<double> widt
     fresh.setViewWidth(300);
     fresh.setWrapWidth(width);
     fresh.append(layout.text().utf8());
-    if (fresh.lineCount() != layout.lineCount())
+    const gui::LineTable& lines = layout.lineTable();
+    const gui::LineTable& freshLines = fresh.lineTable();
+    if (freshLines.lineCount() != lines.lineCount())
         fail("line count", 0);
-    if (std::abs(fresh.widest() - layout.widest()) > 0.01)
+    if (std::abs(freshLines.widest() - lines.widest()) > 0.01)
         fail("widest line", 0);
     constexpr double everywhere = std::numeric_limits<double>::max();
-    for (std::size_t line = 0; line < fresh.lineCount(); ++line) {
+    for (std::size_t line = 0; line < freshLines.lineCount(); ++line) {
         if (fresh.lineStart(line) != layout.lineStart(line)
             || fresh.lineEnd(line) != layout.lineEnd(line))
             fail("start or end", line);
-        if (fresh.heightOf(line) != layout.heightOf(line)
-            || fresh.ascentOf(line) != layout.ascentOf(line)
-            || fresh.lineTop(line) != layout.lineTop(line))
+        if (freshLines.heightOf(line) != lines.heightOf(line)
+            || freshLines.ascentOf(line) != lines.ascentOf(line)
+            || freshLines.lineTop(line) != lines.lineTop(line))
             fail("height", line);
         const auto ours = layout.piecesIn(line, -everywhere, everywhere);
         const auto theirs = fresh.piecesIn(line, -everywhere, everywhere);

@@ -95,7 +95,8 @@ void check(bool holds)
 
 qsizetype graphemePosition(FuzzedDataProvider& data, const gui::EditModel& model)
 {
-    return model.graphemeStart(data.ConsumeIntegralInRange<qsizetype>(0, model.size()));
+    return model.boundaries().graphemeStart(
+        data.ConsumeIntegralInRange<qsizetype>(0, model.size()));
 }
 
 } // namespace

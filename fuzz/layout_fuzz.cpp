@@ -46,7 +46,7 @@ const char* const words[] = {
 Lines linesOf(const gui::PieceLayout& layout)
 {
     Lines lines;
-    for (std::size_t line = 0; line < layout.lineCount(); ++line)
+    for (std::size_t line = 0; line < layout.lineTable().lineCount(); ++line)
         lines.emplace_back(layout.lineStart(line), layout.lineEnd(line));
     return lines;
 }

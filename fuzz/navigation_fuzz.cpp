@@ -5,7 +5,6 @@
 // selection stays in the text, a move without Shift leaves nothing selected, one with Shift
 // keeps the anchor, the goal x lasts exactly across vertical moves, and the caret never stands
 // inside a character's surrogate pair.
-#include "DisplayCaretLayout.h"
 #include "DisplayLayout.h"
 #include "TextNavigator.h"
 #include "TextSelection.h"
@@ -63,8 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (data[0] & 1)
         layout.setLook(layout.font(), 20 + data[0]);
 
-    const gui::DisplayCaretLayout caretLayout(layout, [] { return 3; });
-    const gui::TextNavigator navigator(caretLayout, layout);
+    layout.setLinesPerPage([] { return 3; });
+    const gui::TextNavigator navigator(layout, layout);
     gui::TextSelection selection;
     for (std::size_t i = textBytes; i < size; ++i) {
         const auto motion = static_cast<gui::Motion>(data[i] % motionCount);

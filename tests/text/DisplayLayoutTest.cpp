@@ -82,8 +82,8 @@ void compareWithFreshLayout(const gui::DisplayLayout& layout, const std::string&
     gui::PieceLayout fresh(font);
     fresh.setWrapWidth(wrapWidth);
     fresh.append(text);
-    QCOMPARE(layout.lineCount(), fresh.lineCount());
-    for (std::size_t line = 0; line < fresh.lineCount(); ++line) {
+    QCOMPARE(layout.lineCount(), fresh.lineTable().lineCount());
+    for (std::size_t line = 0; line < fresh.lineTable().lineCount(); ++line) {
         QCOMPARE(layout.lineStart(line), fresh.lineStart(line));
         QCOMPARE(layout.lineEnd(line), fresh.lineEnd(line));
         QCOMPARE(layout.xOf(line, layout.lineEnd(line)), fresh.xOf(line, fresh.lineEnd(line)));
@@ -104,6 +104,7 @@ private slots:
     void windowFollowsTheFocus();
     void clearAndSmallTextsAreLaidOutAtOnce();
     void takingOverKeepsTheViewsAnchor();
+    void directionIsTheWholeParagraphs();
 };
 
 void DisplayLayoutTest::backgroundLayoutMatchesFreshLayout_data()
@@ -207,8 +208,8 @@ void DisplayLayoutTest::chunkedLayoutMatchesSinglePass()
     gui::PieceLayout fresh(testFont());
     fresh.setWrapWidth(wrapWidth);
     fresh.append(text);
-    QCOMPARE(chunked->lineCount(), fresh.lineCount());
-    for (std::size_t line = 0; line < fresh.lineCount(); ++line) {
+    QCOMPARE(chunked->lineTable().lineCount(), fresh.lineTable().lineCount());
+    for (std::size_t line = 0; line < fresh.lineTable().lineCount(); ++line) {
         QCOMPARE(chunked->lineStart(line), fresh.lineStart(line));
         QCOMPARE(chunked->lineEnd(line), fresh.lineEnd(line));
         QCOMPARE(chunked->xOf(line, chunked->lineEnd(line)), fresh.xOf(line, fresh.lineEnd(line)));
@@ -323,6 +324,42 @@ void DisplayLayoutTest::takingOverKeepsTheViewsAnchor()
     QCOMPARE(changes, 1);
     QCOMPARE(anchor, shown);
     QCOMPARE(layout.lineStart(anchorLine), shown);
+}
+
+void DisplayLayoutTest::directionIsTheWholeParagraphs()
+{
+    // A long paragraph that starts right-to-left and goes on in Latin, a Latin one, one whose
+    // first letter is Hebrew after digits, and a Latin one.
+    const std::string hebrew = "\u05E9\u05DC\u05D5\u05DD ";
+    const std::string first = hebrew + latinParagraph(800) + "\n";
+    const std::string text = first + "123 Labas\n12 " + hebrew + "abc\n" + latinParagraph(50);
+    const qsizetype second = QString::fromStdString(first).size();
+    const qsizetype third = second + 10;
+    gui::DisplayLayout layout(
+        testFont(), [](const std::function<void()>& change) { change(); }, small);
+    layout.setFocus(second);
+    layout.replace(0, text);
+    QVERIFY(!layout.complete());
+    // The window starts inside the first paragraph, after its Hebrew.
+    QVERIFY(layout.lineStart(0) > QString::fromStdString(hebrew).size());
+    QVERIFY(layout.holds(second));
+
+    const auto check = [&] {
+        QVERIFY(layout.rightToLeft(second - 2));
+        QVERIFY(!layout.rightToLeft(second));
+        QVERIFY(!layout.rightToLeft(third - 1));
+        QVERIFY(layout.rightToLeft(third));
+        QVERIFY(layout.rightToLeft(third + 4));
+    };
+    check();
+    // A new text forgets the paragraph read.
+    layout.replace(0, "Labas " + text);
+    QVERIFY(!layout.complete());
+    QVERIFY(!layout.rightToLeft(second - 2));
+    layout.replace(0, text);
+    check();
+    QTRY_VERIFY_WITH_TIMEOUT(layout.complete(), patience);
+    check();
 }
 
 QTEST_MAIN(DisplayLayoutTest)

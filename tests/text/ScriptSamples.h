@@ -3,7 +3,7 @@
 
 #pragma once
 
-#include "ShapedText.h"
+#include "TextDirection.h"
 
 #include <QFont>
 #include <QString>
@@ -90,7 +90,8 @@ inline std::vector<Paragraph> paragraphSamples()
 // A paragraph's direction as the widgets take it: its first strong character's.
 inline Qt::LayoutDirection directionOf(const QString& text)
 {
-    return gui::ShapedText::strongDirection(text).value_or(Qt::LeftToRight);
+    const auto strong = gui::firstStrong(text);
+    return strong ? strong->direction : Qt::LeftToRight;
 }
 
 // Lays out the layout's text as Qt would show it on one line in that direction: what the

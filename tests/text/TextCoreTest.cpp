@@ -389,14 +389,21 @@ void TextCoreTest::goalXLastsAcrossVerticalMoves()
 void TextCoreTest::snapsToClusters()
 {
     // e with a combining acute, then a flag of two regional indicators (four units).
-    Fixture f(QStringLiteral("e\u0301\U0001F1F1\U0001F1F9x"));
-    QCOMPARE(f.navigator.snapped(1), 0);
-    QCOMPARE(f.navigator.snapped(2), 2);
-    QCOMPARE(f.navigator.snapped(4), 2);
-    QCOMPARE(f.navigator.snapped(5), 2);
-    QCOMPARE(f.navigator.snapped(6), 6);
-    QCOMPARE(f.navigator.snapped(-3), 0);
-    QCOMPARE(f.navigator.snapped(99), 7);
+    const QString text = QStringLiteral("e\u0301\U0001F1F1\U0001F1F9x");
+    const gui::StringTextSource source(text);
+    const gui::TextBoundaries boundaries(source);
+    QCOMPARE(boundaries.graphemeStart(1), 0);
+    QCOMPARE(boundaries.graphemeStart(2), 2);
+    QCOMPARE(boundaries.graphemeStart(4), 2);
+    QCOMPARE(boundaries.graphemeStart(5), 2);
+    QCOMPARE(boundaries.graphemeStart(6), 6);
+    QCOMPARE(boundaries.graphemeStart(-3), 0);
+    QCOMPARE(boundaries.graphemeStart(99), 7);
+    QCOMPARE(boundaries.graphemeEnd(1), 2);
+    QCOMPARE(boundaries.graphemeEnd(2), 2);
+    QCOMPARE(boundaries.graphemeEnd(3), 6);
+    QCOMPARE(boundaries.graphemeEnd(5), 6);
+    QCOMPARE(boundaries.graphemeEnd(7), 7);
 }
 
 void TextCoreTest::boundariesNeverSplitAPair_data()

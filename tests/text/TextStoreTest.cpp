@@ -3,6 +3,10 @@
 
 #include "TextStore.h"
 
+#include "StringTextSource.h"
+#include "TextDirection.h"
+#include "TextUnits.h"
+
 #include <QRandomGenerator>
 #include <QTest>
 
@@ -95,6 +99,12 @@ private slots:
     void malformedUtf8IsRefused();
     void rangesInsideACharacterAreRefused();
     void unpairedSurrogatesBecomeMarks();
+    void readsCharactersAndTheirPairs_data();
+    void readsCharactersAndTheirPairs();
+    void findsTheFirstStrongCharacter_data();
+    void findsTheFirstStrongCharacter();
+    void lineBreaksTakeTheirCarriageReturn_data();
+    void lineBreaksTakeTheirCarriageReturn();
 };
 
 void TextStoreTest::readsBackAnyRange_data()
@@ -335,6 +345,108 @@ void TextStoreTest::unpairedSurrogatesBecomeMarks()
     const typing::Utf8Text bytes = gui::TextStore::fromUtf16(text);
     QCOMPARE(bytes.units(), static_cast<std::size_t>(text.size()));
     QCOMPARE(gui::TextStore::toUtf16(bytes), QStringLiteral("a?b?\U0001F600?"));
+}
+
+void TextStoreTest::readsCharactersAndTheirPairs_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<qsizetype>("pos");
+    QTest::addColumn<uint>("codePoint");
+    QTest::addColumn<qsizetype>("units");
+    QTest::addColumn<bool>("splitsPair");
+
+    const QString pair = QStringLiteral("a\U0001F600b");
+    QTest::newRow("a letter") << pair << qsizetype(0) << uint('a') << qsizetype(1) << false;
+    QTest::newRow("a pair") << pair << qsizetype(1) << 0x1F600u << qsizetype(2) << false;
+    QTest::newRow("inside a pair") << pair << qsizetype(2) << 0xDE00u << qsizetype(1) << true;
+    QTest::newRow("after a pair") << pair << qsizetype(3) << uint('b') << qsizetype(1) << false;
+    QTest::newRow("a pair cut by the end") << QStringLiteral("a\U0001F600").left(2) << qsizetype(1)
+                                           << 0xD83Du << qsizetype(1) << false;
+    QTest::newRow("a low surrogate alone") << QString(QChar(0xDC00)) + QStringLiteral("a")
+                                           << qsizetype(0) << 0xDC00u << qsizetype(1) << false;
+    QTest::newRow("two high surrogates") << QString(QChar(0xD83D)) + QStringLiteral("\U0001F600")
+                                         << qsizetype(1) << 0x1F600u << qsizetype(2) << false;
+}
+
+void TextStoreTest::readsCharactersAndTheirPairs()
+{
+    QFETCH(QString, text);
+    QFETCH(qsizetype, pos);
+    QFETCH(uint, codePoint);
+    QFETCH(qsizetype, units);
+    QFETCH(bool, splitsPair);
+
+    const gui::CodePoint read = gui::codePointAt(text, pos);
+    QCOMPARE(uint(read.value), codePoint);
+    QCOMPARE(read.units, units);
+    QCOMPARE(gui::splitsPair(text, pos), splitsPair);
+    // A text read a window at a time says the same.
+    QCOMPARE(gui::splitsPair(gui::StringTextSource(text), pos), splitsPair);
+}
+
+void TextStoreTest::findsTheFirstStrongCharacter_data()
+{
+    QTest::addColumn<QString>("text");
+    // -1 for none.
+    QTest::addColumn<qsizetype>("pos");
+    QTest::addColumn<Qt::LayoutDirection>("direction");
+
+    const auto none = Qt::LeftToRight;
+    QTest::newRow("empty") << QString() << qsizetype(-1) << none;
+    QTest::newRow("a latin letter first")
+        << QStringLiteral("ab \u05D0") << qsizetype(0) << Qt::LeftToRight;
+    QTest::newRow("hebrew after digits and spaces")
+        << QStringLiteral("12 - \u05E9\u05DC\u05D5\u05DD abc") << qsizetype(5) << Qt::RightToLeft;
+    QTest::newRow("arabic after a mark and punctuation")
+        << QStringLiteral("\u0301.(\u0645\u0631") << qsizetype(3) << Qt::RightToLeft;
+    QTest::newRow("digits, spaces and punctuation only")
+        << QStringLiteral("12 - 3.4, (5)!") << qsizetype(-1) << none;
+    QTest::newRow("right-to-left outside the first plane")
+        << QStringLiteral("1 \U00010900a") << qsizetype(2) << Qt::RightToLeft;
+    QTest::newRow("left-to-right outside the first plane after an emoji")
+        << QStringLiteral("\U0001F600\U0001D400") << qsizetype(2) << Qt::LeftToRight;
+    // Half a character at a window's end is no letter of its own.
+    QTest::newRow("a pair cut by the end")
+        << QStringLiteral("1 \U00010900").left(3) << qsizetype(-1) << none;
+}
+
+void TextStoreTest::findsTheFirstStrongCharacter()
+{
+    QFETCH(QString, text);
+    QFETCH(qsizetype, pos);
+    QFETCH(Qt::LayoutDirection, direction);
+
+    const auto strong = gui::firstStrong(text);
+    QCOMPARE(strong.has_value(), pos >= 0);
+    if (strong) {
+        QCOMPARE(strong->pos, pos);
+        QCOMPARE(strong->direction, direction);
+    }
+}
+
+void TextStoreTest::lineBreaksTakeTheirCarriageReturn_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<qsizetype>("lineFeed");
+    QTest::addColumn<qsizetype>("start");
+
+    QTest::newRow("a line feed") << QStringLiteral("ab\ncd") << qsizetype(2) << qsizetype(2);
+    QTest::newRow("a carriage return and a line feed")
+        << QStringLiteral("ab\r\ncd") << qsizetype(3) << qsizetype(2);
+    QTest::newRow("only the carriage return just before")
+        << QStringLiteral("a\r\r\n") << qsizetype(3) << qsizetype(2);
+    QTest::newRow("a line feed first") << QStringLiteral("\nab") << qsizetype(0) << qsizetype(0);
+    QTest::newRow("an empty paragraph before")
+        << QStringLiteral("a\n\r\n") << qsizetype(3) << qsizetype(2);
+}
+
+void TextStoreTest::lineBreaksTakeTheirCarriageReturn()
+{
+    QFETCH(QString, text);
+    QFETCH(qsizetype, lineFeed);
+    QFETCH(qsizetype, start);
+
+    QCOMPARE(gui::lineBreakStart(gui::StringTextSource(text), lineFeed), start);
 }
 
 QTEST_MAIN(TextStoreTest)

@@ -5,7 +5,7 @@
 
 #include "CaretLayout.h"
 #include "TextSelection.h"
-#include "TextSource.h"
+#include "TextUnits.h"
 
 #include <algorithm>
 
@@ -14,7 +14,6 @@ namespace gui {
 TextNavigator::TextNavigator(const CaretLayout& layout, const TextSource& source)
     : m_layout(layout)
     , m_boundaries(source)
-    , m_source(source)
 {
 }
 
@@ -82,17 +81,9 @@ qsizetype TextNavigator::charStep(qsizetype pos, bool right) const
     // Qt's cursor positions after Thai text stop between the units of a pair too; a step goes
     // on past those.
     std::optional<qsizetype> next = m_layout.visualStep(pos, right);
-    while (next && m_boundaries.splitsPair(*next))
+    while (next && splitsPair(m_boundaries.source(), *next))
         next = m_layout.visualStep(*next, right);
     return next.value_or(pos);
-}
-
-qsizetype TextNavigator::snapped(qsizetype pos) const
-{
-    pos = std::clamp<qsizetype>(pos, 0, m_source.size());
-    if (m_boundaries.isBoundary(QTextBoundaryFinder::Grapheme, pos))
-        return pos;
-    return m_boundaries.previous(QTextBoundaryFinder::Grapheme, pos);
 }
 
 qsizetype TextNavigator::verticalTarget(qsizetype pos, std::ptrdiff_t lines, double goalX) const

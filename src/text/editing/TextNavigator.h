@@ -31,8 +31,6 @@ public:
     void move(TextSelection& selection, Motion motion, bool extend) const;
     // Where the motion takes a caret at pos that keeps to goalX on other lines.
     qsizetype target(Motion motion, qsizetype pos, double goalX) const;
-    // pos clamped to the text and moved back to the start of the cluster it falls in.
-    qsizetype snapped(qsizetype pos) const;
 
     const CaretLayout& layout() const { return m_layout; }
     static bool isVertical(Motion motion);
@@ -44,7 +42,6 @@ private:
 
     const CaretLayout& m_layout;
     TextBoundaries m_boundaries;
-    const TextSource& m_source;
 };
 
 } // namespace gui

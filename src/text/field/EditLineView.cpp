@@ -74,8 +74,8 @@ bool EditLineView::rightToLeft() const
 
 std::unique_ptr<EditLineStretch> EditLineView::shape(qsizetype from, qsizetype to) const
 {
-    const qsizetype start = m_model.graphemeStart(std::max<qsizetype>(0, from));
-    const qsizetype end = std::max(start, m_model.graphemeStart(to));
+    const qsizetype start = m_model.boundaries().graphemeStart(std::max<qsizetype>(0, from));
+    const qsizetype end = std::max(start, m_model.boundaries().graphemeStart(to));
     return std::make_unique<EditLineStretch>(m_model.store(), start, end, m_font,
                                              m_model.direction(), m_model.preedit());
 }
@@ -212,7 +212,7 @@ void EditLineView::textReplaced(qsizetype pos, qsizetype removedSize, qsizetype 
     else if (pos < m_viewStart)
         m_viewStart = pos;
     reshape();
-    m_viewStart = m_model.graphemeStart(m_viewStart);
+    m_viewStart = m_model.boundaries().graphemeStart(m_viewStart);
 }
 
 void EditLineView::reset()

@@ -3,6 +3,9 @@
 
 #include "EditModel.h"
 
+#include "TextDirection.h"
+#include "TextUnits.h"
+
 #include <QInputMethodEvent>
 #include <QTextBoundaryFinder>
 
@@ -140,7 +143,8 @@ EditModel::Outcome EditModel::moveSelection(qsizetype pos)
     }
     if (outcome.change) {
         const qsizetype at = pos > end ? pos - (end - start) : pos;
-        m_selection.select(graphemeStart(at), graphemeEnd(at + (end - start)));
+        m_selection.select(m_boundaries.graphemeStart(at),
+                           m_boundaries.graphemeEnd(at + (end - start)));
     }
     m_history.seal();
     return told(std::move(outcome));
@@ -163,7 +167,7 @@ EditModel::Outcome EditModel::apply(qsizetype from, qsizetype to, typing::Utf8Te
         // A history that misses this edit would undo the wrong text.
         m_history.clear();
     }
-    const qsizetype end = graphemeEnd(from + unitsOf(change.inserted));
+    const qsizetype end = m_boundaries.graphemeEnd(from + unitsOf(change.inserted));
     m_selection.select(end, end);
     return {false, std::move(change)};
 }
@@ -204,7 +208,7 @@ EditModel::Outcome EditModel::redo()
         return told({true, std::nullopt});
     }
     m_history.redone();
-    const qsizetype end = graphemeEnd(step.pos + unitsOf(step.inserted));
+    const qsizetype end = m_boundaries.graphemeEnd(step.pos + unitsOf(step.inserted));
     m_selection.select(end, end);
     return told({false, Change{step.pos, step.removed, step.inserted}});
 }
@@ -290,24 +294,14 @@ void EditModel::setEmptyDirection(Qt::LayoutDirection direction)
 qsizetype EditModel::snapped(qsizetype pos) const
 {
     pos = std::clamp<qsizetype>(pos, 0, size());
-    if (pos > 0 && pos < size()) {
-        const QString around = m_text.text(pos - 1, pos + 1);
-        if (around[1].isLowSurrogate() && around[0].isHighSurrogate())
-            --pos;
-    }
-    return pos;
+    return splitsPair(m_text, pos) ? pos - 1 : pos;
 }
 
 qsizetype EditModel::previousCodePoint(qsizetype pos) const
 {
     if (pos <= 0)
         return 0;
-    if (pos >= 2) {
-        const QString before = m_text.text(pos - 2, pos);
-        if (before[1].isLowSurrogate() && before[0].isHighSurrogate())
-            return pos - 2;
-    }
-    return pos - 1;
+    return splitsPair(m_text, pos - 1) ? pos - 2 : pos - 1;
 }
 
 qsizetype EditModel::nextGrapheme(qsizetype pos) const
@@ -320,36 +314,14 @@ qsizetype EditModel::previousGrapheme(qsizetype pos) const
     return m_boundaries.previous(QTextBoundaryFinder::Grapheme, pos);
 }
 
-qsizetype EditModel::graphemeEnd(qsizetype pos) const
-{
-    return m_boundaries.isBoundary(QTextBoundaryFinder::Grapheme, pos) ? pos : nextGrapheme(pos);
-}
-
-qsizetype EditModel::graphemeStart(qsizetype pos) const
-{
-    pos = snapped(pos);
-    return m_boundaries.isBoundary(QTextBoundaryFinder::Grapheme, pos) ? pos
-                                                                       : previousGrapheme(pos);
-}
-
-std::pair<qsizetype, std::optional<Qt::LayoutDirection>> EditModel::firstStrong(qsizetype from,
-                                                                                qsizetype to) const
+std::pair<qsizetype, std::optional<Qt::LayoutDirection>> EditModel::strongIn(qsizetype from,
+                                                                             qsizetype to) const
 {
     for (qsizetype start = from; start < to;) {
         const qsizetype end = std::min(to, snapped(start + directionWindow));
         const QString window = m_text.text(start, end);
-        // Read whole first, the quicker way through a long text with none.
-        if (ShapedText::strongDirection(window)) {
-            for (qsizetype i = 0; i < window.size();) {
-                const qsizetype units = window[i].isHighSurrogate() && i + 1 < window.size()
-                                                && window[i + 1].isLowSurrogate()
-                                            ? 2
-                                            : 1;
-                if (const auto direction = ShapedText::strongDirection(window.mid(i, units)))
-                    return {start + i, direction};
-                i += units;
-            }
-        }
+        if (const auto strong = firstStrong(window))
+            return {start + strong->pos, strong->direction};
         start += window.size();
     }
     return {to, std::nullopt};
@@ -357,7 +329,7 @@ std::pair<qsizetype, std::optional<Qt::LayoutDirection>> EditModel::firstStrong(
 
 void EditModel::findDirection()
 {
-    const auto [at, direction] = firstStrong(0, size());
+    const auto [at, direction] = strongIn(0, size());
     setDirection(at, direction);
 }
 
@@ -369,14 +341,14 @@ void EditModel::directionAfterEdit(qsizetype pos, qsizetype removedSize, qsizety
     const qsizetype first = m_firstStrong;
     if (pos > first)
         return;
-    const auto [at, direction] = firstStrong(pos, pos + insertedSize);
+    const auto [at, direction] = strongIn(pos, pos + insertedSize);
     if (direction) {
         setDirection(at, direction);
     } else if (pos + removedSize <= first) {
         const qsizetype moved = first + insertedSize - removedSize;
         setDirection(moved, moved < size() ? std::optional(m_direction) : std::nullopt);
     } else {
-        const auto [after, found] = firstStrong(pos + insertedSize, size());
+        const auto [after, found] = strongIn(pos + insertedSize, size());
         setDirection(after, found);
     }
 }

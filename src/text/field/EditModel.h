@@ -122,10 +122,6 @@ public:
     qsizetype previousCodePoint(qsizetype pos) const;
     qsizetype nextGrapheme(qsizetype pos) const;
     qsizetype previousGrapheme(qsizetype pos) const;
-    // pos if it is a grapheme boundary, else the boundary before it.
-    qsizetype graphemeStart(qsizetype pos) const;
-    // pos if it is a grapheme boundary, else the boundary after it.
-    qsizetype graphemeEnd(qsizetype pos) const;
 
 private:
     // Tells the listener, and returns outcome.
@@ -139,8 +135,8 @@ private:
     void setDirection(qsizetype firstStrong, std::optional<Qt::LayoutDirection> direction);
     // Where the first strong character in [from, to) is and its direction, read a window at a
     // time; to and none without one.
-    std::pair<qsizetype, std::optional<Qt::LayoutDirection>> firstStrong(qsizetype from,
-                                                                         qsizetype to) const;
+    std::pair<qsizetype, std::optional<Qt::LayoutDirection>> strongIn(qsizetype from,
+                                                                      qsizetype to) const;
 
     TextStore m_text;
     TextBoundaries m_boundaries{m_text};

@@ -4,8 +4,13 @@
 #include "DisplayLayout.h"
 
 #include "LayoutJob.h"
+#include "TextDirection.h"
+#include "TextUnits.h"
+
+#include <QFontMetricsF>
 
 #include <algorithm>
+#include <cmath>
 
 namespace gui {
 
@@ -13,8 +18,15 @@ namespace {
 
 // How far from a planned window edge a line feed or a space is looked for.
 constexpr qsizetype cutReach = 2048;
-// How much a look for a paragraph's edge outside the window reads at a time.
+// How much a look for a paragraph's edge or its first strong character outside the window reads
+// at a time.
 constexpr qsizetype scanUnits = 4096;
+
+int heightOfLine(const QFont& font)
+{
+    const QFontMetricsF metrics(font);
+    return static_cast<int>(std::ceil(metrics.ascent() + metrics.descent()));
+}
 
 } // namespace
 
@@ -25,6 +37,7 @@ DisplayLayout::DisplayLayout(const QFont& font, Reanchor reanchor)
 
 DisplayLayout::DisplayLayout(const QFont& font, Reanchor reanchor, Limits limits)
     : m_font(font)
+    , m_lineHeight(heightOfLine(font))
     , m_reanchor(std::move(reanchor))
     , m_limits(limits)
     , m_layout(std::make_unique<PieceLayout>(font))
@@ -59,6 +72,7 @@ DisplayLayout::Change DisplayLayout::append(std::string_view utf8)
 void DisplayLayout::replace(qsizetype keep, std::string_view utf8)
 {
     keep = std::clamp<qsizetype>(keep, 0, size());
+    m_directionRead = {};
     // Bytes, not units, decide: a count of units would read a large text once more.
     if (complete() && utf8.size() <= static_cast<std::size_t>(m_limits.lazyFrom)) {
         m_layout->replace(keep, utf8);
@@ -75,6 +89,7 @@ void DisplayLayout::replace(qsizetype keep, std::string_view utf8)
 void DisplayLayout::clear()
 {
     m_focus = 0;
+    m_directionRead = {};
     if (complete()) {
         m_layout->clear();
         return;
@@ -106,6 +121,11 @@ void DisplayLayout::keepShapes(std::size_t count)
         m_window->keepShapes(count);
 }
 
+void DisplayLayout::setLinesPerPage(std::function<int()> linesPerPage)
+{
+    m_linesPerPage = std::move(linesPerPage);
+}
+
 std::unique_ptr<PieceLayout> DisplayLayout::newLayout() const
 {
     auto layout = std::make_unique<PieceLayout>(m_font);
@@ -127,6 +147,7 @@ void DisplayLayout::setLook(const QFont& font, std::optional<double> wrapWidth)
     if (!newFont && wrapWidth == m_wrapWidth)
         return;
     m_font = font;
+    m_lineHeight = heightOfLine(font);
     m_wrapWidth = wrapWidth;
     if (!complete() || size() > m_limits.lazyFrom) {
         relayout();
@@ -158,7 +179,7 @@ std::pair<qsizetype, qsizetype> DisplayLayout::paragraphAt(qsizetype pos) const
 {
     if (complete())
         return m_layout->paragraphAt(pos);
-    auto [from, to] = lines().paragraphAt(local(pos));
+    auto [from, to] = shown().paragraphAt(local(pos));
     from += m_windowStart;
     to += m_windowStart;
     if (from == m_windowStart)
@@ -169,6 +190,25 @@ std::pair<qsizetype, qsizetype> DisplayLayout::paragraphAt(qsizetype pos) const
     return {from, to};
 }
 
+bool DisplayLayout::rightToLeft(qsizetype pos) const
+{
+    if (complete())
+        return m_layout->direction(local(pos)) == Qt::RightToLeft;
+    const auto [start, end] = paragraphAt(pos);
+    DirectionRead& read = m_directionRead;
+    if (read.paragraph != start)
+        read = {start, start, std::nullopt};
+    while (!read.rightToLeft && read.upTo < end) {
+        qsizetype to = std::min(end, read.upTo + scanUnits);
+        if (to < end && splitsPair(text(), to))
+            ++to;
+        if (const auto strong = firstStrong(text().text(read.upTo, to)))
+            read.rightToLeft = strong->direction == Qt::RightToLeft;
+        read.upTo = to;
+    }
+    return read.rightToLeft.value_or(false);
+}
+
 std::pair<qsizetype, qsizetype> DisplayLayout::lineAround(qsizetype pos) const
 {
     if (complete() || (pos >= m_windowStart && pos <= m_windowEnd)) {
@@ -176,10 +216,8 @@ std::pair<qsizetype, qsizetype> DisplayLayout::lineAround(qsizetype pos) const
         return {lineStart(line), lineEnd(line)};
     }
     // Outside the window, until the whole is laid out, a paragraph stands for its lines.
-    qsizetype end = paragraphEnd(pos);
-    if (end > 0 && end < size() && text().text(end - 1, end) == QLatin1String("\r"))
-        --end;
-    return {paragraphStart(pos), end};
+    const qsizetype end = paragraphEnd(pos);
+    return {paragraphStart(pos), end < size() ? lineBreakStart(text(), end) : end};
 }
 
 qsizetype DisplayLayout::paragraphStart(qsizetype pos) const
@@ -208,14 +246,14 @@ qsizetype DisplayLayout::paragraphEnd(qsizetype pos) const
 
 std::optional<qsizetype> DisplayLayout::characterAt(std::size_t line, double x) const
 {
-    if (const auto at = lines().characterAt(line, x))
+    if (const auto at = shown().characterAt(line, x))
         return m_windowStart + *at;
     return std::nullopt;
 }
 
 std::optional<qsizetype> DisplayLayout::visualStep(qsizetype pos, bool right) const
 {
-    if (const auto at = lines().visualStep(local(pos), right))
+    if (const auto at = shown().visualStep(local(pos), right))
         return m_windowStart + *at;
     return std::nullopt;
 }
@@ -223,7 +261,7 @@ std::optional<qsizetype> DisplayLayout::visualStep(qsizetype pos, bool right) co
 std::vector<DisplayLayout::Piece> DisplayLayout::piecesIn(std::size_t line, double fromX,
                                                           double toX) const
 {
-    std::vector<Piece> pieces = lines().piecesIn(line, fromX, toX);
+    std::vector<Piece> pieces = shown().piecesIn(line, fromX, toX);
     for (Piece& piece : pieces)
         piece.start += m_windowStart;
     return pieces;
@@ -231,7 +269,7 @@ std::vector<DisplayLayout::Piece> DisplayLayout::piecesIn(std::size_t line, doub
 
 qsizetype DisplayLayout::local(qsizetype pos) const
 {
-    return std::clamp<qsizetype>(pos - m_windowStart, 0, lines().size());
+    return std::clamp<qsizetype>(pos - m_windowStart, 0, shown().size());
 }
 
 void DisplayLayout::relayout()
@@ -330,12 +368,8 @@ qsizetype DisplayLayout::windowCut(qsizetype pos, bool forward) const
     const TextStore& whole = text();
     if (forward) {
         const QString ahead = whole.text(pos, std::min(size(), pos + cutReach));
-        qsizetype lineFeed = ahead.indexOf(QLatin1Char('\n'));
-        if (lineFeed >= 0) {
-            if (lineFeed > 0 && ahead[lineFeed - 1] == QLatin1Char('\r'))
-                --lineFeed;
-            return pos + lineFeed;
-        }
+        if (const qsizetype lineFeed = ahead.indexOf(QLatin1Char('\n')); lineFeed >= 0)
+            return lineBreakStart(whole, pos + lineFeed);
         if (const qsizetype space = ahead.indexOf(QLatin1Char(' ')); space >= 0)
             return pos + space + 1;
     } else {
@@ -347,7 +381,7 @@ qsizetype DisplayLayout::windowCut(qsizetype pos, bool forward) const
             return base + space + 1;
     }
     // No place of either kind near: any place but inside a surrogate pair.
-    if (pos < size() && whole.text(pos, pos + 1).at(0).isLowSurrogate())
+    if (splitsPair(whole, pos))
         return forward ? pos + 1 : pos - 1;
     return pos;
 }

@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "CaretLayout.h"
 #include "LayoutJob.h"
 #include "PieceLayout.h"
 #include "TextSource.h"
@@ -34,7 +35,13 @@ namespace gui {
 // Positions are the whole text's everywhere; line numbers are those of the lines shown, which
 // change under the view when the window moves or the whole layout takes over: the display is
 // told then, and keeps its view on the same text.
-class DisplayLayout : public TextSource {
+//
+// It is also where the caret stands and how it moves, for the editing core: a paragraph's
+// direction is the layout's while it is whole; while a job runs it is read from the whole text,
+// since the window may cut the paragraph after its first strong character. The last paragraph
+// read so is remembered with how far it was read, so that asking again as text comes in reads
+// only the new text.
+class DisplayLayout final : public TextSource, public CaretLayout {
 public:
     static constexpr qsizetype maxLength = PieceLayout::maxLength;
     using Change = PieceLayout::Change;
@@ -71,6 +78,8 @@ public:
     void clear();
 
     const QFont& font() const { return m_font; }
+    // A line of the display's font alone.
+    int lineHeight() const { return m_lineHeight; }
     // The font and the wrap width (none: unwrapped) together, so that a large text is laid out
     // anew only once when both change.
     void setLook(const QFont& font, std::optional<double> wrapWidth);
@@ -79,6 +88,8 @@ public:
     // About how many units the view shows at once, which sizes the window.
     void setViewUnits(qsizetype units) { m_viewUnits = units; }
     void keepShapes(std::size_t count);
+    // How many lines the view shows, which Page Up and Page Down move over; one until set.
+    void setLinesPerPage(std::function<int()> linesPerPage);
 
     // Whether the lines are the whole text's; false while a job lays it out.
     bool complete() const { return m_window == nullptr; }
@@ -89,38 +100,52 @@ public:
     // Lays the window out again around the focus (nothing when complete).
     void moveWindow();
 
-    int lineHeight() const { return lines().lineHeight(); }
-    double lineTop(std::size_t line) const { return lines().lineTop(line); }
-    int heightOf(std::size_t line) const { return lines().heightOf(line); }
-    double ascentOf(std::size_t line) const { return lines().ascentOf(line); }
-    std::size_t lineAtY(double y) const { return lines().lineAtY(y); }
-    double height() const { return lines().height(); }
-    std::size_t lineCount() const { return lines().lineCount(); }
-    qsizetype lineStart(std::size_t line) const { return m_windowStart + lines().lineStart(line); }
-    qsizetype lineEnd(std::size_t line) const { return m_windowStart + lines().lineEnd(line); }
-    qsizetype caretEnd(std::size_t line) const { return m_windowStart + lines().caretEnd(line); }
-    std::size_t lineOf(qsizetype pos) const { return lines().lineOf(local(pos)); }
-    std::pair<qsizetype, qsizetype> paragraphAt(qsizetype pos) const;
+    // The lines shown as numbers: their tops, heights, baselines and widths, the widest, the
+    // line at a y. Its piece starts count from the start of the text laid out, which is only a
+    // window of the whole while a job runs: positions go through the functions below.
+    const LineTable& lineTable() const { return shown().lineTable(); }
+
+    // Where a caret stands and how it moves, as the editing core asks.
+    std::size_t lineCount() const override { return lineTable().lineCount(); }
+    std::size_t lineOf(qsizetype pos) const override { return shown().lineOf(local(pos)); }
+    qsizetype lineStart(std::size_t line) const override
+    {
+        return m_windowStart + shown().lineStart(line);
+    }
+    qsizetype lineEnd(std::size_t line) const override
+    {
+        return m_windowStart + shown().lineEnd(line);
+    }
+    qsizetype caretEnd(std::size_t line) const override
+    {
+        return m_windowStart + shown().caretEnd(line);
+    }
+    double xOf(std::size_t line, qsizetype pos) const override
+    {
+        return shown().xOf(line, local(pos));
+    }
+    qsizetype positionAt(std::size_t line, double x) const override
+    {
+        return m_windowStart + shown().positionAt(line, x);
+    }
+    std::optional<qsizetype> visualStep(qsizetype pos, bool right) const override;
+    int linesPerPage() const override { return m_linesPerPage ? m_linesPerPage() : 1; }
+    bool rightToLeft(qsizetype pos) const override;
+    std::pair<qsizetype, qsizetype> paragraphAt(qsizetype pos) const override;
+
     // The line holding pos as [start, end) without its line break; outside the window, while a
     // job runs, the paragraph holding it.
     std::pair<qsizetype, qsizetype> lineAround(qsizetype pos) const;
-    double widest() const { return lines().widest(); }
-    double xOf(std::size_t line, qsizetype pos) const { return lines().xOf(line, local(pos)); }
-    qsizetype positionAt(std::size_t line, double x) const
-    {
-        return m_windowStart + lines().positionAt(line, x);
-    }
     std::optional<qsizetype> characterAt(std::size_t line, double x) const;
     std::vector<std::pair<double, double>> spans(qsizetype from, qsizetype to) const
     {
-        return lines().spans(local(from), local(to));
+        return shown().spans(local(from), local(to));
     }
-    std::optional<qsizetype> visualStep(qsizetype pos, bool right) const;
     std::vector<Piece> piecesIn(std::size_t line, double fromX, double toX) const;
 
 private:
     // What is shown: the whole layout, or the window's.
-    const PieceLayout& lines() const { return m_window ? *m_window : *m_layout; }
+    const PieceLayout& shown() const { return m_window ? *m_window : *m_layout; }
     qsizetype local(qsizetype pos) const;
     // A layout made for the text shown, told what the view is.
     std::unique_ptr<PieceLayout> newLayout() const;
@@ -146,12 +171,14 @@ private:
     qsizetype windowCut(qsizetype pos, bool forward) const;
 
     QFont m_font;
+    int m_lineHeight = 0;
     std::optional<double> m_wrapWidth;
     double m_viewWidth = 0;
     qsizetype m_viewUnits = 0;
     std::size_t m_shapesKept = 0;
     Reanchor m_reanchor;
     Limits m_limits;
+    std::function<int()> m_linesPerPage;
 
     // The whole text's layout; while a job runs, one made before (for its text only) or none.
     std::unique_ptr<PieceLayout> m_layout;
@@ -163,6 +190,14 @@ private:
     qsizetype m_focus = 0;
     // What was appended since the job took its snapshot of the text.
     std::string m_meanwhile;
+
+    // The paragraph whose direction was last read from the whole text, and how far.
+    struct DirectionRead {
+        qsizetype paragraph = -1;
+        qsizetype upTo = 0;
+        std::optional<bool> rightToLeft;
+    };
+    mutable DirectionRead m_directionRead;
 
     // Jobs call back through this, so that a call posted for a display gone is dropped; it is
     // destroyed after the jobs, which stop and are waited for first.

@@ -3,7 +3,9 @@
 
 #include "ParagraphTable.h"
 
+#include "TextDirection.h"
 #include "TextStore.h"
+#include "TextUnits.h"
 
 #include <QString>
 
@@ -36,10 +38,7 @@ qsizetype ParagraphTable::contentEnd(std::size_t paragraph) const
 {
     if (paragraph + 1 >= m_paragraphs.size())
         return m_text.size();
-    qsizetype end = m_paragraphs[paragraph + 1].start - 1;
-    if (end > m_paragraphs[paragraph].start && m_text.text(end - 1, end) == QLatin1String("\r"))
-        --end;
-    return end;
+    return lineBreakStart(m_text, m_paragraphs[paragraph + 1].start - 1);
 }
 
 Qt::LayoutDirection ParagraphTable::direction(std::size_t paragraph) const
@@ -53,35 +52,25 @@ bool ParagraphTable::scan(qsizetype from)
     const qsizetype size = m_text.size();
     for (qsizetype at = from; at < size;) {
         qsizetype to = std::min(size, at + scanWindow);
-        QString window = m_text.text(at, to);
-        if (to < size && window.back().isHighSurrogate())
-            window = m_text.text(at, ++to);
-        for (qsizetype i = 0; i < window.size(); ++i) {
-            if (window[i] == QLatin1Char('\n')) {
-                m_paragraphs.push_back({static_cast<std::uint32_t>(at + i + 1), unknownYet, false});
-                continue;
-            }
+        if (splitsPair(m_text, to))
+            ++to;
+        const QString window = m_text.text(at, to);
+        for (qsizetype i = 0; i < window.size();) {
+            const qsizetype lineFeed = window.indexOf(QLatin1Char('\n'), i);
+            const qsizetype end = lineFeed < 0 ? window.size() : lineFeed;
             Paragraph& paragraph = m_paragraphs.back();
-            if (paragraph.strongAt != unknownYet) {
-                const qsizetype lineFeed = window.indexOf(QLatin1Char('\n'), i);
-                if (lineFeed < 0)
-                    break;
-                i = lineFeed - 1;
-                continue;
+            if (paragraph.strongAt == unknownYet) {
+                if (const auto strong = firstStrong(QStringView(window).sliced(i, end - i))) {
+                    paragraph.strongAt = static_cast<std::uint32_t>(at + i + strong->pos);
+                    paragraph.rightToLeft = strong->direction == Qt::RightToLeft;
+                    turned = turned || (paragraph.rightToLeft && paragraph.start < from);
+                }
             }
-            char32_t c = window[i].unicode();
-            const qsizetype pos = at + i;
-            if (window[i].isHighSurrogate() && i + 1 < window.size()
-                && window[i + 1].isLowSurrogate()) {
-                c = QChar::surrogateToUcs4(window[i], window[i + 1]);
-                ++i;
-            }
-            const QChar::Direction direction = QChar::direction(c);
-            if (direction == QChar::DirL || direction == QChar::DirR || direction == QChar::DirAL) {
-                paragraph.strongAt = static_cast<std::uint32_t>(pos);
-                paragraph.rightToLeft = direction != QChar::DirL;
-                turned = turned || (paragraph.rightToLeft && paragraph.start < from);
-            }
+            if (lineFeed < 0)
+                break;
+            m_paragraphs.push_back(
+                {static_cast<std::uint32_t>(at + lineFeed + 1), unknownYet, false});
+            i = lineFeed + 1;
         }
         at = to;
     }

@@ -9,7 +9,6 @@
 #include <QFontMetricsF>
 
 #include <algorithm>
-#include <cmath>
 #include <stdexcept>
 
 namespace gui {
@@ -83,7 +82,6 @@ void PieceLayout::setFont(const QFont& font)
     m_shaper.setFont(font);
     m_breaker.emplace(m_text, font);
     const QFontMetricsF metrics(font);
-    m_lineHeight = static_cast<int>(std::ceil(metrics.ascent() + metrics.descent()));
     m_ascent = metrics.ascent();
     m_descent = metrics.descent();
     relayoutAll();
@@ -127,7 +125,7 @@ qsizetype PieceLayout::lineEnd(std::size_t line) const
 qsizetype PieceLayout::caretEnd(std::size_t line) const
 {
     const qsizetype end = lineEnd(line);
-    if (line + 1 >= lineCount() || end != lineStart(line + 1))
+    if (line + 1 >= m_lines.lineCount() || end != lineStart(line + 1))
         return end;
     return std::max(lineStart(line),
                     TextBoundaries(m_text).previous(QTextBoundaryFinder::Grapheme, end));
@@ -144,6 +142,11 @@ std::pair<qsizetype, qsizetype> PieceLayout::paragraphAt(qsizetype pos) const
     const qsizetype end =
         paragraph + 1 < m_paragraphs.count() ? m_paragraphs.start(paragraph + 1) : m_text.size();
     return {m_paragraphs.start(paragraph), end};
+}
+
+Qt::LayoutDirection PieceLayout::direction(qsizetype pos) const
+{
+    return m_paragraphs.direction(m_paragraphs.of(pos));
 }
 
 double PieceLayout::xOf(std::size_t line, qsizetype pos) const
@@ -221,8 +224,7 @@ std::optional<qsizetype> PieceLayout::visualStep(qsizetype pos, bool right) cons
             other = piece - 1;
     }
     if (!other) {
-        const bool forward =
-            right == (m_paragraphs.direction(m_paragraphs.of(start)) == Qt::LeftToRight);
+        const bool forward = right == (direction(start) == Qt::LeftToRight);
         if (forward && piece + 1 < m_lines.pieceCount())
             other = piece + 1;
         else if (!forward && piece > 0)
@@ -283,7 +285,7 @@ double PieceLayout::rowLeft(std::size_t line) const
 
 bool PieceLayout::rightToLeft(std::size_t line) const
 {
-    return m_paragraphs.direction(m_paragraphs.of(lineStart(line))) == Qt::RightToLeft;
+    return direction(lineStart(line)) == Qt::RightToLeft;
 }
 
 std::size_t PieceLayout::pieceAtX(std::size_t line, double x) const

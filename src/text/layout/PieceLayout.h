@@ -66,8 +66,6 @@ public:
 
     const QFont& font() const { return m_font; }
     void setFont(const QFont& font);
-    // A line of the display's font alone.
-    int lineHeight() const { return m_lineHeight; }
     // Lines wrap at this width in pixels if set, else only at line feeds.
     void setWrapWidth(std::optional<double> width);
     // The view's width, which an unwrapped right-to-left line ends at (or past, if it is wider).
@@ -77,7 +75,8 @@ public:
     // Frees the shaped pieces kept; on the thread that shaped them, whose font engines they hold.
     void dropShapes();
 
-    std::size_t lineCount() const { return m_lines.lineCount(); }
+    // The lines as numbers: their tops, heights, baselines and widths.
+    const LineTable& lineTable() const { return m_lines; }
     qsizetype lineStart(std::size_t line) const;
     // Where the line's characters end: before the line feed that ends it, if any.
     qsizetype lineEnd(std::size_t line) const;
@@ -88,18 +87,8 @@ public:
     std::size_t lineOf(qsizetype pos) const;
     // The paragraph holding pos, as [start, end) with the line break that ends it.
     std::pair<qsizetype, qsizetype> paragraphAt(qsizetype pos) const;
-    // The widest line, for scrolling sideways.
-    double widest() const { return m_lines.widest(); }
-
-    // A line's top, from the first line's top.
-    double lineTop(std::size_t line) const { return m_lines.lineTop(line); }
-    int heightOf(std::size_t line) const { return m_lines.heightOf(line); }
-    // The line's baseline, from its top.
-    double ascentOf(std::size_t line) const { return m_lines.ascentOf(line); }
-    // The line at y from the first line's top: the first or last for a y above or below them.
-    std::size_t lineAtY(double y) const { return m_lines.lineAtY(y); }
-    // All lines' height.
-    double height() const { return m_lines.height(); }
+    // The base direction of the paragraph holding pos.
+    Qt::LayoutDirection direction(qsizetype pos) const;
 
     // The caret's x for a position on a line.
     double xOf(std::size_t line, qsizetype pos) const;
@@ -143,7 +132,6 @@ private:
     TextStore m_text;
     QFont m_font;
     std::optional<LineBreaker> m_breaker;
-    int m_lineHeight = 0;
     double m_ascent = 0;
     double m_descent = 0;
     std::optional<double> m_wrapWidth;

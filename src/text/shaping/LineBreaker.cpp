@@ -6,6 +6,7 @@
 #include "ShapedText.h"
 #include "TextBoundaries.h"
 #include "TextSource.h"
+#include "TextUnits.h"
 
 #include <QFontMetricsF>
 #include <QTextBoundaryFinder>
@@ -30,10 +31,7 @@ bool takesScriptFromBefore(const QString& text)
 {
     if (text.isEmpty())
         return false;
-    const char32_t c = text.size() > 1 && text[0].isHighSurrogate()
-                           ? QChar::surrogateToUcs4(text[0], text[1])
-                           : text[0].unicode();
-    const QChar::Script script = QChar::script(c);
+    const QChar::Script script = QChar::script(codePointAt(text, 0).value);
     return script == QChar::Script_Common || script == QChar::Script_Inherited;
 }
 
@@ -139,7 +137,7 @@ LineBreaker::Line LineBreaker::wrapped(qsizetype paragraphStart, qsizetype parag
     qsizetype from = start;
     if (takesScriptFromBefore(m_source.text(start, std::min(paragraphEnd, start + 2)))) {
         from = std::max(paragraphStart, start - lineContext);
-        if (from > paragraphStart && m_source.text(from, from + 1).at(0).isLowSurrogate())
+        if (from > paragraphStart && splitsPair(m_source, from))
             ++from;
     }
     qsizetype units = initialWindow(width);
@@ -155,8 +153,7 @@ LineBreaker::Line LineBreaker::wrapped(qsizetype paragraphStart, qsizetype parag
     }
     for (;;) {
         qsizetype windowEnd = std::min(paragraphEnd, start + units);
-        if (windowEnd < paragraphEnd
-            && m_source.text(windowEnd - 1, windowEnd).at(0).isHighSurrogate())
+        if (windowEnd < paragraphEnd && splitsPair(m_source, windowEnd))
             ++windowEnd;
         QTextLayout layout(m_source.text(from, windowEnd), m_font);
         QTextOption option;
@@ -252,14 +249,9 @@ LineBreaker::Cut LineBreaker::pieceEnd(qsizetype paragraphEnd, qsizetype start,
     qsizetype read = 0;
     const auto readUpTo = [&](qsizetype limit, auto&& atCandidate) {
         while (read < limit) {
-            char32_t c = window[read].unicode();
-            if (window[read].isHighSurrogate() && read + 1 < window.size()
-                && window[read + 1].isLowSurrogate()) {
-                c = QChar::surrogateToUcs4(window[read], window[read + 1]);
-                ++read;
-            }
-            ++read;
-            scan.read(c);
+            const CodePoint c = codePointAt(window, read);
+            read += c.units;
+            scan.read(c.value);
             if (read < window.size() && scan.atParagraphLevel()
                 && clusters[static_cast<std::size_t>(read)] && atCandidate(read))
                 return true;

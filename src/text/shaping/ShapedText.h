@@ -77,9 +77,6 @@ public:
               qsizetype selectionTo = 0, const QColor& selectionBackground = QColor(),
               const QColor& selectionText = QColor()) const;
 
-    // The direction of the first strong character, or none when there is none.
-    static std::optional<Qt::LayoutDirection> strongDirection(QStringView text);
-
 private:
     int toLayout(qsizetype offset) const { return static_cast<int>(offset) + m_before; }
     bool atCluster(int position) const;

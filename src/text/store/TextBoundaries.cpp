@@ -4,6 +4,7 @@
 #include "TextBoundaries.h"
 
 #include "TextSource.h"
+#include "TextUnits.h"
 
 #include <algorithm>
 
@@ -15,15 +16,6 @@ namespace {
 constexpr qsizetype firstWindow = 64;
 // A text of megabytes may hold no sentence end at all; a unit is cut this far out instead.
 constexpr qsizetype widestWindow = 4096;
-
-// Qt's finder (6.4) makes every unit a grapheme boundary in a run that follows Thai text with
-// no Latin between, as its Thai breaker takes the run: the two units of a pair too. No boundary
-// of any kind lies between those.
-bool cutsPair(const QString& text, qsizetype at)
-{
-    return at > 0 && at < text.size() && text[at - 1].isHighSurrogate()
-           && text[at].isLowSurrogate();
-}
 
 } // namespace
 
@@ -44,7 +36,9 @@ TextBoundaries::Hit TextBoundaries::step(QTextBoundaryFinder::BoundaryType type,
         QTextBoundaryFinder finder(type, window);
         finder.setPosition(pos - from);
         qsizetype found = forward ? finder.toNextBoundary() : finder.toPreviousBoundary();
-        while (cutsPair(window, found))
+        // Qt's finder (6.4) makes every unit a grapheme boundary in a run that follows Thai
+        // text with no Latin between, the two units of a pair too; no boundary lies there.
+        while (splitsPair(window, found))
             found = forward ? finder.toNextBoundary() : finder.toPreviousBoundary();
         if (found < 0) {
             if (forward ? to == size : from == 0)
@@ -81,9 +75,19 @@ bool TextBoundaries::isBoundary(QTextBoundaryFinder::BoundaryType type, qsizetyp
     return next(type, previous(type, pos)) == pos;
 }
 
-bool TextBoundaries::splitsPair(qsizetype pos) const
+qsizetype TextBoundaries::graphemeStart(qsizetype pos) const
 {
-    return pos > 0 && pos < m_source.size() && cutsPair(m_source.text(pos - 1, pos + 1), 1);
+    pos = std::clamp<qsizetype>(pos, 0, m_source.size());
+    return isBoundary(QTextBoundaryFinder::Grapheme, pos)
+               ? pos
+               : previous(QTextBoundaryFinder::Grapheme, pos);
+}
+
+qsizetype TextBoundaries::graphemeEnd(qsizetype pos) const
+{
+    return isBoundary(QTextBoundaryFinder::Grapheme, pos)
+               ? pos
+               : next(QTextBoundaryFinder::Grapheme, pos);
 }
 
 qsizetype TextBoundaries::nextWordStart(qsizetype pos) const

@@ -20,15 +20,20 @@ class TextBoundaries {
 public:
     explicit TextBoundaries(const TextSource& source);
 
+    const TextSource& source() const { return m_source; }
+
     // The first boundary after pos (the end of the text when there is none).
     qsizetype next(QTextBoundaryFinder::BoundaryType type, qsizetype pos) const;
     // The last boundary before pos (0 when there is none).
     qsizetype previous(QTextBoundaryFinder::BoundaryType type, qsizetype pos) const;
     // Whether pos is a boundary; the text's two ends always are.
     bool isBoundary(QTextBoundaryFinder::BoundaryType type, qsizetype pos) const;
-    // Whether pos falls between the two units of a pair, where Qt's finder and cursor
-    // positions may stop after Thai text and nothing of ours may.
-    bool splitsPair(qsizetype pos) const;
+
+    // pos clamped to the text, or the start of the cluster it falls inside: where a caret or a
+    // selection's end put at pos stands.
+    qsizetype graphemeStart(qsizetype pos) const;
+    // pos if it is a cluster boundary, else the end of the cluster it falls inside.
+    qsizetype graphemeEnd(qsizetype pos) const;
 
     // Where a word starts after pos, or the end: the place Ctrl+Right goes to.
     qsizetype nextWordStart(qsizetype pos) const;

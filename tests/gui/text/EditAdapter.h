@@ -3,7 +3,6 @@
 
 #pragma once
 
-#include "ShapedText.h"
 #include "TEdit.h"
 #include "TextWidgetAdapter.h"
 
@@ -63,8 +62,7 @@ private:
     {
         auto layout = std::make_unique<QTextLayout>(m_edit->text(), m_edit->font());
         QTextOption option;
-        option.setTextDirection(
-            gui::ShapedText::strongDirection(m_edit->text()).value_or(Qt::LeftToRight));
+        option.setTextDirection(m_edit->text().isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
         layout->setTextOption(option);
         layout->beginLayout();
         layout->createLine();

@@ -30,9 +30,9 @@ DisplayController::DisplayController(QWidget& display, DisplayLayout& layout, Di
                                      TextInteraction::Hooks hooks)
     : m_display(display)
     , m_view(view)
-    , m_caretLayout(layout, [&view] { return view.visibleLines(); })
-    , m_interaction(&display, m_caretLayout, layout, TextKeyMap::viewing, std::move(hooks))
+    , m_interaction(&display, layout, layout, TextKeyMap::viewing, std::move(hooks))
 {
+    layout.setLinesPerPage([&view] { return view.visibleLines(); });
 }
 
 bool DisplayController::claims(const QKeyEvent& event) const
@@ -93,7 +93,6 @@ void DisplayController::ensureCaretVisible()
 void DisplayController::reset()
 {
     m_interaction.reset();
-    m_caretLayout.forget();
 }
 
 } // namespace gui

@@ -3,7 +3,6 @@
 
 #pragma once
 
-#include "DisplayCaretLayout.h"
 #include "TextInteraction.h"
 
 class QContextMenuEvent;
@@ -45,7 +44,6 @@ public:
 private:
     QWidget& m_display;
     DisplayView& m_view;
-    DisplayCaretLayout m_caretLayout;
     TextInteraction m_interaction;
 };
 

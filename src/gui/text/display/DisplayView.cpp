@@ -85,14 +85,14 @@ qsizetype DisplayView::viewUnits(const QFont& font) const
 
 double DisplayView::viewTop() const
 {
-    return m_layout.lineTop(m_topLine);
+    return m_layout.lineTable().lineTop(m_topLine);
 }
 
 int DisplayView::visibleLines() const
 {
     const double bottom = viewTop() + textArea().height();
-    const std::size_t below = m_layout.lineAtY(bottom);
-    const double used = m_layout.lineTop(below) + m_layout.heightOf(below);
+    const std::size_t below = m_layout.lineTable().lineAtY(bottom);
+    const double used = m_layout.lineTable().lineTop(below) + m_layout.lineTable().heightOf(below);
     auto lines = static_cast<std::ptrdiff_t>(below - m_topLine) + 1;
     if (used > bottom)
         --lines;
@@ -106,14 +106,15 @@ std::size_t DisplayView::topLineShowing(double bottom) const
     const double top = bottom - textArea().height();
     if (top <= 0)
         return 0;
-    const std::size_t line = m_layout.lineAtY(top);
-    return m_layout.lineTop(line) < top ? std::min(line + 1, m_layout.lineCount() - 1) : line;
+    const std::size_t line = m_layout.lineTable().lineAtY(top);
+    return m_layout.lineTable().lineTop(line) < top ? std::min(line + 1, m_layout.lineCount() - 1)
+                                                    : line;
 }
 
 qsizetype DisplayView::positionAt(QPointF point) const
 {
     const QRect area = textArea();
-    const std::size_t line = m_layout.lineAtY(viewTop() + point.y() - area.top());
+    const std::size_t line = m_layout.lineTable().lineAtY(viewTop() + point.y() - area.top());
     const qsizetype pos = m_layout.positionAt(line, point.x() - area.left() + m_scrollX);
     return std::min(pos, m_layout.caretEnd(line));
 }
@@ -133,9 +134,11 @@ QRect DisplayView::characterRect(std::size_t pos) const
         }
     }
     const QRect area = textArea();
-    return QRect(area.left() + static_cast<int>(std::floor(left - m_scrollX)),
-                 area.top() + static_cast<int>(std::lround(m_layout.lineTop(line) - viewTop())),
-                 std::max(1, static_cast<int>(std::ceil(right - left))), m_layout.heightOf(line));
+    return QRect(
+        area.left() + static_cast<int>(std::floor(left - m_scrollX)),
+        area.top() + static_cast<int>(std::lround(m_layout.lineTable().lineTop(line) - viewTop())),
+        std::max(1, static_cast<int>(std::ceil(right - left))),
+        m_layout.lineTable().heightOf(line));
 }
 
 qsizetype DisplayView::characterAt(QPointF pointF) const
@@ -144,9 +147,9 @@ qsizetype DisplayView::characterAt(QPointF pointF) const
     const QRect area = textArea();
     const int dy = point.y() - area.top();
     const double y = viewTop() + dy;
-    if (dy < 0 || point.x() < area.left() || y >= m_layout.height())
+    if (dy < 0 || point.x() < area.left() || y >= m_layout.lineTable().height())
         return -1;
-    const std::size_t line = m_layout.lineAtY(y);
+    const std::size_t line = m_layout.lineTable().lineAtY(y);
     const auto pos = m_layout.characterAt(line, point.x() - area.left() + m_scrollX);
     return pos ? static_cast<qsizetype>(*pos) : -1;
 }
@@ -162,12 +165,12 @@ QRect DisplayView::lineRect(std::size_t line) const
     const QRect area = textArea();
     if (line < m_topLine)
         return {};
-    const double y = m_layout.lineTop(line) - viewTop();
+    const double y = m_layout.lineTable().lineTop(line) - viewTop();
     if (y > area.height())
         return {};
     const QRect contents = m_display.contentsRect();
     return QRect(contents.left(), area.top() + static_cast<int>(std::lround(y)), contents.width(),
-                 m_layout.heightOf(line))
+                 m_layout.lineTable().heightOf(line))
            & contents;
 }
 
@@ -193,7 +196,7 @@ void DisplayView::ensureVisible(std::size_t pos)
         keepFirstShown([this] { m_layout.moveWindow(); });
     }
     const std::size_t line = m_layout.lineOf(static_cast<qsizetype>(pos));
-    const double bottom = m_layout.lineTop(line) + m_layout.heightOf(line);
+    const double bottom = m_layout.lineTable().lineTop(line) + m_layout.lineTable().heightOf(line);
     std::size_t top = m_topLine;
     if (line < top)
         top = line;
@@ -236,10 +239,10 @@ void DisplayView::turnWheel(QPoint angleDelta)
 
 void DisplayView::scrollTo(std::size_t topLine, double scrollX)
 {
-    topLine = std::min(topLine, topLineShowing(m_layout.height()));
+    topLine = std::min(topLine, topLineShowing(m_layout.lineTable().height()));
     const double width = textArea().width();
     const double maxScrollX =
-        m_wordWrap ? 0 : std::max(0.0, m_layout.widest() + caretWidth - width * 3 / 4);
+        m_wordWrap ? 0 : std::max(0.0, m_layout.lineTable().widest() + caretWidth - width * 3 / 4);
     // Whole pixels, so that a scroll moves the pixels drawn before as they would be drawn now.
     scrollX = std::round(std::clamp(scrollX, 0.0, maxScrollX));
     if (topLine == m_topLine && scrollX == m_scrollX)
@@ -296,7 +299,7 @@ void DisplayView::repaintFrom(std::size_t line, double oldHeight)
     const QRect first = lineRect(std::max(line, m_topLine));
     if (first.isEmpty())
         return;
-    const double bottom = std::max(oldHeight, m_layout.height()) - viewTop();
+    const double bottom = std::max(oldHeight, m_layout.lineTable().height()) - viewTop();
     m_frames.markDirty(first.united(
         QRect(first.left(), textArea().top() + static_cast<int>(std::ceil(bottom)), 1, 1)));
 }
@@ -317,8 +320,10 @@ void DisplayView::paint(QPainter& painter, const QRect& dirty, const TextSelecti
     const QRect area = textArea();
     const double top = viewTop();
     std::size_t painted = 0;
-    for (std::size_t line = std::max(m_topLine, m_layout.lineAtY(top + dirty.top() - area.top()));
-         line < m_layout.lineCount() && m_layout.lineTop(line) - top <= dirty.bottom() - area.top();
+    for (std::size_t line =
+             std::max(m_topLine, m_layout.lineTable().lineAtY(top + dirty.top() - area.top()));
+         line < m_layout.lineCount()
+         && m_layout.lineTable().lineTop(line) - top <= dirty.bottom() - area.top();
          ++line)
         painted += paintLine(painter, line, dirty, selection);
     // A wide view shows many pieces; they are kept for the next repaint.
@@ -345,8 +350,8 @@ std::size_t DisplayView::paintLine(QPainter& painter, std::size_t line, const QR
     const double toX = row.right() + 1 - originX + lineHeight;
     const QColor background = m_display.palette().color(QPalette::Highlight);
     const QColor selected = m_display.palette().color(QPalette::HighlightedText);
-    const double baseline =
-        area.top() + m_layout.lineTop(line) - viewTop() + m_layout.ascentOf(line);
+    const double baseline = area.top() + m_layout.lineTable().lineTop(line) - viewTop()
+                            + m_layout.lineTable().ascentOf(line);
     const std::vector<DisplayLayout::Piece> pieces = m_layout.piecesIn(line, fromX, toX);
     for (const DisplayLayout::Piece& piece : pieces)
         piece.shaped->draw(painter, originX + piece.x, baseline, selection.start() - piece.start,

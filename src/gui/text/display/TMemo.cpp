@@ -80,7 +80,7 @@ void TMemo::appendRead(std::string_view read)
     if (read.empty())
         return;
     const qsizetype oldEnd = m_layout.size();
-    const double oldHeight = m_layout.height();
+    const double oldHeight = m_layout.lineTable().height();
     const DisplayLayout::Change change = m_layout.append(read);
     if (change.everything) {
         m_frames.markAllDirty();
