@@ -317,9 +317,9 @@ EOF
 plot_run_cost() {
     have run_cost "run cost" || return 0
     {
-        rows "$data/run_cost.csv" 1 \
-            'col("program") "\t" "wrap " col("wrap") ", " col("interval_ms") " ms", col("program_pct"),
-                col("server_pct"), col("total_pct")' |
+        rows "$data/run_cost.csv" 'col("interval_ms") == 1' \
+            'col("program") "\t" (col("wrap") == "-" ? "no text" : col("text") " " col("wrap")),
+                col("program_percent"), col("server_percent"), col("together_percent")' |
             awk -F'\t' '
                 {
                     k = $1 "\t" $2
@@ -330,6 +330,10 @@ plot_run_cost() {
                     for (i = 1; i <= count; i++) {
                         k = order[i]
                         split(k, label, "\t")
+                        sub(/^kalvira$/, "Kalvira", label[1])
+                        sub(/^plain$/, "stock Qt", label[1])
+                        sub(/^floor-timerfd$/, "timerfd", label[1])
+                        sub(/^floor-qtimer$/, "QTimer", label[1])
                         printf "\"%s\" \"%s\" %.3f %.3f %.3f\n", label[1], label[2], p[k] / n[k],
                             s[k] / n[k], t[k] / n[k]
                     }
@@ -338,7 +342,7 @@ plot_run_cost() {
         preamble 420 run-cost
         cat <<'EOF'
 set datafile separator whitespace
-set title "The machine's CPU while a run types (bench/run\\_cost.sh; totals above the bars)"
+set title "The machine's CPU while a run types at 1 ms, wrapping off or on (bench/run\\_cost.sh)"
 set style data histograms
 set style histogram rowstacked
 set style fill solid 0.9 border -1
