@@ -1012,6 +1012,8 @@ void TMemoTest::ticksBetweenFramesPaintOnce()
 
     Window window;
     QVERIFY(QTest::qWaitForWindowExposed(&window.widget));
+    // Away from the display, whose caret would blink into the paints counted.
+    window.next->setFocus();
     window.memo->setWordWrap(wrap);
     QTRY_VERIFY(!window.memo->frameDue());
     QCoreApplication::sendPostedEvents();
