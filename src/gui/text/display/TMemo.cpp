@@ -224,14 +224,18 @@ void TMemo::paintEvent(QPaintEvent* event)
         painter.fillRect(event->rect(), palette().window());
         drawFrame(&painter);
     }
-    const QRect dirty = event->rect() & inner;
-    if (dirty.isEmpty())
-        return;
-    // Qt's palettes have no window-frame colour (their Shadow is a mid grey in Fusion), so the
-    // panel takes black, the frame colour of the classic desktop themes.
-    painter.fillRect(dirty, QColor(Qt::black));
-    m_view.paint(painter, dirty, m_controller.interaction().selection(),
-                 hasFocus() && m_controller.interaction().blink().isOn());
+    // Rect by rect: after a scroll the region is the strip it uncovered and the lines that
+    // changed, far less than their bounding rect.
+    const bool caretShown = hasFocus() && m_controller.interaction().blink().isOn();
+    for (const QRect& rect : event->region()) {
+        const QRect dirty = rect & inner;
+        if (dirty.isEmpty())
+            continue;
+        // Qt's palettes have no window-frame colour (their Shadow is a mid grey in Fusion), so
+        // the panel takes black, the frame colour of the classic desktop themes.
+        painter.fillRect(dirty, QColor(Qt::black));
+        m_view.paint(painter, dirty, m_controller.interaction().selection(), caretShown);
+    }
 }
 
 void TMemo::keyPressEvent(QKeyEvent* event)
