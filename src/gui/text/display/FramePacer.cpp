@@ -38,6 +38,9 @@ void FramePacer::scroll(QPoint offset, const QRect& area)
     if (offset.isNull())
         return;
     if (!m_scrollArea.isNull() && m_scrollArea != area) {
+        // Scrolls of two areas (a resize between them) are not one move: all is drawn anew.
+        m_scrolled = {};
+        m_scrollArea = {};
         markAllDirty();
         return;
     }
@@ -68,7 +71,7 @@ void FramePacer::request()
 
 void FramePacer::painted()
 {
-    if (m_framing || m_scrolled.isNull())
+    if (m_scrolled.isNull())
         return;
     m_scrolled = {};
     m_scrollArea = {};
@@ -87,9 +90,7 @@ void FramePacer::flush()
         const QPoint scrolled = std::exchange(m_scrolled, {});
         if (std::abs(scrolled.x()) < area.width() && std::abs(scrolled.y()) < area.height()) {
             // Qt moves what it can of the pixels, and repaints the rest with the dirty part.
-            m_framing = true;
             m_widget.scroll(scrolled.x(), scrolled.y(), area);
-            m_framing = false;
         } else {
             m_dirty += area;
         }

@@ -54,7 +54,6 @@ private:
     QRegion m_dirty;
     QPoint m_scrolled;
     QRect m_scrollArea;
-    bool m_framing = false;
     QBasicTimer m_timer;
     int m_timerDelay = 0;
     QElapsedTimer m_sinceFrame;

@@ -19,6 +19,20 @@
 
 namespace gui {
 
+namespace {
+
+// utf8 as the display reads it (see typing::utf8ToUtf16): itself when it reads as written, else
+// its reading written into storage.
+std::string_view asRead(std::string_view utf8, std::string& storage)
+{
+    if (typing::readsAsWritten(utf8))
+        return utf8;
+    storage = typing::utf8AsRead(utf8);
+    return storage;
+}
+
+} // namespace
+
 TMemo::TMemo(QWidget* parent)
     : QFrame(parent)
     , m_layout(font(), [this](const std::function<void()>& change) { reanchor(change); })
@@ -42,12 +56,8 @@ std::string TMemo::text() const
 
 void TMemo::setText(std::string_view utf8)
 {
-    std::string rewritten;
-    std::string_view read = utf8;
-    if (!typing::readsAsWritten(utf8)) {
-        rewritten = typing::utf8AsRead(utf8);
-        read = rewritten;
-    }
+    std::string storage;
+    const std::string_view read = asRead(utf8, storage);
     const auto [sameUnits, sameBytes] = m_layout.text().commonPrefix(read);
     if (sameBytes == read.size() && sameUnits == m_layout.size())
         return;
@@ -62,10 +72,8 @@ void TMemo::setText(std::string_view utf8)
 
 void TMemo::appendText(std::string_view utf8)
 {
-    if (typing::readsAsWritten(utf8))
-        appendRead(utf8);
-    else
-        appendRead(typing::utf8AsRead(utf8));
+    std::string storage;
+    appendRead(asRead(utf8, storage));
 }
 
 void TMemo::appendCharacter(char32_t c)
