@@ -11,6 +11,8 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -105,6 +107,8 @@ private slots:
     void clearAndSmallTextsAreLaidOutAtOnce();
     void takingOverKeepsTheViewsAnchor();
     void directionIsTheWholeParagraphs();
+    void appendsAreLaidOutWhenAskedFor_data();
+    void appendsAreLaidOutWhenAskedFor();
 };
 
 void DisplayLayoutTest::backgroundLayoutMatchesFreshLayout_data()
@@ -270,8 +274,10 @@ void DisplayLayoutTest::windowFollowsTheFocus()
     QCOMPARE(layout.lineEnd(layout.lineOf(end)), end);
     // Typing at the end of the window goes into it.
     const std::size_t lines = layout.lineCount();
-    const auto change = layout.append("pabaiga");
-    QVERIFY(change.firstLine < layout.lineCount());
+    layout.takeGrowth();
+    layout.append("pabaiga");
+    const auto growth = layout.takeGrowth();
+    QVERIFY(growth && !growth->everything && growth->firstLine < layout.lineCount());
     QCOMPARE(layout.lineEnd(lines - 1), end + 7);
     QTRY_VERIFY_WITH_TIMEOUT(layout.complete(), patience);
     compareWithFreshLayout(layout, text + "pabaiga", testFont(), unwrapped);
@@ -360,6 +366,66 @@ void DisplayLayoutTest::directionIsTheWholeParagraphs()
     check();
     QTRY_VERIFY_WITH_TIMEOUT(layout.complete(), patience);
     check();
+}
+
+void DisplayLayoutTest::appendsAreLaidOutWhenAskedFor_data()
+{
+    QTest::addColumn<std::string>("shown");
+    QTest::addColumn<std::string>("first");
+    QTest::addColumn<QString>("rest");
+    QTest::addColumn<std::optional<double>>("wrapWidth");
+    QTest::addColumn<bool>("everything");
+
+    const std::string lines = latinLines(6);
+    const std::string first = "Labas vakaras, dar ";
+    const QString rest = QStringLiteral("kelios raides\nir nauja eilute");
+    QTest::newRow("unwrapped") << lines << first << rest << unwrapped << false;
+    QTest::newRow("wrapped") << lines << first << rest << narrow << false;
+    // The last paragraph had no strong character: it turns right-to-left, and every line is
+    // repainted.
+    QTest::newRow("turns") << lines + "123 - " << std::string("45 ")
+                           << QStringLiteral("\u05E9\u05DC\u05D5\u05DD \U0001F600") << narrow
+                           << true;
+}
+
+void DisplayLayoutTest::appendsAreLaidOutWhenAskedFor()
+{
+    QFETCH(std::string, shown);
+    QFETCH(std::string, first);
+    QFETCH(QString, rest);
+    QFETCH(std::optional<double>, wrapWidth);
+    QFETCH(bool, everything);
+    gui::DisplayLayout layout(testFont(), [](const std::function<void()>& change) { change(); });
+    layout.setLook(testFont(), wrapWidth);
+    layout.replace(0, shown);
+    layout.takeGrowth();
+    const double heightBefore = layout.lineTable().height();
+    std::vector<std::pair<qsizetype, qsizetype>> linesBefore;
+    for (std::size_t line = 0; line < layout.lineCount(); ++line)
+        linesBefore.emplace_back(layout.lineStart(line), layout.lineEnd(line));
+
+    // A question lays out what was typed so far; what is typed after waits again.
+    layout.append(first);
+    QVERIFY(layout.behind());
+    QCOMPARE(layout.size(), QString::fromStdString(shown + first).size());
+    QVERIFY(layout.lineCount() >= linesBefore.size());
+    QVERIFY(!layout.behind());
+    for (const char32_t c : rest.toStdU32String())
+        layout.append(QString::fromUcs4(&c, 1).toStdString());
+    QVERIFY(layout.behind());
+
+    const auto growth = layout.takeGrowth();
+    QVERIFY(growth);
+    QCOMPARE(growth->everything, everything);
+    QCOMPARE(growth->heightBefore, heightBefore);
+    QVERIFY(growth->firstLine < linesBefore.size());
+    // Lines before the first one changed are as they were.
+    for (std::size_t line = 0; line < growth->firstLine; ++line) {
+        QCOMPARE(layout.lineStart(line), linesBefore[line].first);
+        QCOMPARE(layout.lineEnd(line), linesBefore[line].second);
+    }
+    compareWithFreshLayout(layout, shown + first + rest.toStdString(), testFont(), wrapWidth);
+    QVERIFY(!layout.takeGrowth());
 }
 
 QTEST_MAIN(DisplayLayoutTest)

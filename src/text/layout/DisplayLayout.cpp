@@ -51,10 +51,12 @@ const TextStore& DisplayLayout::text() const
     return m_loose ? *m_loose : m_layout->text();
 }
 
-DisplayLayout::Change DisplayLayout::append(std::string_view utf8)
+void DisplayLayout::append(std::string_view utf8)
 {
-    if (complete())
-        return m_layout->append(utf8);
+    if (complete()) {
+        m_layout->appendText(utf8);
+        return;
+    }
     const qsizetype oldSize = size();
     // The whole text first: past the length limit it throws, and nothing has changed.
     if (m_loose)
@@ -63,16 +65,42 @@ DisplayLayout::Change DisplayLayout::append(std::string_view utf8)
         m_layout->append(utf8);
     m_meanwhile.append(utf8);
     if (m_windowEnd != oldSize)
-        return {lineCount(), false};
+        return;
+    const double heightBefore = m_window->lineTable().height();
     const Change change = m_window->append(utf8);
     m_windowEnd = size();
-    return change;
+    grew(change, heightBefore);
+}
+
+std::optional<DisplayLayout::Growth> DisplayLayout::takeGrowth()
+{
+    catchUp();
+    return std::exchange(m_growth, std::nullopt);
+}
+
+void DisplayLayout::catchUp() const
+{
+    if (!behind())
+        return;
+    const double heightBefore = m_layout->lineTable().height();
+    grew(m_layout->catchUp(), heightBefore);
+}
+
+void DisplayLayout::grew(PieceLayout::Change change, double heightBefore) const
+{
+    if (!m_growth) {
+        m_growth = Growth{change.firstLine, change.everything, heightBefore};
+        return;
+    }
+    m_growth->firstLine = std::min(m_growth->firstLine, change.firstLine);
+    m_growth->everything = m_growth->everything || change.everything;
 }
 
 void DisplayLayout::replace(qsizetype keep, std::string_view utf8)
 {
     keep = std::clamp<qsizetype>(keep, 0, size());
     m_directionRead = {};
+    changedAll();
     // Bytes, not units, decide: a count of units would read a large text once more.
     if (complete() && utf8.size() <= static_cast<std::size_t>(m_limits.lazyFrom)) {
         m_layout->replace(keep, utf8);
@@ -90,6 +118,7 @@ void DisplayLayout::clear()
 {
     m_focus = 0;
     m_directionRead = {};
+    changedAll();
     if (complete()) {
         m_layout->clear();
         return;
@@ -149,6 +178,7 @@ void DisplayLayout::setLook(const QFont& font, std::optional<double> wrapWidth)
     m_font = font;
     m_lineHeight = heightOfLine(font);
     m_wrapWidth = wrapWidth;
+    changedAll();
     if (!complete() || size() > m_limits.lazyFrom) {
         relayout();
         return;
@@ -178,7 +208,7 @@ void DisplayLayout::moveWindow()
 std::pair<qsizetype, qsizetype> DisplayLayout::paragraphAt(qsizetype pos) const
 {
     if (complete())
-        return m_layout->paragraphAt(pos);
+        return shown().paragraphAt(pos);
     auto [from, to] = shown().paragraphAt(local(pos));
     from += m_windowStart;
     to += m_windowStart;
@@ -193,7 +223,7 @@ std::pair<qsizetype, qsizetype> DisplayLayout::paragraphAt(qsizetype pos) const
 bool DisplayLayout::rightToLeft(qsizetype pos) const
 {
     if (complete())
-        return m_layout->direction(local(pos)) == Qt::RightToLeft;
+        return shown().direction(pos) == Qt::RightToLeft;
     const auto [start, end] = paragraphAt(pos);
     DirectionRead& read = m_directionRead;
     if (read.paragraph != start)
@@ -336,6 +366,7 @@ void DisplayLayout::finished(LayoutJob& job)
                                             m_limits.chunkBytes, &m_context, whenFinished());
         return;
     }
+    changedAll();
     m_reanchor([this, &whole] {
         if (!m_meanwhile.empty())
             whole->replace(whole->size(), m_meanwhile);
@@ -361,6 +392,7 @@ void DisplayLayout::placeWindow()
     auto window = newLayout();
     window->append(text().text(m_windowStart, m_windowEnd).toStdString());
     m_window = std::move(window);
+    changedAll();
 }
 
 qsizetype DisplayLayout::windowCut(qsizetype pos, bool forward) const

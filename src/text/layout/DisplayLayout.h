@@ -32,6 +32,10 @@ namespace gui {
 // done, the text typed meanwhile goes after its layout, which then takes over; a newer
 // relayout makes the older job stop and be dropped. Appends never wait for the job.
 //
+// An append only stores its text: the lines are laid out when next asked for, so that a run
+// typing a byte a millisecond lays out once a frame, not once a tick, whatever is typed between.
+// What the appends changed in the lines is kept until the display takes it to repaint.
+//
 // Positions are the whole text's everywhere; line numbers are those of the lines shown, which
 // change under the view when the window moves or the whole layout takes over: the display is
 // told then, and keeps its view on the same text.
@@ -72,10 +76,22 @@ public:
     qsizetype size() const override { return text().size(); }
     QString text(qsizetype from, qsizetype to) const override { return text().text(from, to); }
 
-    // As PieceLayout's; firstLine is lineCount() when nothing shown changed.
-    Change append(std::string_view utf8);
+    // As PieceLayout's, but the lines are laid out for it only when next asked for.
+    void append(std::string_view utf8);
     void replace(qsizetype keep, std::string_view utf8);
     void clear();
+
+    // What appends changed in the lines since it was last taken: the first line changed (all of
+    // them when everything is set), and how tall the lines were before.
+    struct Growth {
+        std::size_t firstLine = 0;
+        bool everything = false;
+        double heightBefore = 0;
+    };
+    // Lays out what is appended and not laid out yet, if any.
+    std::optional<Growth> takeGrowth();
+    // Whether text is appended that the lines do not hold yet.
+    bool behind() const { return complete() && m_layout->behind(); }
 
     const QFont& font() const { return m_font; }
     // A line of the display's font alone.
@@ -144,8 +160,17 @@ public:
     std::vector<Piece> piecesIn(std::size_t line, double fromX, double toX) const;
 
 private:
-    // What is shown: the whole layout, or the window's.
-    const PieceLayout& shown() const { return m_window ? *m_window : *m_layout; }
+    // What is shown: the whole layout, or the window's; laid out for all appended.
+    const PieceLayout& shown() const
+    {
+        catchUp();
+        return m_window ? *m_window : *m_layout;
+    }
+    // The lines are the text's, laid out when asked for: asking is not changing.
+    void catchUp() const;
+    void grew(PieceLayout::Change change, double heightBefore) const;
+    // Lines renumbered or laid out anew: the display repaints them all.
+    void changedAll() { m_growth = Growth{0, true, 0}; }
     qsizetype local(qsizetype pos) const;
     // A layout made for the text shown, told what the view is.
     std::unique_ptr<PieceLayout> newLayout() const;
@@ -198,6 +223,7 @@ private:
         std::optional<bool> rightToLeft;
     };
     mutable DirectionRead m_directionRead;
+    mutable std::optional<Growth> m_growth;
 
     // Jobs call back through this, so that a call posted for a display gone is dropped; it is
     // destroyed after the jobs, which stop and are waited for first.

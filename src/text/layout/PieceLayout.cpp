@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 namespace gui {
 
@@ -28,8 +29,23 @@ PieceLayout::PieceLayout(const QFont& font)
 
 PieceLayout::Change PieceLayout::append(std::string_view utf8)
 {
+    appendText(utf8);
+    return catchUp();
+}
+
+void PieceLayout::appendText(std::string_view utf8)
+{
     const qsizetype oldSize = m_text.size();
     m_text.append(utf8);
+    if (!m_laidOut)
+        m_laidOut = oldSize;
+}
+
+PieceLayout::Change PieceLayout::catchUp()
+{
+    if (!m_laidOut)
+        return {m_lines.lineCount(), false};
+    const qsizetype oldSize = *std::exchange(m_laidOut, std::nullopt);
     const bool turned = m_paragraphs.scan(oldSize);
     std::size_t piece = firstUnsettled(oldSize);
     // A paragraph that had no strong character was cut as a left-to-right one.
@@ -54,6 +70,7 @@ void PieceLayout::replace(qsizetype keep, std::string_view utf8)
     keep = std::clamp<qsizetype>(keep, 0, m_text.size());
     if (TextStore::unitsIn(utf8) > maxLength - keep)
         throw std::length_error("The display cannot hold more than 4294967295 characters");
+    catchUp();
     std::size_t piece = m_lines.pieceOf(std::max<qsizetype>(0, keep - decisionReach));
     const Qt::LayoutDirection before = m_paragraphs.direction(m_paragraphs.of(keep));
     m_text.truncate(keep);
@@ -70,6 +87,7 @@ void PieceLayout::replace(qsizetype keep, std::string_view utf8)
 
 void PieceLayout::clear()
 {
+    m_laidOut.reset();
     m_text.clear();
     m_paragraphs.clear();
     m_lines = LineTable();
@@ -364,6 +382,9 @@ void PieceLayout::finishPiece(double width, double ascent, double descent, bool 
 
 void PieceLayout::relayoutAll()
 {
+    // The paragraphs of text stored since the lines were laid out are not read yet.
+    if (m_laidOut)
+        m_paragraphs.scan(*std::exchange(m_laidOut, std::nullopt));
     m_shaper.clear();
     m_lines.reset();
     layOutFrom(0);

@@ -58,6 +58,12 @@ public:
         bool everything;
     };
     Change append(std::string_view utf8);
+    // The same in two steps: appendText only stores the text, and the lines stay those of the
+    // text before until catchUp lays out all stored since, at the cost of one append. Until then
+    // only text() and size() may be asked.
+    void appendText(std::string_view utf8);
+    Change catchUp();
+    bool behind() const { return m_laidOut.has_value(); }
     // Keeps the first `keep` units (ending on a character) and puts utf8 after them. Throws
     // std::length_error, changing nothing, past maxLength.
     void replace(qsizetype keep, std::string_view utf8);
@@ -130,6 +136,8 @@ private:
     void relayoutAll();
 
     TextStore m_text;
+    // How much of the text the lines hold, while appendText has stored more.
+    std::optional<qsizetype> m_laidOut;
     QFont m_font;
     std::optional<LineBreaker> m_breaker;
     double m_ascent = 0;

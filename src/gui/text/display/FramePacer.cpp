@@ -82,9 +82,11 @@ void FramePacer::flush()
 {
     if (!m_timer.isActive())
         return;
-    m_timer.stop();
     m_sinceFrame.restart();
+    // What the frame's own work marks is painted in this frame: the timer, still running, is not
+    // started again for it.
     m_atFrame();
+    m_timer.stop();
     if (!m_scrolled.isNull()) {
         const QRect area = std::exchange(m_scrollArea, {});
         const QPoint scrolled = std::exchange(m_scrolled, {});

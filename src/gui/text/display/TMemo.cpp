@@ -88,21 +88,13 @@ void TMemo::appendRead(std::string_view read)
     if (read.empty())
         return;
     const qsizetype oldEnd = m_layout.size();
-    const double oldHeight = m_layout.lineTable().height();
-    const DisplayLayout::Change change = m_layout.append(read);
-    if (change.everything) {
-        m_frames.markAllDirty();
-    } else {
-        // Every line the append laid out again, whole (shaping may change any glyph of the last
-        // piece, and glyphs reach past their boxes), down to where the text ended before or
-        // ends now: lines that change height move the ones after them.
-        m_view.repaintFrom(change.firstLine, oldHeight);
-    }
+    // Laid out and painted at the frame, with all else typed by then.
+    m_layout.append(read);
+    m_frames.request();
     if (QAccessible::isActive()) {
         if (m_inserted.empty())
             m_insertedAt = oldEnd;
         m_inserted += read;
-        m_frames.request();
     }
 }
 
@@ -359,12 +351,26 @@ void TMemo::setSelection(qsizetype anchor, qsizetype caret)
     // Unchanged, the caret is still brought into view.
     if (m_controller.interaction().select(anchor, caret))
         return;
+    if (m_unfollowed || m_layout.behind()) {
+        if (!m_unfollowed)
+            m_unfollowed = m_controller.interaction().selection();
+        m_frames.request();
+        return;
+    }
     m_controller.ensureCaretVisible();
     m_frames.markDirty(caretRect());
 }
 
 void TMemo::selectionChanged(const TextSelection& before)
 {
+    // While typed text waits for the frame to be laid out, so does the view: the caret is
+    // followed and painted there, once.
+    if (m_unfollowed || m_layout.behind()) {
+        if (!m_unfollowed)
+            m_unfollowed = before;
+        m_frames.request();
+        return;
+    }
     const TextSelection& now = m_controller.interaction().selection();
     if (!before.isEmpty() || !now.isEmpty()) {
         m_view.repaintRange(static_cast<std::size_t>(std::min(before.start(), now.start())),
@@ -378,6 +384,7 @@ void TMemo::selectionChanged(const TextSelection& before)
 
 void TMemo::backToStart()
 {
+    m_unfollowed.reset();
     m_controller.reset();
     m_view.reset();
 }
@@ -397,6 +404,18 @@ void TMemo::notifyTextReplaced(const QString& oldText)
 
 void TMemo::frame()
 {
+    if (const auto growth = m_layout.takeGrowth()) {
+        if (growth->everything) {
+            m_frames.markAllDirty();
+        } else {
+            // Every line laid out again, whole (shaping may change any glyph of the last piece,
+            // and glyphs reach past their boxes), down to where the text ended before or ends
+            // now: lines that change height move the ones after them.
+            m_view.repaintFrom(growth->firstLine, growth->heightBefore);
+        }
+    }
+    if (m_unfollowed)
+        selectionChanged(*std::exchange(m_unfollowed, std::nullopt));
     announceInserted();
     if (std::exchange(m_announceSelection, false))
         m_controller.interaction().announceSelection();

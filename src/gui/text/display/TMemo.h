@@ -7,6 +7,7 @@
 #include "DisplayLayout.h"
 #include "DisplayView.h"
 #include "FramePacer.h"
+#include "TextSelection.h"
 
 #include <QFrame>
 #include <QPoint>
@@ -14,6 +15,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -145,6 +147,8 @@ private:
     qsizetype m_insertedAt = 0;
     std::string m_inserted;
     bool m_announceSelection = false;
+    // The selection last painted, while a change of it waits for the frame to be followed.
+    std::optional<TextSelection> m_unfollowed;
     // What setSelStart was last given, clamped at 0 but not at the end: a later wrap change
     // puts the caret back there.
     std::int64_t m_assignedSelStart = 0;
