@@ -40,6 +40,16 @@ bool asksForHelpOrVersion(int argc, char* argv[])
     return false;
 }
 
+// Under X11, Qt paints into memory it shares with the X server, and before it paints an area it
+// flushed since, it waits for a round trip to the server, so as not to write what the server may
+// still be reading. A run repaints its last line at every frame: that wait, and the wake-ups of
+// the reply, cost more than sending a line's pixels over the connection (measured with
+// bench/run_cost.sh), so the pixels go over the connection, as they do to a remote display.
+void sendPixelsOverTheConnection()
+{
+    qputenv("QT_XCB_NO_MITSHM", "1");
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -53,6 +63,7 @@ int main(int argc, char* argv[])
             return commandLine.finish();
     }
 
+    sendPixelsOverTheConnection();
     QApplication qtApplication(argc, argv);
     nameApplication();
 
