@@ -154,7 +154,9 @@ template <typename Control> Control* showIn(QWidget& window)
     return control;
 }
 
-Result memoTick(const Script& script, std::size_t shown, bool wrap)
+// A frame every ticksPerFrame ticks: 1 for a run at a frame's interval or slower, 16 for a run at
+// 1 ms on a 60 Hz screen. The figure is per tick, the frames' cost shared among their ticks.
+Result memoTick(const Script& script, std::size_t shown, bool wrap, int ticksPerFrame)
 {
     QWidget window;
     auto* memo = showIn<gui::TMemo>(window);
@@ -162,11 +164,16 @@ Result memoTick(const Script& script, std::size_t shown, bool wrap)
     memo->setText(sampleText(script, shown));
     memo->setSelStart(textEnd);
     repaintDirty();
+    int sinceFrame = 0;
     return measure(
         script,
-        [memo](const std::string& c) {
+        [memo, ticksPerFrame, &sinceFrame](const std::string& c) {
             memo->appendText(c);
             memo->setSelStart(textEnd);
+            if (++sinceFrame == ticksPerFrame) {
+                sinceFrame = 0;
+                memo->flushFrame();
+            }
             repaintDirty();
         },
         memo);
@@ -343,11 +350,12 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     gui::installTextAccessibility();
 
-    // With --layouts, only the new layouts are measured.
+    // With --layouts, only the new layouts are measured; with --ticks, only the ticks.
     const bool onlyLayouts = app.arguments().contains(QStringLiteral("--layouts"));
+    const bool onlyTicks = app.arguments().contains(QStringLiteral("--ticks"));
     // Measured first, before other runs leave freed memory in the heap; both displays stay
     // alive so that the second cannot reuse the first one's memory.
-    if (!onlyLayouts) {
+    if (!onlyLayouts && !onlyTicks) {
         const std::string tenMegabytes = sampleText(scripts[0], 10'000'000);
         QWidget windows[2];
         for (const bool wrap : {false, true}) {
@@ -388,31 +396,37 @@ int main(int argc, char** argv)
         std::printf("\n");
     }
 
-    std::printf("A new layout of 10 MB in a 382x136 view, caret at the start or the end: ms to the "
-                "first frame, and until the whole is laid out (the stock widget lays out only "
-                "what it shows)\n\n");
-    std::printf("%-16s %-10s %-6s %9s %9s %9s %9s %9s %9s\n", "control", "text", "caret", "setText",
-                "whole", "wrap on", "whole", "wrap off", "whole");
-    newLayouts("80-char", linesOf80(10'000'000));
-    newLayouts("paragraph", sampleText(scripts[0], 10'000'000));
-    std::printf("\n");
-    if (onlyLayouts)
-        return 0;
-
-    wordMotionOverPunctuation();
+    if (!onlyTicks) {
+        std::printf("A new layout of 10 MB in a 382x136 view, caret at the start or the end: ms to "
+                    "the first frame, and until the whole is laid out (the stock widget lays out "
+                    "only what it shows)\n\n");
+        std::printf("%-16s %-10s %-6s %9s %9s %9s %9s %9s %9s\n", "control", "text", "caret",
+                    "setText", "whole", "wrap on", "whole", "wrap off", "whole");
+        newLayouts("80-char", linesOf80(10'000'000));
+        newLayouts("paragraph", sampleText(scripts[0], 10'000'000));
+        std::printf("\n");
+        if (onlyLayouts)
+            return 0;
+        wordMotionOverPunctuation();
+    }
 
     std::printf("One tick: append a character, caret to the end, repaint what is dirty "
-                "(382x136)\n\n");
+                "(382x136); for the display, with a frame at every tick, and with one every 16 "
+                "ticks (a run at 1 ms on a 60 Hz screen), its cost shared among them\n\n");
     std::printf("%-16s %-7s %-8s %-6s %14s %12s\n", "control", "text", "shown", "wrap", "us/tick",
                 "paints/tick");
-    for (const Script& script : scripts) {
-        for (const bool wrap : {false, true}) {
-            for (const std::size_t shown : {1000u, 10'000'000u}) {
-                const Result r = memoTick(script, shown, wrap);
-                std::printf("%-16s %-7s %-8s %-6s %14.2f %12.2f\n", "gui::TMemo", script.name,
-                            sizeName(shown), wrap ? "on" : "off", r.microsPerTick, r.paintsPerTick);
-                std::fflush(stdout);
-                tickRows("gui::TMemo", script, shown, wrap, r);
+    for (const int ticksPerFrame : {1, 16}) {
+        const char* control = ticksPerFrame == 1 ? "gui::TMemo" : "gui::TMemo 1/16";
+        for (const Script& script : scripts) {
+            for (const bool wrap : {false, true}) {
+                for (const std::size_t shown : {1000u, 10'000'000u}) {
+                    const Result r = memoTick(script, shown, wrap, ticksPerFrame);
+                    std::printf("%-16s %-7s %-8s %-6s %14.2f %12.2f\n", control, script.name,
+                                sizeName(shown), wrap ? "on" : "off", r.microsPerTick,
+                                r.paintsPerTick);
+                    std::fflush(stdout);
+                    tickRows(control, script, shown, wrap, r);
+                }
             }
         }
     }

@@ -59,17 +59,16 @@ void DisplayLayout::append(std::string_view utf8)
     }
     const qsizetype oldSize = size();
     // The whole text first: past the length limit it throws, and nothing has changed.
+    // A layout made before the job is never shown again: it only holds the text.
     if (m_loose)
         m_loose->append(utf8);
     else
-        m_layout->append(utf8);
+        m_layout->appendText(utf8);
     m_meanwhile.append(utf8);
     if (m_windowEnd != oldSize)
         return;
-    const double heightBefore = m_window->lineTable().height();
-    const Change change = m_window->append(utf8);
+    m_window->appendText(utf8);
     m_windowEnd = size();
-    grew(change, heightBefore);
 }
 
 std::optional<DisplayLayout::Growth> DisplayLayout::takeGrowth()
@@ -80,10 +79,11 @@ std::optional<DisplayLayout::Growth> DisplayLayout::takeGrowth()
 
 void DisplayLayout::catchUp() const
 {
-    if (!behind())
+    PieceLayout& shown = m_window ? *m_window : *m_layout;
+    if (!shown.behind())
         return;
-    const double heightBefore = m_layout->lineTable().height();
-    grew(m_layout->catchUp(), heightBefore);
+    const double heightBefore = shown.lineTable().height();
+    grew(shown.catchUp(), heightBefore);
 }
 
 void DisplayLayout::grew(PieceLayout::Change change, double heightBefore) const

@@ -90,8 +90,8 @@ public:
     };
     // Lays out what is appended and not laid out yet, if any.
     std::optional<Growth> takeGrowth();
-    // Whether text is appended that the lines do not hold yet.
-    bool behind() const { return complete() && m_layout->behind(); }
+    // Whether text is appended that the lines shown do not hold yet.
+    bool behind() const { return (m_window ? *m_window : *m_layout).behind(); }
 
     const QFont& font() const { return m_font; }
     // A line of the display's font alone.

@@ -1039,6 +1039,9 @@ void TMemoTest::ticksBetweenFramesPaintOnce()
         QTRY_VERIFY(!window.memo->frameDue());
         QCoreApplication::sendPostedEvents();
         QCOMPARE(counter.paints, ++frames);
+        // The frame followed the caret, which the ticks put at the end.
+        QVERIFY(window.memo->contentsRect().contains(
+            window.memo->characterRect(window.memo->length())));
     }
     QCOMPARE(window.memo->plainText(), line);
 
