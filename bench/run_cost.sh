@@ -19,9 +19,11 @@
 # time the thread is preempted; a run that falls behind wakes less, and so costs less.
 #
 # Build the targets kalvira and plain_teletype first, then:
-#   bench/run_cost.sh [--build DIR] [--seconds S] [--warmup S] [--csv FILE] [--only WHO]...
+#   bench/run_cost.sh [--build DIR] [--seconds S] [--warmup S] [--repeat N] [--csv FILE]
+#                     [--only WHO]...
 #     --build DIR   the build directory (build)
 #     --seconds S   how long each case is measured (4)
+#     --repeat N    runs each case N times and gives the run of median cost (3)
 #     --warmup S    how long each case runs before that (1)
 #     --csv FILE    writes the table as CSV too
 #     --only WHO    kalvira, plain or floor: only those cases; may be given again
@@ -31,16 +33,18 @@ set -euo pipefail
 
 build=build
 seconds=4
+repeat=3
 warmup=1
 csv=
 only=()
-usage() { echo "usage: $0 [--build DIR] [--seconds S] [--warmup S] [--csv FILE] [--only kalvira|plain|floor]..." >&2; exit 2; }
+usage() { echo "usage: $0 [--build DIR] [--seconds S] [--warmup S] [--repeat N] [--csv FILE] [--only kalvira|plain|floor]..." >&2; exit 2; }
 while [ $# -gt 0 ]; do
     [ $# -ge 2 ] || usage
     case $1 in
     --build) build=$2 ;;
     --seconds) seconds=$2 ;;
     --warmup) warmup=$2 ;;
+    --repeat) repeat=$2 ;;
     --csv) csv=$2 ;;
     --only) only+=("$2") ;;
     *) usage ;;
@@ -86,8 +90,8 @@ wakeups() {
     echo "$count"
 }
 
-# WHO TEXT INTERVAL WRAP: one case; appends its row to rows, and shows it on stderr.
-measure() {
+# WHO TEXT INTERVAL WRAP: one run of a case; sets run to its row.
+measure_once() {
     local who=$1 text=$2 interval=$3 wrap=$4 title= arguments t0 a0 x0 w0 t1 a1 x1 w1
     case $who in
     kalvira)
@@ -116,14 +120,25 @@ measure() {
     kill "$app"
     wait "$app" 2>/dev/null || true
     app=
-    rows+=("$(awk -v who="$who" -v text="$text" -v interval="$interval" -v wrap="$wrap" \
+    run=$(awk -v who="$who" -v text="$text" -v interval="$interval" -v wrap="$wrap" \
         -v wall=$((t1 - t0)) -v program=$((a1 - a0)) -v server=$((x1 - x0)) \
         -v wakeups=$((w1 - w0)) 'BEGIN {
             p = 100 * program / wall; s = 100 * server / wall
             printf "%s,%s,%s,%s,%.1f,%.1f,%.1f,%.0f\n", who, text, interval, wrap, p, s, p + s,
                 wakeups * 1e9 / wall
-        }')")
-    echo "  ${rows[-1]}" >&2
+        }')
+}
+
+# WHO TEXT INTERVAL WRAP: a case run `repeat` times; appends the row of the run of median cost
+# (program and server together) to rows, and shows every run on stderr.
+measure() {
+    local runs=() i run
+    for ((i = 0; i < repeat; i++)); do
+        measure_once "$@"
+        runs+=("$run")
+        echo "  $run" >&2
+    done
+    rows+=("$(printf '%s\n' "${runs[@]}" | sort -t, -k7 -g | sed -n "$((repeat / 2 + 1))p")")
 }
 
 wanted() { local w; for w in "${only[@]}"; do [ "$w" = "$1" ] && return 0; done; return 1; }
@@ -152,7 +167,7 @@ if [ -n "$csv" ]; then
     printf '%s\n' "$header" "${rows[@]}" >"$csv"
 fi
 echo
-echo "CPU in percent of one core, over ${seconds} s after ${warmup} s of warm-up:"
+echo "CPU in percent of one core, over ${seconds} s after ${warmup} s of warm-up; of ${repeat} runs of each case, the median:"
 printf '%s\n' "${rows[@]}" | awk -F, 'BEGIN {
         printf "%-14s %-7s %9s %5s %8s %8s %9s %10s\n", "program", "text", "interval", "wrap",
             "program", "server", "together", "runs/s"

@@ -97,8 +97,10 @@ void FramePacer::flush()
             m_dirty += area;
         }
     }
+    // Painted now, with what the scroll uncovered: this is the frame, and an update posted for
+    // it would only cost another pass of the event loop.
     if (!m_dirty.isEmpty())
-        m_widget.update(std::exchange(m_dirty, {}));
+        m_widget.repaint(std::exchange(m_dirty, {}));
 }
 
 void FramePacer::timerEvent(QTimerEvent* event)
