@@ -4,7 +4,9 @@
 // The display's layout depends only on its text, font and width: after every step of appends in
 // mixed scripts, replaced tails, clears, wrap toggles and width changes, its lines (starts, ends,
 // heights, widths, places of their pieces) and widest line are those of a layout made afresh
-// from the same text at the same width.
+// from the same text at the same width. Appends are laid out at once or only at a later step, as
+// the display lays out a frame's ticks together, whatever comes between; when only appends came,
+// the lines before the first one the catching up says it changed are the lines before it.
 #include "PieceLayout.h"
 #include "TextConversion.h"
 
@@ -18,6 +20,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -99,6 +102,36 @@ void compareWithFresh(const gui::PieceLayout& layout, std::optional<double> widt
     }
 }
 
+// What of a line an append must leave alone if it says it did not change it.
+struct LineShape {
+    qsizetype start;
+    qsizetype end;
+    int height;
+    bool operator==(const LineShape&) const = default;
+};
+
+std::vector<LineShape> lineShapes(const gui::PieceLayout& layout)
+{
+    std::vector<LineShape> shapes;
+    for (std::size_t line = 0; line < layout.lineTable().lineCount(); ++line) {
+        shapes.push_back(
+            {layout.lineStart(line), layout.lineEnd(line), layout.lineTable().heightOf(line)});
+    }
+    return shapes;
+}
+
+void checkLinesBefore(const gui::PieceLayout& layout, const std::vector<LineShape>& before,
+                      std::size_t firstChanged)
+{
+    if (firstChanged > before.size())
+        fail("first line changed past the lines before", firstChanged);
+    const std::vector<LineShape> now = lineShapes(layout);
+    for (std::size_t line = 0; line < firstChanged; ++line) {
+        if (line >= now.size() || now[line] != before[line])
+            fail("a line before the first one changed", line);
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
@@ -114,6 +147,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     gui::PieceLayout layout(font);
     layout.setViewWidth(300);
     std::optional<double> width;
+    // The lines as last laid out, and whether only appends came since.
+    std::vector<LineShape> laidOut = lineShapes(layout);
+    bool onlyAppends = true;
     for (std::size_t i = 0; i + 1 < size; i += 2) {
         const std::uint8_t argument = data[i + 1];
         const auto chunk = [&] { return std::string(snippets[argument % snippets.size()]); };
@@ -122,7 +158,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         case 1:
         case 2:
             if (layout.size() < maxUnits)
-                layout.append(chunk());
+                layout.appendText(chunk());
             break;
         case 3: {
             // Any code point outside the surrogates, as typed.
@@ -132,7 +168,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::string encoded;
             typing::appendCodePoint(encoded, c == 0 ? U'\u00A0' : c);
             if (layout.size() < maxUnits)
-                layout.append(encoded);
+                layout.appendText(encoded);
             break;
         }
         case 4: {
@@ -142,20 +178,37 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (keep > 0 && keep < text.size() && text[keep].isLowSurrogate())
                 --keep;
             layout.replace(keep, chunk());
+            onlyAppends = false;
             break;
         }
         case 5:
             layout.clear();
+            onlyAppends = false;
             break;
         case 6:
             width = width ? std::nullopt : std::optional<double>(20 + 2 * argument);
             layout.setWrapWidth(width);
+            onlyAppends = false;
             break;
         default:
             width = 20 + 3 * argument;
             layout.setWrapWidth(width);
+            onlyAppends = false;
             break;
         }
+        if (layout.behind()) {
+            if ((data[i] & 8) != 0)
+                continue;
+            const gui::PieceLayout::Change change = layout.catchUp();
+            if (onlyAppends && !change.everything)
+                checkLinesBefore(layout, laidOut, change.firstLine);
+        }
+        compareWithFresh(layout, width);
+        laidOut = lineShapes(layout);
+        onlyAppends = true;
+    }
+    if (layout.behind()) {
+        layout.catchUp();
         compareWithFresh(layout, width);
     }
     return 0;
