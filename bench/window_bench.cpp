@@ -139,7 +139,8 @@ public:
     gui::TMemo* memo = nullptr;
 };
 
-// Microseconds per tick, a tick being the handler plus the repaint it causes.
+// Microseconds per tick, a tick being the handler plus the repaint it causes: here a frame of
+// its own, as in a run at a frame's interval or slower.
 double tickMicros(Window& w, const Script& script, int shownBytes, bool wrap)
 {
     bench::PaintCounter counter;
@@ -155,6 +156,7 @@ double tickMicros(Window& w, const Script& script, int shownBytes, bool wrap)
     const auto start = Clock::now();
     for (int i = 0; i < ticks; ++i) {
         w.form.Timer1Timer();
+        w.memo->flushFrame();
         repaintDirty();
     }
     const std::chrono::duration<double, std::micro> spent = Clock::now() - start;
@@ -307,17 +309,21 @@ void memoryWithTenMegabytesTyped(Window& w, long idle)
     setField(w.form, "Edit2", QStringLiteral("1000000"));
     w.form.PradetiClick();
     const auto start = Clock::now();
+    // A frame now and then lays out and paints what was typed since, as a run's frames do.
     for (int i = 0; i < bytes; ++i) {
         w.form.Timer1Timer();
-        if (i % 65536 == 0)
+        if (i % 65536 == 0) {
+            w.memo->flushFrame();
             repaintDirty();
+        }
     }
+    w.memo->flushFrame();
     repaintDirty();
     const std::chrono::duration<double> spent = Clock::now() - start;
     const long typed = residentKiB();
     const struct mallinfo2 heap = mallinfo2();
     const double liveMiB = double(heap.uordblks + heap.hblkhd) / (1024 * 1024);
-    std::printf("10 MB typed tick by tick in %.1f s (%.2f us a tick without repaint)\n",
+    std::printf("10 MB typed tick by tick in %.1f s (%.2f us a tick, a frame every 65536 ticks)\n",
                 spent.count(), spent.count() * 1e6 / bytes);
     std::printf(
         "memory: idle %ld KiB, with 10 MB typed %ld KiB: idle + %.2f x the text (target 2.5)\n",
