@@ -48,7 +48,6 @@ namespace gui {
 class DisplayLayout final : public TextSource, public CaretLayout {
 public:
     static constexpr qsizetype maxLength = PieceLayout::maxLength;
-    using Change = PieceLayout::Change;
     using Piece = PieceLayout::Piece;
     // Runs `change`, which renumbers the lines, and puts the view back on the text it showed.
     using Reanchor = std::function<void(const std::function<void()>& change)>;

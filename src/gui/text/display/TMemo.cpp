@@ -351,26 +351,16 @@ void TMemo::setSelection(qsizetype anchor, qsizetype caret)
     // Unchanged, the caret is still brought into view.
     if (m_controller.interaction().select(anchor, caret))
         return;
-    if (m_unfollowed || m_layout.behind()) {
-        if (!m_unfollowed)
-            m_unfollowed = m_controller.interaction().selection();
-        m_frames.request();
+    if (followAtFrame(m_controller.interaction().selection()))
         return;
-    }
     m_controller.ensureCaretVisible();
     m_frames.markDirty(caretRect());
 }
 
 void TMemo::selectionChanged(const TextSelection& before)
 {
-    // While typed text waits for the frame to be laid out, so does the view: the caret is
-    // followed and painted there, once.
-    if (m_unfollowed || m_layout.behind()) {
-        if (!m_unfollowed)
-            m_unfollowed = before;
-        m_frames.request();
+    if (followAtFrame(before))
         return;
-    }
     const TextSelection& now = m_controller.interaction().selection();
     if (!before.isEmpty() || !now.isEmpty()) {
         m_view.repaintRange(static_cast<std::size_t>(std::min(before.start(), now.start())),
@@ -380,6 +370,16 @@ void TMemo::selectionChanged(const TextSelection& before)
     m_frames.markDirty(m_view.lineRect(m_layout.lineOf(before.caret())));
     m_controller.ensureCaretVisible();
     m_frames.markDirty(caretRect());
+}
+
+bool TMemo::followAtFrame(const TextSelection& painted)
+{
+    if (!m_unfollowed && !m_layout.behind())
+        return false;
+    if (!m_unfollowed)
+        m_unfollowed = painted;
+    m_frames.request();
+    return true;
 }
 
 void TMemo::backToStart()

@@ -121,6 +121,10 @@ private:
     void setSelection(qsizetype anchor, qsizetype caret);
     // Repaints what the selection and the caret covered and cover now, and follows the caret.
     void selectionChanged(const TextSelection& before);
+    // While typed text waits for the frame to be laid out, so does the view: the caret is
+    // followed and painted there, once, from the selection last painted. Returns whether it
+    // waits.
+    bool followAtFrame(const TextSelection& painted);
     // For a text replaced as a whole: nothing selected, caret and view at its start.
     void backToStart();
     QRect caretRect() const;
