@@ -6,7 +6,12 @@
 #include "ScriptSamples.h"
 
 #include <QFont>
+#include <QImage>
+#include <QPainter>
+#include <QRegion>
 #include <QTest>
+
+#include <cmath>
 
 #include <functional>
 #include <optional>
@@ -92,6 +97,24 @@ void compareWithFreshLayout(const gui::DisplayLayout& layout, const std::string&
     }
 }
 
+// The lines as the display paints them, each clipped to its row, `left` pixels in.
+QImage drawLines(const gui::PieceLayout& layout, int left)
+{
+    const gui::LineTable& lines = layout.lineTable();
+    QImage image(640, static_cast<int>(std::ceil(lines.height())) + 8, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    painter.setPen(QColor(0, 255, 0));
+    for (std::size_t line = 0; line < lines.lineCount(); ++line) {
+        const QRect row(0, static_cast<int>(std::lround(lines.lineTop(line))), image.width(),
+                        lines.heightOf(line));
+        painter.setClipRect(row);
+        for (const auto& piece : layout.piecesIn(line, 0, 1e6))
+            piece.shaped->draw(painter, left + piece.x, row.top() + lines.ascentOf(line));
+    }
+    return image;
+}
+
 } // namespace
 
 class DisplayLayoutTest : public QObject {
@@ -109,6 +132,8 @@ private slots:
     void directionIsTheWholeParagraphs();
     void appendsAreLaidOutWhenAskedFor_data();
     void appendsAreLaidOutWhenAskedFor();
+    void appendsChangeOnlyTheirSpans_data();
+    void appendsChangeOnlyTheirSpans();
 };
 
 void DisplayLayoutTest::backgroundLayoutMatchesFreshLayout_data()
@@ -426,6 +451,77 @@ void DisplayLayoutTest::appendsAreLaidOutWhenAskedFor()
     }
     compareWithFreshLayout(layout, shown + first + rest.toStdString(), testFont(), wrapWidth);
     QVERIFY(!layout.takeGrowth());
+}
+
+void DisplayLayoutTest::appendsChangeOnlyTheirSpans_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<std::optional<double>>("wrapWidth");
+    // Whether every append of the line is told as spans, not as whole lines.
+    QTest::addColumn<bool>("narrows");
+
+    for (const auto& sample : samples::scriptSamples) {
+        const QString text = samples::text(sample) + QLatin1Char(' ') + samples::text(sample);
+        const bool plain = QLatin1String(sample.name) == QLatin1String("plain latin")
+                           || QLatin1String(sample.name) == QLatin1String("arabic");
+        QTest::addRow("%s, unwrapped", sample.name) << text << unwrapped << plain;
+        QTest::addRow("%s, wrapped", sample.name) << text << narrow << false;
+    }
+    // A phrase of the other direction at the end of a paragraph moves as a whole as it grows.
+    QTest::newRow("latin ending a right-to-left paragraph")
+        << QStringLiteral("\u05E9\u05DC\u05D5\u05DD abc def") << unwrapped << false;
+    QTest::newRow("hebrew inside a latin paragraph")
+        << QStringLiteral("Labas \u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD") << unwrapped
+        << false;
+    // Wider than the view: the line's right end moves, and every piece with it.
+    QTest::newRow("right-to-left past the view")
+        << QStringLiteral("\u0645\u0631\u062D\u0628\u0627 ").repeated(12) << unwrapped << false;
+}
+
+void DisplayLayoutTest::appendsChangeOnlyTheirSpans()
+{
+    QFETCH(QString, typed);
+    QFETCH(std::optional<double>, wrapWidth);
+    QFETCH(bool, narrows);
+    constexpr int left = 40;
+    gui::PieceLayout layout(testFont());
+    layout.setWrapWidth(wrapWidth);
+    layout.setViewWidth(300);
+    layout.append("Labas rytas\n");
+    QImage before = drawLines(layout, left);
+    for (const char32_t c : typed.toStdU32String()) {
+        const gui::PieceLayout::Change change =
+            layout.append(QString::fromUcs4(&c, 1).toStdString());
+        const QImage after = drawLines(layout, left);
+        QVERIFY(!change.everything);
+        if (narrows)
+            QVERIFY(change.spans);
+        if (change.spans) {
+            // Rounded out and widened as the display repaints them.
+            QRegion repainted;
+            for (const gui::LineSpan& span : *change.spans) {
+                const int from = static_cast<int>(std::floor(left + span.left)) - 1;
+                const int to = static_cast<int>(std::ceil(left + span.right)) + 1;
+                repainted += QRect(
+                    from, static_cast<int>(std::lround(layout.lineTable().lineTop(span.line))),
+                    to - from, layout.lineTable().heightOf(span.line));
+            }
+            for (int y = 0; y < std::min(before.height(), after.height()); ++y) {
+                for (int x = 0; x < after.width(); ++x) {
+                    if (before.pixel(x, y) != after.pixel(x, y) && !repainted.contains({x, y})) {
+                        before.save(QStringLiteral("spans-before.png"));
+                        after.save(QStringLiteral("spans-after.png"));
+                        QFAIL(qPrintable(QStringLiteral("pixel %1,%2 changed outside the spans "
+                                                        "after U+%3 (spans-*.png)")
+                                             .arg(x)
+                                             .arg(y)
+                                             .arg(static_cast<uint>(c), 4, 16, QLatin1Char('0'))));
+                    }
+                }
+            }
+        }
+        before = after;
+    }
 }
 
 QTEST_MAIN(DisplayLayoutTest)

@@ -89,11 +89,16 @@ void DisplayLayout::catchUp() const
 void DisplayLayout::grew(PieceLayout::Change change, double heightBefore) const
 {
     if (!m_growth) {
-        m_growth = Growth{change.firstLine, change.everything, heightBefore};
+        m_growth =
+            Growth{change.firstLine, change.everything, heightBefore, std::move(change.spans)};
         return;
     }
     m_growth->firstLine = std::min(m_growth->firstLine, change.firstLine);
     m_growth->everything = m_growth->everything || change.everything;
+    if (m_growth->spans && change.spans)
+        m_growth->spans->insert(m_growth->spans->end(), change.spans->begin(), change.spans->end());
+    else
+        m_growth->spans.reset();
 }
 
 void DisplayLayout::replace(qsizetype keep, std::string_view utf8)

@@ -81,11 +81,13 @@ public:
     void clear();
 
     // What appends changed in the lines since it was last taken: the first line changed (all of
-    // them when everything is set), and how tall the lines were before.
+    // them when everything is set), and how tall the lines were before; and when known, the
+    // spans of the lines that changed, nothing else having moved.
     struct Growth {
         std::size_t firstLine = 0;
         bool everything = false;
         double heightBefore = 0;
+        std::optional<std::vector<LineSpan>> spans;
     };
     // Lays out what is appended and not laid out yet, if any.
     std::optional<Growth> takeGrowth();
@@ -169,7 +171,7 @@ private:
     void catchUp() const;
     void grew(PieceLayout::Change change, double heightBefore) const;
     // Lines renumbered or laid out anew: the display repaints them all.
-    void changedAll() { m_growth = Growth{0, true, 0}; }
+    void changedAll() { m_growth = Growth{0, true, 0, std::nullopt}; }
     qsizetype local(qsizetype pos) const;
     // A layout made for the text shown, told what the view is.
     std::unique_ptr<PieceLayout> newLayout() const;

@@ -20,6 +20,9 @@ namespace {
 // that starts before it.
 constexpr qsizetype decisionReach = LineBreaker::cutReach + 2 * LineBreaker::maxUnits;
 
+// More pieces laid out again than this are a large append, whose lines are repainted whole.
+constexpr std::size_t piecesCompared = 8;
+
 } // namespace
 
 PieceLayout::PieceLayout(const QFont& font)
@@ -53,6 +56,15 @@ PieceLayout::Change PieceLayout::catchUp()
         m_shaper.clear();
         piece = std::min(piece, m_lines.pieceOf(m_paragraphs.start(m_paragraphs.of(oldSize))));
     }
+    // What the pieces laid out again drew, to be compared with what they draw now.
+    const std::size_t firstLine = m_lines.rowOf(piece);
+    std::optional<std::vector<PlacedPiece>> before;
+    std::vector<LineMeasures> measuresBefore;
+    if (!turned) {
+        before = placedFrom(piece, oldSize);
+        if (before)
+            measuresBefore = measuresFrom(firstLine);
+    }
     // Their units may come back the same but with other text beside them, if it was added.
     for (std::size_t redone = piece; redone < m_lines.pieceCount(); ++redone) {
         const qsizetype end =
@@ -60,9 +72,19 @@ PieceLayout::Change PieceLayout::catchUp()
         if (end + PieceShaper::contextUnits > oldSize)
             m_shaper.forget(m_lines.pieceStart(redone), end);
     }
-    const std::size_t firstLine = m_lines.rowOf(piece);
     layOutFrom(piece);
-    return {firstLine, turned};
+    Change change{firstLine, turned};
+    if (!before)
+        return change;
+    const std::vector<LineMeasures> measuresNow = measuresFrom(firstLine);
+    // Lines that moved or changed height move every pixel below them; a right end that moved
+    // moves the pieces before those laid out again.
+    if (measuresNow.size() < measuresBefore.size()
+        || !std::equal(measuresBefore.begin(), measuresBefore.end(), measuresNow.begin()))
+        return change;
+    if (const auto after = placedFrom(piece, m_text.size()))
+        change.spans = changedSpans(*before, *after);
+    return change;
 }
 
 void PieceLayout::replace(qsizetype keep, std::string_view utf8)
@@ -321,6 +343,47 @@ std::shared_ptr<const ShapedText> PieceLayout::shape(std::size_t piece) const
     const qsizetype start = m_lines.pieceStart(piece);
     return m_shaper.shape(
         start, std::min(pieceEnd(piece), m_paragraphs.contentEnd(m_paragraphs.of(start))));
+}
+
+std::vector<PieceLayout::LineMeasures> PieceLayout::measuresFrom(std::size_t first) const
+{
+    std::vector<LineMeasures> measures;
+    for (std::size_t line = first; line < m_lines.lineCount(); ++line) {
+        // An unwrapped right-to-left line's pieces stand from its right end, which moves when
+        // the line grows past the view's width.
+        const double rightEnd =
+            !m_wrapWidth && rightToLeft(line) ? std::max(m_viewWidth, m_lines.rowWidth(line)) : 0;
+        measures.push_back(
+            {m_lines.lineTop(line), m_lines.heightOf(line), m_lines.ascentOf(line), rightEnd});
+    }
+    return measures;
+}
+
+std::optional<std::vector<PlacedPiece>> PieceLayout::placedFrom(std::size_t piece,
+                                                                qsizetype end) const
+{
+    if (m_lines.pieceCount() - piece > piecesCompared)
+        return std::nullopt;
+    std::vector<PlacedPiece> placed;
+    for (; piece < m_lines.pieceCount(); ++piece) {
+        const qsizetype start = m_lines.pieceStart(piece);
+        const qsizetype pieceEnd =
+            piece + 1 < m_lines.pieceCount() ? m_lines.pieceStart(piece + 1) : end;
+        auto shaped = m_shaper.kept(
+            start, std::min(pieceEnd, m_paragraphs.contentEnd(m_paragraphs.of(start))));
+        if (!shaped)
+            return std::nullopt;
+        const std::size_t line = m_lines.rowOf(piece);
+        double x = m_lines.prefixX(piece);
+        if (rightToLeft(line)) {
+            // As pieceX, with the shape given rather than looked up.
+            const double left = m_wrapWidth ? *m_wrapWidth - shaped->width()
+                                            : std::max(0.0, m_viewWidth - m_lines.rowWidth(line));
+            x = left + m_lines.rowWidth(line) - x - m_lines.pieceWidth(piece);
+        }
+        placed.push_back({line, x, std::move(shaped)});
+    }
+    return placed;
 }
 
 std::size_t PieceLayout::firstUnsettled(qsizetype end) const

@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "ChangedSpans.h"
 #include "LineBreaker.h"
 #include "LineTable.h"
 #include "ParagraphTable.h"
@@ -56,6 +57,10 @@ public:
     struct Change {
         std::size_t firstLine;
         bool everything;
+        // Where the lines from firstLine on look other than before, when an append left their
+        // heights as they were and the pieces it laid out again were shaped both times; else
+        // every line from firstLine down may have changed.
+        std::optional<std::vector<LineSpan>> spans = std::nullopt;
     };
     Change append(std::string_view utf8);
     // The same in two steps: appendText only stores the text, and the lines stay those of the
@@ -126,6 +131,18 @@ private:
     std::size_t pieceAtX(std::size_t line, double x) const;
     std::shared_ptr<const ShapedText> shape(std::size_t piece) const;
 
+    // What places a line and the pieces on it.
+    struct LineMeasures {
+        double top;
+        int height;
+        double ascent;
+        double rightEnd;
+        bool operator==(const LineMeasures&) const = default;
+    };
+    std::vector<LineMeasures> measuresFrom(std::size_t first) const;
+    // The pieces from `piece` on as drawn, their shapes as kept, the last one ending at `end`;
+    // none when one is not kept or there are too many to be worth comparing.
+    std::optional<std::vector<PlacedPiece>> placedFrom(std::size_t piece, qsizetype end) const;
     // The first piece that text added after `end` characters may change.
     std::size_t firstUnsettled(qsizetype end) const;
     void layOutFrom(std::size_t piece);

@@ -78,6 +78,11 @@ std::shared_ptr<const ShapedText> PieceShaper::shape(qsizetype start, qsizetype 
     return shaped;
 }
 
+std::shared_ptr<const ShapedText> PieceShaper::kept(qsizetype start, qsizetype end) const
+{
+    return m_shapes.find(keyOf(start, end));
+}
+
 bool PieceShaper::needsBefore(qsizetype start, std::size_t paragraph,
                               const std::optional<QString>& text) const
 {

@@ -33,6 +33,8 @@ public:
     void setFont(const QFont& font);
     // [start, end) of one paragraph, shaped in its direction, as kept or anew.
     std::shared_ptr<const ShapedText> shape(qsizetype start, qsizetype end) const;
+    // The shape kept for [start, end), if any; never shapes.
+    std::shared_ptr<const ShapedText> kept(qsizetype start, qsizetype end) const;
     // Whether a piece from start shapes with the text before it as context; text is the
     // piece's, if known.
     bool needsBefore(qsizetype start, std::size_t paragraph,

@@ -168,6 +168,33 @@ std::vector<std::pair<double, double>> ShapedText::spans(qsizetype from, qsizety
     return merged;
 }
 
+std::vector<ShapedText::Glyph> ShapedText::glyphs() const
+{
+    // Antialiasing and emboldening reach a little past a glyph's outline.
+    constexpr double inkReach = 2;
+    std::vector<Glyph> result;
+    const QPointF origin(m_left, m_line.ascent());
+    for (const QGlyphRun& run : m_layout.glyphRuns()) {
+        const QRawFont font = run.rawFont();
+        const QList<quint32> indexes = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        for (qsizetype i = 0; i < indexes.size(); ++i) {
+            const QPointF pen = positions[i] - origin;
+            const QRectF ink = font.boundingRect(indexes[i]);
+            double left = pen.x() + ink.left() - inkReach;
+            double right = pen.x() + ink.right() + inkReach;
+            if (m_clipped) {
+                left = std::max(left, 0.0);
+                right = std::min(right, m_width);
+                if (left >= right)
+                    continue;
+            }
+            result.push_back({font, indexes[i], pen, left, right});
+        }
+    }
+    return result;
+}
+
 void ShapedText::draw(QPainter& painter, double x, double y, qsizetype selectionFrom,
                       qsizetype selectionTo, const QColor& selectionBackground,
                       const QColor& selectionText) const

@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QFont>
 #include <QList>
+#include <QRawFont>
 #include <QString>
 #include <QTextLayout>
 
@@ -69,6 +70,19 @@ public:
     qsizetype visualEnd(bool right) const;
     // The x spans covered by [from, to), left to right (several where bidi splits the range).
     std::vector<std::pair<double, double>> spans(qsizetype from, qsizetype to) const;
+
+    // A glyph as draw() puts it: its pen from the piece's left edge and baseline, and the x
+    // span its ink may cover there, within what the piece's clip lets through.
+    struct Glyph {
+        QRawFont font;
+        quint32 index;
+        QPointF pen;
+        double left;
+        double right;
+    };
+    // Every glyph draw() draws, in no particular order; context glyphs that reach into the piece
+    // too. Two pieces drawn at the same place look alike where their glyphs are alike.
+    std::vector<Glyph> glyphs() const;
 
     // Draws the piece with its left edge at x and its baseline at y, in the painter's pen,
     // [selectionFrom, selectionTo) in the selection colours. The painter's clip is left as it

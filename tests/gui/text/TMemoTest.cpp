@@ -13,8 +13,10 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
+#include <QPaintEvent>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QStyleHints>
 #include <QTest>
 #include <QTextLayout>
 #include <QWheelEvent>
@@ -110,6 +112,8 @@ private slots:
     void sidewaysScrollEndsAtTheWidestLineThereIs();
     void ticksBetweenFramesPaintOnce_data();
     void ticksBetweenFramesPaintOnce();
+    void aFrameRepaintsWhatTheTicksChanged_data();
+    void aFrameRepaintsWhatTheTicksChanged();
 };
 
 void TMemoTest::initTestCase()
@@ -961,19 +965,30 @@ void TMemoTest::sidewaysScrollEndsAtTheWidestLineThereIs()
 
 namespace {
 
-// Counts the paints a widget gets.
+// Counts the paints a widget gets, and keeps what the last one covered.
 class PaintCounter : public QObject {
 public:
     int paints = 0;
+    QRegion last;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint)
+        if (event->type() == QEvent::Paint) {
             ++paints;
+            last = static_cast<QPaintEvent*>(event)->region();
+        }
         return QObject::eventFilter(watched, event);
     }
 };
+
+// The display with the focus and its caret shown steadily, or away from it: either way no
+// blink paints between the frames.
+void focusForFrames(Window& window, bool focused)
+{
+    QGuiApplication::styleHints()->setCursorFlashTime(focused ? 0 : 1000);
+    (focused ? static_cast<QWidget*>(window.memo) : window.next)->setFocus();
+}
 
 // What the display shows on screen now, as painted so far.
 QImage shownPixels(const Window& window)
@@ -989,19 +1004,26 @@ void TMemoTest::ticksBetweenFramesPaintOnce_data()
     QTest::addColumn<bool>("wrap");
     QTest::addColumn<QString>("line");
     QTest::addColumn<int>("ticksPerFrame");
+    QTest::addColumn<bool>("focused");
 
-    QTest::newRow("a short text") << false << QStringLiteral("Labas rytas") << 11;
-    // Each frame's ticks scroll sideways or down: the pixels moved must be those a repaint gives.
-    QTest::newRow("a long line scrolling sideways")
-        << false << QStringLiteral("Labas rytas, pasauli! ").repeated(20) << 7;
-    QTest::newRow("wrapped lines scrolling down")
-        << true << QStringLiteral("Labas rytas, pasauli! ").repeated(40) << 13;
-    QTest::newRow("arabic scrolling sideways")
-        << false
-        << QStringLiteral(
-               "\u0645\u0631\u062D\u0628\u0627 \u0628\u0627\u0644\u0639\u0627\u0644\u0645 ")
-               .repeated(30)
-        << 9;
+    const QString arabic =
+        QStringLiteral("\u0645\u0631\u062D\u0628\u0627 \u0628\u0627\u0644\u0639\u0627\u0644\u0645 ")
+            .repeated(30);
+    // A run focuses the display when Start, which had the focus, is disabled: its caret moves
+    // with every frame.
+    for (const bool focused : {false, true}) {
+        const char* caret = focused ? ", the caret shown" : "";
+        QTest::addRow("a short text%s", caret)
+            << false << QStringLiteral("Labas rytas") << 11 << focused;
+        // Each frame's ticks scroll sideways or down: the pixels moved must be those a repaint
+        // gives.
+        QTest::addRow("a long line scrolling sideways%s", caret)
+            << false << QStringLiteral("Labas rytas, pasauli! ").repeated(20) << 7 << focused;
+        QTest::addRow("wrapped lines scrolling down%s", caret)
+            << true << QStringLiteral("Labas rytas, pasauli! ").repeated(40) << 13 << focused;
+        QTest::addRow("arabic scrolling sideways%s", caret) << false << arabic << 9 << focused;
+        QTest::addRow("arabic wrapped%s", caret) << true << arabic << 3 << focused;
+    }
 }
 
 void TMemoTest::ticksBetweenFramesPaintOnce()
@@ -1009,11 +1031,11 @@ void TMemoTest::ticksBetweenFramesPaintOnce()
     QFETCH(bool, wrap);
     QFETCH(QString, line);
     QFETCH(int, ticksPerFrame);
+    QFETCH(bool, focused);
 
     Window window;
     QVERIFY(QTest::qWaitForWindowExposed(&window.widget));
-    // Away from the display, whose caret would blink into the paints counted.
-    window.next->setFocus();
+    focusForFrames(window, focused);
     window.memo->setWordWrap(wrap);
     QTRY_VERIFY(!window.memo->frameDue());
     QCoreApplication::sendPostedEvents();
@@ -1053,6 +1075,63 @@ void TMemoTest::ticksBetweenFramesPaintOnce()
         repainted.save(QStringLiteral("repainted.png"));
         QFAIL("the pixels the frames left differ from a full repaint (typed.png, repainted.png)");
     }
+}
+
+void TMemoTest::aFrameRepaintsWhatTheTicksChanged_data()
+{
+    QTest::addColumn<bool>("wrap");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("focused");
+
+    for (const bool focused : {false, true}) {
+        const char* caret = focused ? ", the caret shown" : "";
+        QTest::addRow("latin%s", caret)
+            << false << QStringLiteral("Labas rytas, pasauli") << QStringLiteral("! Ta") << focused;
+        QTest::addRow("latin wrapped%s", caret)
+            << true << QStringLiteral("Labas rytas, pasauli") << QStringLiteral("! Ta") << focused;
+        // Right-to-left: the new letters stand at the line's left end, and the one before them
+        // takes another form as they join it.
+        QTest::addRow("arabic%s", caret)
+            << false << QStringLiteral("\u0645\u0631\u062D\u0628\u0627 \u0628\u0627\u0644")
+            << QStringLiteral("\u0639\u0627\u0644") << focused;
+    }
+}
+
+void TMemoTest::aFrameRepaintsWhatTheTicksChanged()
+{
+    QFETCH(bool, wrap);
+    QFETCH(QString, shown);
+    QFETCH(QString, typed);
+    QFETCH(bool, focused);
+
+    Window window;
+    QVERIFY(QTest::qWaitForWindowExposed(&window.widget));
+    focusForFrames(window, focused);
+    window.memo->setWordWrap(wrap);
+    const auto type = [&window](const QString& text) {
+        for (const char32_t c : text.toStdU32String()) {
+            window.memo->appendText(QString::fromUcs4(&c, 1).toStdString());
+            window.memo->setSelStart(window.memo->length());
+        }
+        QTRY_VERIFY(!window.memo->frameDue());
+        QCoreApplication::sendPostedEvents();
+    };
+    type(shown);
+    PaintCounter counter;
+    window.memo->installEventFilter(&counter);
+    type(typed);
+
+    QCOMPARE(counter.paints, 1);
+    // A few letters' worth, not the line: at most a fifth of it.
+    const QRect painted = counter.last.boundingRect();
+    QVERIFY2(
+        painted.width() <= window.memo->width() / 5,
+        qPrintable(
+            QStringLiteral("painted %1 px of %2").arg(painted.width()).arg(window.memo->width())));
+    const QImage typedPixels = shownPixels(window);
+    window.memo->repaint();
+    QCOMPARE(typedPixels, shownPixels(window));
 }
 
 QTEST_MAIN(TMemoTest)

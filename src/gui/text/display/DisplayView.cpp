@@ -304,6 +304,19 @@ void DisplayView::repaintFrom(std::size_t line, double oldHeight)
         QRect(first.left(), textArea().top() + static_cast<int>(std::ceil(bottom)), 1, 1)));
 }
 
+void DisplayView::repaintSpans(const std::vector<LineSpan>& spans)
+{
+    const double originX = textArea().left() - m_scrollX;
+    for (const LineSpan& span : spans) {
+        const QRect row = lineRect(span.line);
+        if (row.isEmpty())
+            continue;
+        const int left = static_cast<int>(std::floor(originX + span.left)) - 1;
+        const int right = static_cast<int>(std::ceil(originX + span.right)) + 1;
+        m_frames.markDirty(QRect(left, row.top(), right - left, row.height()) & row);
+    }
+}
+
 void DisplayView::repaintRange(std::size_t from, std::size_t to)
 {
     const std::size_t first = std::max(m_layout.lineOf(static_cast<qsizetype>(from)), m_topLine);

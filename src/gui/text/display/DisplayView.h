@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "ChangedSpans.h"
 #include "TextSurface.h"
 
 #include <QFont>
@@ -13,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
 
 class QPainter;
 class QWidget;
@@ -69,6 +71,8 @@ public:
 
     // Repaints the lines in view from line down to the lower of oldHeight and the text's end.
     void repaintFrom(std::size_t line, double oldHeight);
+    // Repaints the spans of the lines in view, with what antialiasing adds at their edges.
+    void repaintSpans(const std::vector<LineSpan>& spans);
     // Repaints the lines in view that hold any of [from, to].
     void repaintRange(std::size_t from, std::size_t to);
     // Draws the lines in dirty, selection highlighted, and the caret when shown. The layout

@@ -39,6 +39,7 @@ void FramePacer::scroll(QPoint offset, const QRect& area)
         return;
     if (!m_scrollArea.isNull() && m_scrollArea != area) {
         // Scrolls of two areas (a resize between them) are not one move: all is drawn anew.
+        m_moved -= m_scrolled;
         m_scrolled = {};
         m_scrollArea = {};
         markAllDirty();
@@ -46,6 +47,7 @@ void FramePacer::scroll(QPoint offset, const QRect& area)
     }
     m_scrollArea = area;
     m_scrolled += offset;
+    m_moved += offset;
     m_dirty.translate(offset);
     request();
 }
@@ -73,6 +75,7 @@ void FramePacer::painted()
 {
     if (m_scrolled.isNull())
         return;
+    m_moved -= m_scrolled;
     m_scrolled = {};
     m_scrollArea = {};
     markAllDirty();
@@ -94,6 +97,7 @@ void FramePacer::flush()
             // Qt moves what it can of the pixels, and repaints the rest with the dirty part.
             m_widget.scroll(scrolled.x(), scrolled.y(), area);
         } else {
+            m_moved -= scrolled;
             m_dirty += area;
         }
     }

@@ -33,6 +33,8 @@ public:
     void markAllDirty();
     // The content of area moved by offset since the last frame.
     void scroll(QPoint offset, const QRect& area);
+    // How far scrolls have moved what is on screen, in all, those the next frame makes counted.
+    QPoint moved() const { return m_moved; }
     // A frame with nothing to repaint, for the frame's own work.
     void request();
     // The widget was painted: a paint that Qt asked for itself, between two frames, leaves the
@@ -53,6 +55,7 @@ private:
     std::function<void()> m_atFrame;
     QRegion m_dirty;
     QPoint m_scrolled;
+    QPoint m_moved;
     QRect m_scrollArea;
     QBasicTimer m_timer;
     int m_timerDelay = 0;

@@ -236,6 +236,11 @@ void TMemo::paintEvent(QPaintEvent* event)
         painter.fillRect(dirty, QColor(Qt::black));
         m_view.paint(painter, dirty, m_controller.interaction().selection(), caretShown);
     }
+    m_caretDrawn.translate(m_frames.moved() - std::exchange(m_caretMoved, m_frames.moved()));
+    if ((QRegion(m_caretDrawn) - event->region()).isEmpty())
+        m_caretDrawn = {};
+    if (caretShown)
+        m_caretDrawn |= (event->region() & caretRect()).boundingRect();
 }
 
 void TMemo::keyPressEvent(QKeyEvent* event)
@@ -301,6 +306,7 @@ void TMemo::focusOutEvent(QFocusEvent* event)
 {
     QFrame::focusOutEvent(event);
     m_controller.interaction().focusOut();
+    eraseDrawnCaret();
     m_frames.markDirty(caretRect());
 }
 
@@ -335,6 +341,7 @@ void TMemo::timerEvent(QTimerEvent* event)
         QFrame::timerEvent(event);
         return;
     }
+    eraseDrawnCaret();
     m_frames.markDirty(caretRect());
 }
 
@@ -366,8 +373,7 @@ void TMemo::selectionChanged(const TextSelection& before)
         m_view.repaintRange(static_cast<std::size_t>(std::min(before.start(), now.start())),
                             static_cast<std::size_t>(std::max(before.end(), now.end())));
     }
-    // The caret's old place, on its line.
-    m_frames.markDirty(m_view.lineRect(m_layout.lineOf(before.caret())));
+    eraseDrawnCaret();
     m_controller.ensureCaretVisible();
     m_frames.markDirty(caretRect());
 }
@@ -394,6 +400,14 @@ QRect TMemo::caretRect() const
     return m_view.caretRect(m_controller.interaction().selection().caret());
 }
 
+void TMemo::eraseDrawnCaret()
+{
+    if (m_caretDrawn.isEmpty())
+        return;
+    // Scrolls since move the caret's pixels, as they move what is marked dirty.
+    m_frames.markDirty(std::exchange(m_caretDrawn, {}).translated(m_frames.moved() - m_caretMoved));
+}
+
 void TMemo::notifyTextReplaced(const QString& oldText)
 {
     if (!QAccessible::isActive())
@@ -404,18 +418,26 @@ void TMemo::notifyTextReplaced(const QString& oldText)
 
 void TMemo::frame()
 {
-    if (const auto growth = m_layout.takeGrowth()) {
+    const auto growth = m_layout.takeGrowth();
+    if (growth) {
         if (growth->everything) {
             m_frames.markAllDirty();
+        } else if (growth->spans && m_controller.interaction().selection().isEmpty()) {
+            // Only glyphs changed, and no selection is drawn under them.
+            m_view.repaintSpans(*growth->spans);
         } else {
-            // Every line laid out again, whole (shaping may change any glyph of the last piece,
-            // and glyphs reach past their boxes), down to where the text ended before or ends
-            // now: lines that change height move the ones after them.
+            // Lines moved, or what they drew before is not known: every line laid out again,
+            // whole, down to where the text ended before or ends now.
             m_view.repaintFrom(growth->firstLine, growth->heightBefore);
         }
     }
-    if (m_unfollowed)
+    if (m_unfollowed) {
         selectionChanged(*std::exchange(m_unfollowed, std::nullopt));
+    } else if (growth) {
+        // The caret moves with the glyphs before it.
+        eraseDrawnCaret();
+        m_frames.markDirty(caretRect());
+    }
     announceInserted();
     if (std::exchange(m_announceSelection, false))
         m_controller.interaction().announceSelection();

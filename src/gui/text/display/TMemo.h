@@ -128,6 +128,9 @@ private:
     // For a text replaced as a whole: nothing selected, caret and view at its start.
     void backToStart();
     QRect caretRect() const;
+    // Repaints where a caret was drawn, which the caret's own place may no longer be: the
+    // glyphs before it moved, or it moved with a change not yet painted.
+    void eraseDrawnCaret();
     void notifyTextReplaced(const QString& oldText);
     // Tells assistive technology, at a frame, what was typed since the last and where the caret
     // is now.
@@ -154,6 +157,10 @@ private:
     qsizetype m_insertedAt = 0;
     std::string m_inserted;
     bool m_announceSelection = false;
+    // Holds every pixel of a caret painted that may still show, where they were when the
+    // scrolls had moved the pixels by m_caretMoved.
+    QRect m_caretDrawn;
+    QPoint m_caretMoved;
     // The selection last painted, while a change of it waits for the frame to be followed.
     std::optional<TextSelection> m_unfollowed;
     // What setSelStart was last given, clamped at 0 but not at the end: a later wrap change
