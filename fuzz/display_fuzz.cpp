@@ -6,7 +6,9 @@
 // heights, widths, places of their pieces) and widest line are those of a layout made afresh
 // from the same text at the same width. Appends are laid out at once or only at a later step, as
 // the display lays out a frame's ticks together, whatever comes between; when only appends came,
-// the lines before the first one the catching up says it changed are the lines before it.
+// the lines before the first one the catching up says it changed are the lines before it, and
+// where it says only some glyphs changed, drawing the lines shows no other pixel changed.
+#include "LineDrawing.h"
 #include "PieceLayout.h"
 #include "TextConversion.h"
 
@@ -132,6 +134,27 @@ void checkLinesBefore(const gui::PieceLayout& layout, const std::vector<LineShap
     }
 }
 
+// Lines drawn to check what a catching up says it changed; more make a run slow.
+constexpr std::size_t linesDrawn = 40;
+
+void checkSpans(const gui::PieceLayout& layout, const QImage& before,
+                const std::vector<gui::LineSpan>& spans)
+{
+    if (before.isNull() || layout.lineTable().lineCount() > linesDrawn)
+        return;
+    const QImage after = drawing::drawLines(layout, 40);
+    if (const auto pixel = drawing::changedOutside(before, after, layout, spans, 40)) {
+        std::fprintf(stderr, "pixel %d,%d changed outside the spans an append told of\n",
+                     pixel->x(), pixel->y());
+        std::abort();
+    }
+}
+
+QImage drawnIfFew(const gui::PieceLayout& layout)
+{
+    return layout.lineTable().lineCount() > linesDrawn ? QImage() : drawing::drawLines(layout, 40);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
@@ -149,6 +172,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::optional<double> width;
     // The lines as last laid out, and whether only appends came since.
     std::vector<LineShape> laidOut = lineShapes(layout);
+    QImage drawn = drawnIfFew(layout);
     bool onlyAppends = true;
     for (std::size_t i = 0; i + 1 < size; i += 2) {
         const std::uint8_t argument = data[i + 1];
@@ -202,9 +226,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const gui::PieceLayout::Change change = layout.catchUp();
             if (onlyAppends && !change.everything)
                 checkLinesBefore(layout, laidOut, change.firstLine);
+            if (onlyAppends && change.spans)
+                checkSpans(layout, drawn, *change.spans);
         }
         compareWithFresh(layout, width);
         laidOut = lineShapes(layout);
+        drawn = drawnIfFew(layout);
         onlyAppends = true;
     }
     if (layout.behind()) {

@@ -3,15 +3,11 @@
 
 #include "DisplayLayout.h"
 #include "LayoutJob.h"
+#include "LineDrawing.h"
 #include "ScriptSamples.h"
 
 #include <QFont>
-#include <QImage>
-#include <QPainter>
-#include <QRegion>
 #include <QTest>
-
-#include <cmath>
 
 #include <functional>
 #include <optional>
@@ -95,24 +91,6 @@ void compareWithFreshLayout(const gui::DisplayLayout& layout, const std::string&
         QCOMPARE(layout.lineEnd(line), fresh.lineEnd(line));
         QCOMPARE(layout.xOf(line, layout.lineEnd(line)), fresh.xOf(line, fresh.lineEnd(line)));
     }
-}
-
-// The lines as the display paints them, each clipped to its row, `left` pixels in.
-QImage drawLines(const gui::PieceLayout& layout, int left)
-{
-    const gui::LineTable& lines = layout.lineTable();
-    QImage image(640, static_cast<int>(std::ceil(lines.height())) + 8, QImage::Format_RGB32);
-    image.fill(Qt::black);
-    QPainter painter(&image);
-    painter.setPen(QColor(0, 255, 0));
-    for (std::size_t line = 0; line < lines.lineCount(); ++line) {
-        const QRect row(0, static_cast<int>(std::lround(lines.lineTop(line))), image.width(),
-                        lines.heightOf(line));
-        painter.setClipRect(row);
-        for (const auto& piece : layout.piecesIn(line, 0, 1e6))
-            piece.shaped->draw(painter, left + piece.x, row.top() + lines.ascentOf(line));
-    }
-    return image;
 }
 
 } // namespace
@@ -488,36 +466,24 @@ void DisplayLayoutTest::appendsChangeOnlyTheirSpans()
     layout.setWrapWidth(wrapWidth);
     layout.setViewWidth(300);
     layout.append("Labas rytas\n");
-    QImage before = drawLines(layout, left);
+    QImage before = drawing::drawLines(layout, left);
     for (const char32_t c : typed.toStdU32String()) {
         const gui::PieceLayout::Change change =
             layout.append(QString::fromUcs4(&c, 1).toStdString());
-        const QImage after = drawLines(layout, left);
+        const QImage after = drawing::drawLines(layout, left);
         QVERIFY(!change.everything);
         if (narrows)
             QVERIFY(change.spans);
         if (change.spans) {
-            // Rounded out and widened as the display repaints them.
-            QRegion repainted;
-            for (const gui::LineSpan& span : *change.spans) {
-                const int from = static_cast<int>(std::floor(left + span.left)) - 1;
-                const int to = static_cast<int>(std::ceil(left + span.right)) + 1;
-                repainted += QRect(
-                    from, static_cast<int>(std::lround(layout.lineTable().lineTop(span.line))),
-                    to - from, layout.lineTable().heightOf(span.line));
-            }
-            for (int y = 0; y < std::min(before.height(), after.height()); ++y) {
-                for (int x = 0; x < after.width(); ++x) {
-                    if (before.pixel(x, y) != after.pixel(x, y) && !repainted.contains({x, y})) {
-                        before.save(QStringLiteral("spans-before.png"));
-                        after.save(QStringLiteral("spans-after.png"));
-                        QFAIL(qPrintable(QStringLiteral("pixel %1,%2 changed outside the spans "
-                                                        "after U+%3 (spans-*.png)")
-                                             .arg(x)
-                                             .arg(y)
-                                             .arg(static_cast<uint>(c), 4, 16, QLatin1Char('0'))));
-                    }
-                }
+            if (const auto pixel =
+                    drawing::changedOutside(before, after, layout, *change.spans, left)) {
+                before.save(QStringLiteral("spans-before.png"));
+                after.save(QStringLiteral("spans-after.png"));
+                QFAIL(qPrintable(QStringLiteral("pixel %1,%2 changed outside the spans after "
+                                                "U+%3 (spans-*.png)")
+                                     .arg(pixel->x())
+                                     .arg(pixel->y())
+                                     .arg(static_cast<uint>(c), 4, 16, QLatin1Char('0'))));
             }
         }
         before = after;
