@@ -3,8 +3,6 @@
 
 #include "ChangedSpans.h"
 
-#include "ShapedText.h"
-
 #include <algorithm>
 #include <tuple>
 
@@ -17,48 +15,66 @@ struct PlacedGlyph {
     double penX;
     double penY;
     quint32 index;
-    double left;
-    double right;
-    const QRawFont* font;
+    double clipLeft;
+    double clipRight;
+    double x;
+    const ShapedText* shaped;
+    const ShapedText::Glyph* glyph;
 
-    auto key() const { return std::tie(line, penX, penY, index, left, right); }
+    auto key() const { return std::tie(line, penX, penY, index, clipLeft, clipRight); }
+    bool alike(const PlacedGlyph& other) const
+    {
+        return key() == other.key() && glyph->font == other.glyph->font;
+    }
 };
 
-// The glyphs kept in storage, which must outlive the result.
-std::vector<PlacedGlyph> placeGlyphs(const std::vector<PlacedPiece>& pieces,
-                                     std::vector<std::vector<ShapedText::Glyph>>& storage)
+bool samePlace(const PlacedPiece& a, const PlacedPiece& b)
 {
-    std::vector<PlacedGlyph> placed;
-    for (const PlacedPiece& piece : pieces) {
-        storage.push_back(piece.shaped->glyphs());
-        for (const ShapedText::Glyph& glyph : storage.back()) {
-            placed.push_back({piece.line, piece.x + glyph.pen.x(), glyph.pen.y(), glyph.index,
-                              piece.x + glyph.left, piece.x + glyph.right, &glyph.font});
-        }
-    }
-    std::sort(placed.begin(), placed.end(),
-              [](const PlacedGlyph& a, const PlacedGlyph& b) { return a.key() < b.key(); });
-    return placed;
+    return a.shaped == b.shaped && a.line == b.line && a.x == b.x;
 }
 
 } // namespace
 
-std::vector<LineSpan> changedSpans(const std::vector<PlacedPiece>& before,
-                                   const std::vector<PlacedPiece>& after)
+std::vector<LineSpan> ChangedSpans::between(const std::vector<PlacedPiece>& before,
+                                            const std::vector<PlacedPiece>& after)
 {
-    std::vector<std::vector<ShapedText::Glyph>> storage;
-    storage.reserve(before.size() + after.size());
-    const std::vector<PlacedGlyph> old = placeGlyphs(before, storage);
-    const std::vector<PlacedGlyph> now = placeGlyphs(after, storage);
+    std::vector<Glyphs> found;
+    found.reserve(before.size() + after.size());
+    // A piece drawn the same in both changes nothing.
+    const auto drawnInBoth = [](const PlacedPiece& piece, const std::vector<PlacedPiece>& other) {
+        return std::any_of(other.begin(), other.end(),
+                           [&piece](const PlacedPiece& o) { return samePlace(piece, o); });
+    };
+    const auto place = [&](const std::vector<PlacedPiece>& pieces,
+                           const std::vector<PlacedPiece>& other) {
+        std::vector<PlacedGlyph> placed;
+        for (const PlacedPiece& piece : pieces) {
+            if (drawnInBoth(piece, other))
+                continue;
+            const auto [clipLeft, clipRight] = piece.shaped->clip();
+            for (const ShapedText::Glyph& glyph : glyphsOf(piece.shaped, found)) {
+                placed.push_back({piece.line, piece.x + glyph.pen.x(), glyph.pen.y(), glyph.index,
+                                  piece.x + clipLeft, piece.x + clipRight, piece.x,
+                                  piece.shaped.get(), &glyph});
+            }
+        }
+        std::sort(placed.begin(), placed.end(),
+                  [](const PlacedGlyph& a, const PlacedGlyph& b) { return a.key() < b.key(); });
+        return placed;
+    };
+    const std::vector<PlacedGlyph> old = place(before, after);
+    const std::vector<PlacedGlyph> now = place(after, before);
 
     std::vector<LineSpan> spans;
-    const auto changed = [&spans](const PlacedGlyph& glyph) {
-        spans.push_back({glyph.line, glyph.left, glyph.right});
+    const auto changed = [&spans](const PlacedGlyph& placed) {
+        const auto [left, right] = placed.shaped->ink(*placed.glyph);
+        if (left < right)
+            spans.push_back({placed.line, placed.x + left, placed.x + right});
     };
     std::size_t i = 0;
     std::size_t j = 0;
     while (i < old.size() && j < now.size()) {
-        if (old[i].key() == now[j].key() && *old[i].font == *now[j].font) {
+        if (old[i].alike(now[j])) {
             ++i;
             ++j;
         } else if (old[i].key() < now[j].key()) {
@@ -69,6 +85,16 @@ std::vector<LineSpan> changedSpans(const std::vector<PlacedPiece>& before,
     }
     std::for_each(old.begin() + static_cast<std::ptrdiff_t>(i), old.end(), changed);
     std::for_each(now.begin() + static_cast<std::ptrdiff_t>(j), now.end(), changed);
+
+    // What `after` drew is what the next comparison finds before.
+    m_kept.clear();
+    for (Glyphs& glyphs : found) {
+        const bool inAfter = std::any_of(after.begin(), after.end(), [&glyphs](const auto& p) {
+            return p.shaped == glyphs.first;
+        });
+        if (inAfter)
+            m_kept.push_back(std::move(glyphs));
+    }
 
     std::sort(spans.begin(), spans.end(), [](const LineSpan& a, const LineSpan& b) {
         return std::tie(a.line, a.left) < std::tie(b.line, b.left);
@@ -82,6 +108,23 @@ std::vector<LineSpan> changedSpans(const std::vector<PlacedPiece>& before,
             merged.push_back(span);
     }
     return merged;
+}
+
+const std::vector<ShapedText::Glyph>&
+ChangedSpans::glyphsOf(const std::shared_ptr<const ShapedText>& shaped, std::vector<Glyphs>& found)
+{
+    for (const Glyphs& glyphs : found) {
+        if (glyphs.first == shaped)
+            return glyphs.second;
+    }
+    const auto kept = std::find_if(m_kept.begin(), m_kept.end(), [&shaped](const Glyphs& glyphs) {
+        return glyphs.first == shaped;
+    });
+    if (kept != m_kept.end())
+        found.push_back(std::move(*kept));
+    else
+        found.emplace_back(shaped, shaped->glyphs());
+    return found.back().second;
 }
 
 } // namespace gui

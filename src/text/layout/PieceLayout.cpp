@@ -83,7 +83,7 @@ PieceLayout::Change PieceLayout::catchUp()
         || !std::equal(measuresBefore.begin(), measuresBefore.end(), measuresNow.begin()))
         return change;
     if (const auto after = placedFrom(piece, m_text.size()))
-        change.spans = changedSpans(*before, *after);
+        change.spans = m_changes.between(*before, *after);
     return change;
 }
 
@@ -148,6 +148,7 @@ void PieceLayout::keepShapes(std::size_t count)
 void PieceLayout::dropShapes()
 {
     m_shaper.clear();
+    m_changes.forget();
 }
 
 qsizetype PieceLayout::lineStart(std::size_t line) const
@@ -449,6 +450,7 @@ void PieceLayout::relayoutAll()
     if (m_laidOut)
         m_paragraphs.scan(*std::exchange(m_laidOut, std::nullopt));
     m_shaper.clear();
+    m_changes.forget();
     m_lines.reset();
     layOutFrom(0);
 }

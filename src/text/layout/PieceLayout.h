@@ -165,6 +165,7 @@ private:
     ParagraphTable m_paragraphs{m_text};
     LineTable m_lines;
     PieceShaper m_shaper{m_text, m_paragraphs};
+    ChangedSpans m_changes;
 };
 
 } // namespace gui

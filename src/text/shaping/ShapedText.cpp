@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace gui {
 
@@ -170,29 +171,33 @@ std::vector<std::pair<double, double>> ShapedText::spans(qsizetype from, qsizety
 
 std::vector<ShapedText::Glyph> ShapedText::glyphs() const
 {
-    // Antialiasing and emboldening reach a little past a glyph's outline.
-    constexpr double inkReach = 2;
     std::vector<Glyph> result;
     const QPointF origin(m_left, m_line.ascent());
     for (const QGlyphRun& run : m_layout.glyphRuns()) {
         const QRawFont font = run.rawFont();
         const QList<quint32> indexes = run.glyphIndexes();
         const QList<QPointF> positions = run.positions();
-        for (qsizetype i = 0; i < indexes.size(); ++i) {
-            const QPointF pen = positions[i] - origin;
-            const QRectF ink = font.boundingRect(indexes[i]);
-            double left = pen.x() + ink.left() - inkReach;
-            double right = pen.x() + ink.right() + inkReach;
-            if (m_clipped) {
-                left = std::max(left, 0.0);
-                right = std::min(right, m_width);
-                if (left >= right)
-                    continue;
-            }
-            result.push_back({font, indexes[i], pen, left, right});
-        }
+        for (qsizetype i = 0; i < indexes.size(); ++i)
+            result.push_back({font, indexes[i], positions[i] - origin});
     }
     return result;
+}
+
+std::pair<double, double> ShapedText::clip() const
+{
+    if (!m_clipped)
+        return {-std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity()};
+    return {0, m_width};
+}
+
+std::pair<double, double> ShapedText::ink(const Glyph& glyph) const
+{
+    // Antialiasing and emboldening reach a little past a glyph's outline.
+    constexpr double inkReach = 2;
+    const QRectF box = glyph.font.boundingRect(glyph.index);
+    const auto [from, to] = clip();
+    return {std::max(from, glyph.pen.x() + box.left() - inkReach),
+            std::min(to, glyph.pen.x() + box.right() + inkReach)};
 }
 
 void ShapedText::draw(QPainter& painter, double x, double y, qsizetype selectionFrom,

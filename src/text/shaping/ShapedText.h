@@ -71,18 +71,20 @@ public:
     // The x spans covered by [from, to), left to right (several where bidi splits the range).
     std::vector<std::pair<double, double>> spans(qsizetype from, qsizetype to) const;
 
-    // A glyph as draw() puts it: its pen from the piece's left edge and baseline, and the x
-    // span its ink may cover there, within what the piece's clip lets through.
+    // A glyph as draw() puts it: its pen from the piece's left edge and baseline.
     struct Glyph {
         QRawFont font;
         quint32 index;
         QPointF pen;
-        double left;
-        double right;
     };
-    // Every glyph draw() draws, in no particular order; context glyphs that reach into the piece
-    // too. Two pieces drawn at the same place look alike where their glyphs are alike.
+    // Every glyph draw() draws, context glyphs included, in no particular order: two pieces
+    // drawn at the same place with the same clip look alike where their glyphs are alike.
     std::vector<Glyph> glyphs() const;
+    // The x span draw() lets through, from the piece's left edge: unbounded but for a piece
+    // with context glyphs beside it.
+    std::pair<double, double> clip() const;
+    // The x span a glyph's ink may cover, within the clip.
+    std::pair<double, double> ink(const Glyph& glyph) const;
 
     // Draws the piece with its left edge at x and its baseline at y, in the painter's pen,
     // [selectionFrom, selectionTo) in the selection colours. The painter's clip is left as it

@@ -326,35 +326,40 @@ void DisplayView::repaintRange(std::size_t from, std::size_t to)
         m_frames.markDirty(lineRect(line));
 }
 
-void DisplayView::paint(QPainter& painter, const QRect& dirty, const TextSelection& selection,
+void DisplayView::paint(QPainter& painter, const QRegion& dirty, const TextSelection& selection,
                         bool caretShown)
 {
     painter.setPen(textColour);
     const QRect area = textArea();
+    const QRect bounds = dirty.boundingRect();
     const double top = viewTop();
     std::size_t painted = 0;
     for (std::size_t line =
-             std::max(m_topLine, m_layout.lineTable().lineAtY(top + dirty.top() - area.top()));
+             std::max(m_topLine, m_layout.lineTable().lineAtY(top + bounds.top() - area.top()));
          line < m_layout.lineCount()
-         && m_layout.lineTable().lineTop(line) - top <= dirty.bottom() - area.top();
+         && m_layout.lineTable().lineTop(line) - top <= bounds.bottom() - area.top();
          ++line)
         painted += paintLine(painter, line, dirty, selection);
     // A wide view shows many pieces; they are kept for the next repaint.
     m_layout.keepShapes(2 * painted);
+    if (caretShown) {
+        painter.setClipRegion(dirty);
+        painter.fillRect(caretRect(selection.caret()), textColour);
+    }
     painter.setClipping(false);
-    if (caretShown)
-        painter.fillRect(caretRect(selection.caret()) & dirty, textColour);
 }
 
-std::size_t DisplayView::paintLine(QPainter& painter, std::size_t line, const QRect& dirty,
+std::size_t DisplayView::paintLine(QPainter& painter, std::size_t line, const QRegion& dirty,
                                    const TextSelection& selection) const
 {
     // Each line keeps to its own row, so that what a repaint of one line leaves is what a
-    // repaint of all of them leaves, whatever marks reach above or below.
-    const QRect row = lineRect(line) & dirty;
-    if (row.isEmpty())
+    // repaint of all of them leaves, whatever marks reach above or below. The parts of the row
+    // that are dirty are drawn together: a piece is drawn once, clipped to all of them.
+    const QRegion inRow = dirty & lineRect(line);
+    if (inRow.isEmpty())
         return 0;
-    painter.setClipRect(row);
+    painter.setClipRegion(inRow);
+    const QRect row = inRow.boundingRect();
     const QRect area = textArea();
     const int lineHeight = m_layout.lineHeight();
     const double originX = area.left() - m_scrollX;

@@ -9,6 +9,7 @@
 #include <QFont>
 #include <QPoint>
 #include <QRect>
+#include <QRegion>
 
 #include <cstddef>
 #include <cstdint>
@@ -77,7 +78,7 @@ public:
     void repaintRange(std::size_t from, std::size_t to);
     // Draws the lines in dirty, selection highlighted, and the caret when shown. The layout
     // keeps the pieces drawn for the next repaint.
-    void paint(QPainter& painter, const QRect& dirty, const TextSelection& selection,
+    void paint(QPainter& painter, const QRegion& dirty, const TextSelection& selection,
                bool caretShown);
 
 private:
@@ -96,7 +97,7 @@ private:
     // nears the edge of those laid out, so that the wheel can scroll on.
     void windowFollowsView();
     // Returns how many pieces it drew.
-    std::size_t paintLine(QPainter& painter, std::size_t line, const QRect& dirty,
+    std::size_t paintLine(QPainter& painter, std::size_t line, const QRegion& dirty,
                           const TextSelection& selection) const;
 
     QWidget& m_display;

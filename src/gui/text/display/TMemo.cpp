@@ -224,18 +224,15 @@ void TMemo::paintEvent(QPaintEvent* event)
         painter.fillRect(event->rect(), palette().window());
         drawFrame(&painter);
     }
-    // Rect by rect: after a scroll the region is the strip it uncovered and the lines that
-    // changed, far less than their bounding rect.
+    // The region, not its bounding rect: after a scroll it is the strip the scroll uncovered
+    // and the glyphs that changed, far less.
+    const QRegion dirty = event->region() & inner;
+    // Qt's palettes have no window-frame colour (their Shadow is a mid grey in Fusion), so the
+    // panel takes black, the frame colour of the classic desktop themes.
+    for (const QRect& rect : dirty)
+        painter.fillRect(rect, QColor(Qt::black));
     const bool caretShown = hasFocus() && m_controller.interaction().blink().isOn();
-    for (const QRect& rect : event->region()) {
-        const QRect dirty = rect & inner;
-        if (dirty.isEmpty())
-            continue;
-        // Qt's palettes have no window-frame colour (their Shadow is a mid grey in Fusion), so
-        // the panel takes black, the frame colour of the classic desktop themes.
-        painter.fillRect(dirty, QColor(Qt::black));
-        m_view.paint(painter, dirty, m_controller.interaction().selection(), caretShown);
-    }
+    m_view.paint(painter, dirty, m_controller.interaction().selection(), caretShown);
     m_caretDrawn.translate(m_frames.moved() - std::exchange(m_caretMoved, m_frames.moved()));
     if ((QRegion(m_caretDrawn) - event->region()).isEmpty())
         m_caretDrawn = {};
