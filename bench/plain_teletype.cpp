@@ -11,13 +11,21 @@
 //   plain_teletype --floor timerfd|qtimer --interval MS
 // ticks with nothing to do and no window, on the program's own timer (a kernel periodic timer
 // watched by Qt's event loop) or on a precise QTimer: the cost of waking at that rate at all.
+//
+//   plain_teletype --floor paint --interval MS
+// ticks on the program's own timer in a window with the display's place and size, and once a
+// frame of a 60 Hz screen repaints one character's cell of it, its pixels sent over the
+// connection as Kalvira sends them: the least a Qt Widgets program pays to show a change at
+// every frame, the display server's part included.
 
 #include "QtPlatformTimer.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFontDatabase>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QTimer>
 #include <QWidget>
@@ -45,10 +53,63 @@ void lookLikeTheDisplay(QPlainTextEdit& edit)
     edit.setPalette(colours);
 }
 
+// A character's cell that shows another colour at each repaint.
+class Cell : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        m_lit = !m_lit;
+        QPainter(this).fillRect(rect(), m_lit ? QColor(0, 255, 0) : QColor(Qt::black));
+    }
+
+private:
+    bool m_lit = false;
+};
+
+// A frame at most every 16 ms, in the wake-up of a tick, as the display paints.
+int paintFloor(int interval)
+{
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("plain_teletype"));
+    window.setFixedSize(400, 270);
+    QWidget display(&window);
+    display.setGeometry(8, 8, 382, 136);
+    display.setAutoFillBackground(true);
+    display.setPalette(QPalette(Qt::black));
+    Cell cell(&display);
+    cell.setGeometry(4, 4, 8, 16);
+    cell.setAttribute(Qt::WA_OpaquePaintEvent);
+    QElapsedTimer sinceFrame;
+    sinceFrame.start();
+    gui::QtPlatformTimer timer;
+    if (!timer.arm(static_cast<std::uint32_t>(interval), [&] {
+            if (sinceFrame.elapsed() >= 16) {
+                sinceFrame.restart();
+                cell.repaint();
+            }
+        }))
+        return usage(QStringLiteral("no timer available"));
+    window.show();
+    return QApplication::exec();
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
+    const bool paintsItsFloor = [&] {
+        for (int i = 1; i + 1 < argc; ++i) {
+            if (QByteArray(argv[i]) == "--floor" && QByteArray(argv[i + 1]) == "paint")
+                return true;
+        }
+        return false;
+    }();
+    // Kalvira sends its pixels over the X connection rather than through shared memory.
+    if (paintsItsFloor)
+        qputenv("QT_XCB_NO_MITSHM", "1");
     QApplication application(argc, argv);
     QCommandLineParser parser;
     parser.addOptions({
@@ -56,7 +117,8 @@ int main(int argc, char* argv[])
          QStringLiteral("FILE")},
         {QStringLiteral("interval"), QStringLiteral("Milliseconds a tick."), QStringLiteral("MS")},
         {QStringLiteral("wrap"), QStringLiteral("Wraps long lines.")},
-        {QStringLiteral("floor"), QStringLiteral("Only ticks, on timerfd or qtimer."),
+        {QStringLiteral("floor"),
+         QStringLiteral("Only ticks, on timerfd or qtimer; or ticks and a cell painted a frame."),
          QStringLiteral("TIMER")},
     });
     if (!parser.parse(QCoreApplication::arguments()))
@@ -70,6 +132,8 @@ int main(int argc, char* argv[])
         const QString timer = parser.value(QStringLiteral("floor"));
         gui::QtPlatformTimer timerfd;
         QTimer qtimer;
+        if (timer == QLatin1String("paint"))
+            return paintFloor(interval);
         if (timer == QLatin1String("timerfd")) {
             if (!timerfd.arm(static_cast<std::uint32_t>(interval), [] {}))
                 return usage(QStringLiteral("no timer available"));
@@ -77,7 +141,7 @@ int main(int argc, char* argv[])
             qtimer.setTimerType(Qt::PreciseTimer);
             qtimer.start(interval);
         } else {
-            return usage(QStringLiteral("--floor takes timerfd or qtimer"));
+            return usage(QStringLiteral("--floor takes timerfd, qtimer or paint"));
         }
         return QApplication::exec();
     }

@@ -4,8 +4,10 @@
 #
 # What a run costs the machine: the CPU that Kalvira and the X server take while Kalvira types a
 # long text, beside a stock QPlainTextEdit typing the same (bench/plain_teletype.cpp) and beside
-# the floor, a timer ticking at the same rate with nothing to do (the program's own timerfd, and
-# a precise QTimer).
+# the floors: a timer ticking at the same rate with nothing to do (the program's own timerfd, and
+# a precise QTimer), and the same timerfd in a window that repaints one character's cell once a
+# frame, its pixels sent as Kalvira sends them (the least a window that shows a change at every
+# frame costs, the display server included).
 #
 # Every case starts the program under Xvfb with openbox (scripts/virtual-display.sh); Kalvira as
 #   kalvira --text-file TEXT --interval MS [--wrap] --start
@@ -102,7 +104,10 @@ measure_once() {
         arguments=("$plain" --text-file "$work/$text.txt" --interval "$interval")
         title=plain_teletype
         ;;
-    floor-*) arguments=("$plain" --floor "${who#floor-}" --interval "$interval") ;;
+    floor-*)
+        arguments=("$plain" --floor "${who#floor-}" --interval "$interval")
+        [ "$who" = floor-paint ] && title=plain_teletype
+        ;;
     esac
     [ "$wrap" = on ] && arguments+=(--wrap)
     "${arguments[@]}" >/dev/null 2>"$work/stderr" &
@@ -155,7 +160,7 @@ for interval in 1 10; do
         done
     done
     if wanted floor; then
-        for timer in timerfd qtimer; do
+        for timer in timerfd qtimer paint; do
             measure "floor-$timer" - "$interval" -
         done
     fi
