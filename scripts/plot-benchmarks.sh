@@ -334,6 +334,9 @@ plot_run_cost() {
                         sub(/^plain$/, "stock Qt", label[1])
                         sub(/^floor-timerfd$/, "timerfd", label[1])
                         sub(/^floor-qtimer$/, "QTimer", label[1])
+                        sub(/^floor-paint$/, "a cell", label[1])
+                        if (label[1] == "a cell")
+                            label[2] = "painted"
                         printf "\"%s\" \"%s\" %.3f %.3f %.3f\n", label[1], label[2], p[k] / n[k],
                             s[k] / n[k], t[k] / n[k]
                     }
@@ -352,7 +355,7 @@ set yrange [0:T_max * 1.3]
 set xrange [-0.6:T_records - 0.4]
 set bmargin 4
 set ylabel "CPU use (%)"
-set xtics scale 0 font ",11"
+set xtics scale 0 font ",9"
 set key top left
 plot $cost using 3:xtic(sprintf("%s\n%s", strcol(1), strcol(2))) lc rgb "#1a8f3c" \
          title "the program", \
