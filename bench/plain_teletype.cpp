@@ -53,6 +53,14 @@ void lookLikeTheDisplay(QPlainTextEdit& edit)
     edit.setPalette(colours);
 }
 
+// The main window's size, with the display's place in it.
+void placeLikeTheWindow(QWidget& window, QWidget& display)
+{
+    window.setWindowTitle(QStringLiteral("plain_teletype"));
+    window.setFixedSize(400, 270);
+    display.setGeometry(8, 8, 382, 136);
+}
+
 // A character's cell that shows another colour at each repaint.
 class Cell : public QWidget {
 public:
@@ -73,10 +81,8 @@ private:
 int paintFloor(int interval)
 {
     QWidget window;
-    window.setWindowTitle(QStringLiteral("plain_teletype"));
-    window.setFixedSize(400, 270);
     QWidget display(&window);
-    display.setGeometry(8, 8, 382, 136);
+    placeLikeTheWindow(window, display);
     display.setAutoFillBackground(true);
     display.setPalette(QPalette(Qt::black));
     Cell cell(&display);
@@ -152,10 +158,8 @@ int main(int argc, char* argv[])
     const QString text = QString::fromUtf8(file.readAll());
 
     QWidget window;
-    window.setWindowTitle(QStringLiteral("plain_teletype"));
-    window.setFixedSize(400, 270);
     QPlainTextEdit edit(&window);
-    edit.setGeometry(8, 8, 382, 136);
+    placeLikeTheWindow(window, edit);
     edit.setReadOnly(true);
     edit.setLineWrapMode(parser.isSet(QStringLiteral("wrap")) ? QPlainTextEdit::WidgetWidth
                                                               : QPlainTextEdit::NoWrap);
