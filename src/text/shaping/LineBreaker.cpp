@@ -35,6 +35,20 @@ bool takesScriptFromBefore(const QString& text)
     return script == QChar::Script_Common || script == QChar::Script_Inherited;
 }
 
+// Whether text holds a character of a script of its own, which the spaces, punctuation and
+// digits before it take when nothing before them has one.
+bool hasOwnScript(const QString& text)
+{
+    for (qsizetype i = 0; i < text.size();) {
+        const CodePoint c = codePointAt(text, i);
+        const QChar::Script script = QChar::script(c.value);
+        if (script != QChar::Script_Common && script != QChar::Script_Inherited)
+            return true;
+        i += c.units;
+    }
+    return false;
+}
+
 // Where clusters start in window.
 std::vector<bool> clusterStarts(const QString& window)
 {
@@ -195,8 +209,11 @@ LineBreaker::Line LineBreaker::wrapped(qsizetype paragraphStart, qsizetype parag
             if (next >= 0)
                 decided = std::min(windowEnd, from + next + settledUnits);
         }
-        // Text added later may change the line only if it falls where the line was decided.
-        const bool sawEnd = decided >= size;
+        // Text added later may change the line only if it falls where the line was decided, or
+        // if nothing in the window has a script of its own: spaces, digits and punctuation that
+        // start a paragraph take theirs from the first letter after them, however far.
+        const bool sawEnd =
+            decided >= size || (windowEnd >= size && !hasOwnScript(layout.text()));
         if (end - start > maxUnits) {
             if (whole || windowEnd >= start + maxUnits + settledUnits) {
                 const qsizetype cut = clusterCut(start, maxUnits);
