@@ -192,12 +192,14 @@ std::pair<double, double> ShapedText::clip() const
 
 std::pair<double, double> ShapedText::ink(const Glyph& glyph) const
 {
-    // Antialiasing and emboldening reach a little past a glyph's outline.
-    constexpr double inkReach = 2;
+    // A glyph's box is not always all of its ink: antialiasing and emboldening reach past the
+    // outline, and a sequence its font lacks (a family of emoji joined) was seen drawn pixels
+    // outside it. A line's height either side of the box, and of the pen, covers what was seen.
+    const double reach = m_line.height();
     const QRectF box = glyph.font.boundingRect(glyph.index);
     const auto [from, to] = clip();
-    return {std::max(from, glyph.pen.x() + box.left() - inkReach),
-            std::min(to, glyph.pen.x() + box.right() + inkReach)};
+    return {std::max(from, glyph.pen.x() + std::min(box.left(), 0.0) - reach),
+            std::min(to, glyph.pen.x() + std::max(box.right(), 0.0) + reach)};
 }
 
 void ShapedText::draw(QPainter& painter, double x, double y, qsizetype selectionFrom,
