@@ -9,10 +9,13 @@
 #include "TextUnits.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QRawFont>
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace gui {
@@ -47,6 +50,20 @@ bool hasOwnScript(const QString& text)
         i += c.units;
     }
     return false;
+}
+
+// Above and below the baseline for the fonts the line's own glyphs use. QTextLine gives a line
+// those of every font its runs use, on later lines too, so that what is typed lines later
+// would change it, and a window that stops short of that text would not see it.
+std::pair<double, double> ownExtent(const QTextLine& line)
+{
+    double ascent = 0;
+    double descent = 0;
+    for (const QGlyphRun& run : line.glyphRuns()) {
+        ascent = std::max(ascent, run.rawFont().ascent());
+        descent = std::max(descent, run.rawFont().descent());
+    }
+    return {ascent, descent};
 }
 
 // Where clusters start in window.
@@ -212,8 +229,7 @@ LineBreaker::Line LineBreaker::wrapped(qsizetype paragraphStart, qsizetype parag
         // Text added later may change the line only if it falls where the line was decided, or
         // if nothing in the window has a script of its own: spaces, digits and punctuation that
         // start a paragraph take theirs from the first letter after them, however far.
-        const bool sawEnd =
-            decided >= size || (windowEnd >= size && !hasOwnScript(layout.text()));
+        const bool sawEnd = decided >= size || (windowEnd >= size && !hasOwnScript(layout.text()));
         if (end - start > maxUnits) {
             if (whole || windowEnd >= start + maxUnits + settledUnits) {
                 const qsizetype cut = clusterCut(start, maxUnits);
@@ -233,7 +249,8 @@ LineBreaker::Line LineBreaker::wrapped(qsizetype paragraphStart, qsizetype parag
                         nullptr};
             }
         } else if (whole || decided < windowEnd) {
-            return {end, line.naturalTextWidth(), line.ascent(), line.descent(), sawEnd, nullptr};
+            const auto [ascent, descent] = ownExtent(line);
+            return {end, line.naturalTextWidth(), ascent, descent, sawEnd, nullptr};
         }
         units *= 2;
     }
