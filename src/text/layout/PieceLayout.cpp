@@ -304,23 +304,23 @@ qsizetype PieceLayout::pieceEnd(std::size_t piece) const
     return piece + 1 < m_lines.pieceCount() ? m_lines.pieceStart(piece + 1) : m_text.size();
 }
 
-double PieceLayout::pieceX(std::size_t piece) const
+double PieceLayout::pieceX(std::size_t piece, const ShapedText* first) const
 {
     const std::size_t row = m_lines.rowOf(piece);
     if (!rightToLeft(row))
         return m_lines.prefixX(piece);
-    return rowLeft(row) + m_lines.rowWidth(row) - m_lines.prefixX(piece)
+    return rowLeft(row, first) + m_lines.rowWidth(row) - m_lines.prefixX(piece)
            - m_lines.pieceWidth(piece);
 }
 
-double PieceLayout::rowLeft(std::size_t line) const
+double PieceLayout::rowLeft(std::size_t line, const ShapedText* first) const
 {
     if (!rightToLeft(line))
         return 0;
     // A wrapped line's spaces at its end hang past its left edge, as in QTextLayout; its width
     // leaves them out, its shape does not.
     if (m_wrapWidth)
-        return *m_wrapWidth - shape(m_lines.firstPiece(line))->width();
+        return *m_wrapWidth - (first ? first->width() : shape(m_lines.firstPiece(line))->width());
     return std::max(0.0, m_viewWidth - m_lines.rowWidth(line));
 }
 
@@ -353,7 +353,7 @@ std::vector<PieceLayout::LineMeasures> PieceLayout::measuresFrom(std::size_t fir
         // An unwrapped right-to-left line's pieces stand from its right end, which moves when
         // the line grows past the view's width.
         const double rightEnd =
-            !m_wrapWidth && rightToLeft(line) ? std::max(m_viewWidth, m_lines.rowWidth(line)) : 0;
+            !m_wrapWidth && rightToLeft(line) ? rowLeft(line) + m_lines.rowWidth(line) : 0;
         measures.push_back(
             {m_lines.lineTop(line), m_lines.heightOf(line), m_lines.ascentOf(line), rightEnd});
     }
@@ -374,15 +374,9 @@ std::optional<std::vector<PlacedPiece>> PieceLayout::placedFrom(std::size_t piec
             start, std::min(pieceEnd, m_paragraphs.contentEnd(m_paragraphs.of(start))));
         if (!shaped)
             return std::nullopt;
-        const std::size_t line = m_lines.rowOf(piece);
-        double x = m_lines.prefixX(piece);
-        if (rightToLeft(line)) {
-            // As pieceX, with the shape given rather than looked up.
-            const double left = m_wrapWidth ? *m_wrapWidth - shaped->width()
-                                            : std::max(0.0, m_viewWidth - m_lines.rowWidth(line));
-            x = left + m_lines.rowWidth(line) - x - m_lines.pieceWidth(piece);
-        }
-        placed.push_back({line, x, std::move(shaped)});
+        // Wrapped, each piece is its line's first; unwrapped, the first is not asked for.
+        const double x = pieceX(piece, shaped.get());
+        placed.push_back({m_lines.rowOf(piece), x, std::move(shaped)});
     }
     return placed;
 }

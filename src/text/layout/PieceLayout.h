@@ -124,9 +124,11 @@ public:
 private:
     qsizetype pieceEnd(std::size_t piece) const;
     // The piece's left edge on its line.
-    double pieceX(std::size_t piece) const;
+    // first, if given, is the shape of the line's first piece, which a wrapped right-to-left
+    // line stands by; else it is looked up.
+    double pieceX(std::size_t piece, const ShapedText* first = nullptr) const;
     // Where the line's left end stands: further right for a right-to-left line.
-    double rowLeft(std::size_t line) const;
+    double rowLeft(std::size_t line, const ShapedText* first = nullptr) const;
     bool rightToLeft(std::size_t line) const;
     std::size_t pieceAtX(std::size_t line, double x) const;
     std::shared_ptr<const ShapedText> shape(std::size_t piece) const;

@@ -303,8 +303,7 @@ void TMemo::focusOutEvent(QFocusEvent* event)
 {
     QFrame::focusOutEvent(event);
     m_controller.interaction().focusOut();
-    eraseDrawnCaret();
-    m_frames.markDirty(caretRect());
+    repaintCaret();
 }
 
 void TMemo::resizeEvent(QResizeEvent* event)
@@ -338,8 +337,7 @@ void TMemo::timerEvent(QTimerEvent* event)
         QFrame::timerEvent(event);
         return;
     }
-    eraseDrawnCaret();
-    m_frames.markDirty(caretRect());
+    repaintCaret();
 }
 
 void TMemo::reanchor(const std::function<void()>& change)
@@ -370,9 +368,8 @@ void TMemo::selectionChanged(const TextSelection& before)
         m_view.repaintRange(static_cast<std::size_t>(std::min(before.start(), now.start())),
                             static_cast<std::size_t>(std::max(before.end(), now.end())));
     }
-    eraseDrawnCaret();
     m_controller.ensureCaretVisible();
-    m_frames.markDirty(caretRect());
+    repaintCaret();
 }
 
 bool TMemo::followAtFrame(const TextSelection& painted)
@@ -397,12 +394,13 @@ QRect TMemo::caretRect() const
     return m_view.caretRect(m_controller.interaction().selection().caret());
 }
 
-void TMemo::eraseDrawnCaret()
+void TMemo::repaintCaret()
 {
-    if (m_caretDrawn.isEmpty())
-        return;
-    // Scrolls since move the caret's pixels, as they move what is marked dirty.
-    m_frames.markDirty(std::exchange(m_caretDrawn, {}).translated(m_frames.moved() - m_caretMoved));
+    // Scrolls since move the pixels of the caret drawn, as they move what is marked dirty.
+    if (!m_caretDrawn.isEmpty())
+        m_frames.markDirty(
+            std::exchange(m_caretDrawn, {}).translated(m_frames.moved() - m_caretMoved));
+    m_frames.markDirty(caretRect());
 }
 
 void TMemo::notifyTextReplaced(const QString& oldText)
@@ -432,8 +430,7 @@ void TMemo::frame()
         selectionChanged(*std::exchange(m_unfollowed, std::nullopt));
     } else if (growth) {
         // The caret moves with the glyphs before it.
-        eraseDrawnCaret();
-        m_frames.markDirty(caretRect());
+        repaintCaret();
     }
     announceInserted();
     if (std::exchange(m_announceSelection, false))

@@ -128,9 +128,9 @@ private:
     // For a text replaced as a whole: nothing selected, caret and view at its start.
     void backToStart();
     QRect caretRect() const;
-    // Repaints where a caret was drawn, which the caret's own place may no longer be: the
-    // glyphs before it moved, or it moved with a change not yet painted.
-    void eraseDrawnCaret();
+    // Repaints the caret's place, and where a caret was drawn, which its place may no longer
+    // be: the glyphs before it moved, or it moved with a change not yet painted.
+    void repaintCaret();
     void notifyTextReplaced(const QString& oldText);
     // Tells assistive technology, at a frame, what was typed since the last and where the caret
     // is now.
