@@ -18,6 +18,7 @@
 // connection as Kalvira sends them: the least a Qt Widgets program pays to show a change at
 // every frame, the display server's part included.
 
+#include "FloorWindow.h"
 #include "QtPlatformTimer.h"
 
 #include <QApplication>
@@ -25,7 +26,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFontDatabase>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QTimer>
 #include <QWidget>
@@ -61,40 +61,17 @@ void placeLikeTheWindow(QWidget& window, QWidget& display)
     display.setGeometry(8, 8, 382, 136);
 }
 
-// A character's cell that shows another colour at each repaint.
-class Cell : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        m_lit = !m_lit;
-        QPainter(this).fillRect(rect(), m_lit ? QColor(0, 255, 0) : QColor(Qt::black));
-    }
-
-private:
-    bool m_lit = false;
-};
-
 // A frame at most every 16 ms, in the wake-up of a tick, as the display paints.
 int paintFloor(int interval)
 {
-    QWidget window;
-    QWidget display(&window);
-    placeLikeTheWindow(window, display);
-    display.setAutoFillBackground(true);
-    display.setPalette(QPalette(Qt::black));
-    Cell cell(&display);
-    cell.setGeometry(4, 4, 8, 16);
-    cell.setAttribute(Qt::WA_OpaquePaintEvent);
+    bench::FloorWindow window;
     QElapsedTimer sinceFrame;
     sinceFrame.start();
     gui::QtPlatformTimer timer;
     if (!timer.arm(static_cast<std::uint32_t>(interval), [&] {
             if (sinceFrame.elapsed() >= 16) {
                 sinceFrame.restart();
-                cell.repaint();
+                window.frame();
             }
         }))
         return usage(QStringLiteral("no timer available"));

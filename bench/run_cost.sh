@@ -16,9 +16,15 @@
 # spent on a CPU, from /proc/PID/task/*/schedstat (nanoseconds, counted at every switch; the
 # ticks of /proc/PID/stat miss a process that wakes in step with the kernel's tick), at the start
 # and the end of the measurement. The table gives each as a share of one core, and both together,
-# and how often a second the program's main thread was put on a CPU (the third field of its
-# schedstat): at least once a tick in a run that keeps up, more for other events and for each
-# time the thread is preempted; a run that falls behind wakes less, and so costs less.
+# and how often a second the program's main thread woke (its voluntary context switches, from
+# /proc/PID/task/PID/status; being put on a CPU would count preemptions too): once a tick in a
+# run that keeps up and paints its frames in the wake-ups of its ticks, more for other events; a
+# run that falls behind wakes less, and so costs less.
+#
+# The machine's speed moves from one minute to the next, so every run of Kalvira and of the
+# stock widget is followed at once by a run of the painting floor at the same interval, and its
+# cost is also given as a ratio to that floor's (program and server together); of the repeats,
+# the run of median ratio is shown.
 #
 # Build the targets kalvira and plain_teletype first, then:
 #   bench/run_cost.sh [--build DIR] [--seconds S] [--warmup S] [--repeat N] [--csv FILE]
@@ -85,11 +91,10 @@ cpu_ns() {
     echo "$sum"
 }
 
-# How many times the main thread of process PID has been put on a CPU.
+# How many times the main thread of process PID has gone to sleep of itself: its wake-ups. The
+# times it was put on a CPU would count preemptions too.
 wakeups() {
-    local _ns _wait count
-    read -r _ns _wait count <"/proc/$1/task/$1/schedstat"
-    echo "$count"
+    awk '/^voluntary_ctxt_switches:/ { print $2 }' "/proc/$1/task/$1/status"
 }
 
 # WHO TEXT INTERVAL WRAP: one run of a case; sets run to its row.
@@ -135,15 +140,29 @@ measure_once() {
 }
 
 # WHO TEXT INTERVAL WRAP: a case run `repeat` times; appends the row of the run of median cost
-# (program and server together) to rows, and shows every run on stderr.
+# (program and server together) to rows, and shows every run on stderr. A run of Kalvira or of
+# the stock widget is paired with a run of the painting floor after it, and the run of median
+# ratio to it is taken.
 measure() {
-    local runs=() i run
+    local runs=() i run_of_case ratio
     for ((i = 0; i < repeat; i++)); do
         measure_once "$@"
-        runs+=("$run")
-        echo "  $run" >&2
+        run_of_case=$run
+        ratio=
+        case $1 in
+        kalvira | plain)
+            measure_once floor-paint - "$3" -
+            ratio=$(awk -F, -v a="$run_of_case" -v b="$run" 'BEGIN {
+                split(a, x, ","); split(b, y, ","); printf "%.2f", x[7] / y[7] }')
+            echo "  $run (the floor paired)" >&2
+            ;;
+        esac
+        runs+=("$run_of_case,$ratio")
+        echo "  ${runs[-1]}" >&2
     done
-    rows+=("$(printf '%s\n' "${runs[@]}" | sort -t, -k7 -g | sed -n "$((repeat / 2 + 1))p")")
+    local key=7
+    [ -n "$ratio" ] && key=9
+    rows+=("$(printf '%s\n' "${runs[@]}" | sort -t, -k$key -g | sed -n "$((repeat / 2 + 1))p")")
 }
 
 wanted() { local w; for w in "${only[@]}"; do [ "$w" = "$1" ] && return 0; done; return 1; }
@@ -167,15 +186,16 @@ for interval in 1 10; do
 done
 echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg)" >&2
 
-header="program,text,interval_ms,wrap,program_percent,server_percent,together_percent,main_thread_scheduled_per_s"
+header="program,text,interval_ms,wrap,program_percent,server_percent,together_percent,main_thread_wakeups_per_s,ratio_to_paint_floor"
 if [ -n "$csv" ]; then
     printf '%s\n' "$header" "${rows[@]}" >"$csv"
 fi
 echo
 echo "CPU in percent of one core, over ${seconds} s after ${warmup} s of warm-up; of ${repeat} runs of each case, the median:"
 printf '%s\n' "${rows[@]}" | awk -F, 'BEGIN {
-        printf "%-14s %-7s %9s %5s %8s %8s %9s %10s\n", "program", "text", "interval", "wrap",
-            "program", "server", "together", "runs/s"
+        printf "%-14s %-7s %9s %5s %8s %8s %9s %10s %9s\n", "program", "text", "interval", "wrap",
+            "program", "server", "together", "wakeups/s", "ratio"
     } {
-        printf "%-14s %-7s %6s ms %5s %8s %8s %9s %10s\n", $1, $2, $3, $4, $5, $6, $7, $8
+        printf "%-14s %-7s %6s ms %5s %8s %8s %9s %10s %9s\n", $1, $2, $3, $4, $5, $6, $7, $8,
+            $9 == "" ? "" : $9 "x"
     }'

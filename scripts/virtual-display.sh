@@ -4,7 +4,8 @@
 # Sourced by the scripts that run the real program: starts an X server of its own (Xvfb, on a
 # free display number) and, if asked, a window manager, and stops both when the script exits.
 #   start_virtual_display WIDTHxHEIGHT [with-wm]
-# Sets DISPLAY; the caller's own clean-up goes in virtual_display_cleanup_hook.
+# Sets DISPLAY; the caller's own clean-up goes in virtual_display_cleanup_hook. A command set in
+# the array virtual_display_server_runner (valgrind, say) runs the server.
 
 virtual_display_dir=$(mktemp -d)
 virtual_display_cleanup_hook() { :; }
@@ -22,9 +23,13 @@ start_virtual_display() {
     for attempt in 1 2 3; do
         # The server writes the display number it took to the pipe.
         rm -f "$virtual_display_dir/display"
-        Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3>"$virtual_display_dir/display" 2>/dev/null &
+        "${virtual_display_server_runner[@]}" Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3>"$virtual_display_dir/display" 2>/dev/null &
         virtual_xvfb=$!
-        for _ in $(seq 100); do [ -s "$virtual_display_dir/display" ] && break; sleep 0.1; done
+        for _ in $(seq 600); do
+            [ -s "$virtual_display_dir/display" ] && break
+            kill -0 "$virtual_xvfb" 2>/dev/null || break
+            sleep 0.1
+        done
         export DISPLAY=":$(head -1 "$virtual_display_dir/display" 2>/dev/null)"
         xdpyinfo >/dev/null 2>&1 && break
         { kill "$virtual_xvfb"; wait "$virtual_xvfb"; } 2>/dev/null
