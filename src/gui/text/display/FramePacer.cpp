@@ -64,10 +64,12 @@ void FramePacer::request()
             m_timer.start(0, this);
         }
     } else if (!m_timer.isActive()) {
-        // At the latest a frame's time after the change: a tick that comes sooner and finds the
-        // frame's time since the last one up takes it along instead of a wake-up of its own.
-        m_timerDelay = interval;
-        m_timer.start(interval, Qt::PreciseTimer, this);
+        // At the latest half a frame's time after the frame's time is up: a tick that comes by
+        // then finds it up and takes the frame along instead of a wake-up of its own. Counted
+        // from the last frame, not from the change, so that a frame the timer took once (a
+        // tick handled late) leaves the next ones to the ticks again.
+        m_timerDelay = static_cast<int>(interval - since + interval / 2);
+        m_timer.start(m_timerDelay, Qt::PreciseTimer, this);
     }
 }
 

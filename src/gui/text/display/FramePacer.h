@@ -19,8 +19,9 @@ namespace gui {
 // Hands a widget's repaints to Qt at most once per frame of its screen. A run types a byte a
 // millisecond, and a repaint with its flush to the display server at every one costs many times
 // what the screen can show: what is marked between two frames is painted together at the next,
-// whole, never later than a frame's time after it. A change after a quiet spell is painted at
-// once, so keys and clicks lose no time.
+// whole, in the wake-up of the first change that finds a frame's time passed since the last
+// frame, and never later than a frame and a half after it. A change after a quiet spell is
+// painted at once, so keys and clicks lose no time.
 //
 // Scrolls wait for the frame too: the pixels on screen are those of the last frame, so they are
 // moved by all the scrolls since, and what was marked before a scroll moves with them.
