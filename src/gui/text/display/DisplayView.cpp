@@ -260,9 +260,20 @@ void DisplayView::scrollTo(std::size_t topLine, double scrollX)
     const QPoint offset(static_cast<int>(std::lround(oldScrollX - m_scrollX)),
                         static_cast<int>(std::lround(oldTop - viewTop())));
     // Lines are drawn across the whole contents, each clipped to its row, so they move with
-    // it; only the margin above the first line shows none.
+    // it; only the margin above the first line shows none. Sideways, what lies below the last
+    // line shown is empty before and after: only the rows down to it move, and far fewer
+    // pixels go to the display server.
     const QRect contents = m_display.contentsRect();
-    m_frames.scroll(offset, contents);
+    QRect moved = contents;
+    if (offset.y() == 0) {
+        const std::size_t last =
+            std::min(m_layout.lineCount(), m_topLine + static_cast<std::size_t>(visibleLines()))
+            - 1;
+        const QRect lastRow = lineRect(last);
+        if (!lastRow.isEmpty())
+            moved.setBottom(lastRow.bottom());
+    }
+    m_frames.scroll(offset, moved);
     if (offset.y() != 0)
         m_frames.markDirty(QRect(contents.topLeft(), QSize(contents.width(), verticalMargin)));
 }
