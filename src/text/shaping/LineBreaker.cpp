@@ -52,11 +52,16 @@ bool hasOwnScript(const QString& text)
     return false;
 }
 
-// Above and below the baseline for the fonts the line's own glyphs use. QTextLine gives a line
-// those of every font its runs use, on later lines too, so that what is typed lines later
-// would change it, and a window that stops short of that text would not see it.
-std::pair<double, double> ownExtent(const QTextLine& line)
+// Above and below the baseline for the fonts the line's own glyphs use, or the display font's
+// where those reach no further (no line is less tall than that font makes it). QTextLine gives a
+// line those of every font its runs use, on later lines too, so that what is typed lines later
+// would change it, and a window that stops short of that text would not see it; but when even
+// those reach no further than the display font's, the line's own do not either, and its glyph
+// runs, which cost as much as shaping it, need not be read.
+std::pair<double, double> ownExtent(const QTextLine& line, double fontAscent, double fontDescent)
 {
+    if (line.ascent() <= fontAscent && line.descent() <= fontDescent)
+        return {fontAscent, fontDescent};
     double ascent = 0;
     double descent = 0;
     for (const QGlyphRun& run : line.glyphRuns()) {
@@ -157,6 +162,8 @@ LineBreaker::LineBreaker(const TextSource& source, const QFont& font)
     : m_source(source)
     , m_font(font)
     , m_averageCharWidth(std::max(1.0, QFontMetricsF(font).averageCharWidth()))
+    , m_ascent(QFontMetricsF(font).ascent())
+    , m_descent(QFontMetricsF(font).descent())
 {
 }
 
@@ -249,7 +256,7 @@ LineBreaker::Line LineBreaker::wrapped(qsizetype paragraphStart, qsizetype parag
                         nullptr};
             }
         } else if (whole || decided < windowEnd) {
-            const auto [ascent, descent] = ownExtent(line);
+            const auto [ascent, descent] = ownExtent(line, m_ascent, m_descent);
             return {end, line.naturalTextWidth(), ascent, descent, sawEnd, nullptr};
         }
         units *= 2;

@@ -79,6 +79,8 @@ private:
     const TextSource& m_source;
     QFont m_font;
     double m_averageCharWidth;
+    double m_ascent;
+    double m_descent;
 };
 
 } // namespace gui
