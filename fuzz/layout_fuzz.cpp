@@ -3,19 +3,25 @@
 
 // The display's background layout appends a text a chunk at a time, cutting after a line feed
 // where it can, else before a word. Whatever the words, scripts, line feeds, chunk size and
-// wrap width: its lines must be those of a single pass over the same text.
+// wrap width: its lines must be those of a single pass over the same text. And typed a few bytes
+// at a time, the pieces it shapes as they grow, shaping again only their last words, must be the
+// pieces shaped whole: the same glyphs in the same places, the same carets and spans.
 #include "LayoutJob.h"
 #include "PieceLayout.h"
+#include "ShapedText.h"
 
 #include <QFont>
 #include <QGuiApplication>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <iterator>
 #include <optional>
 #include <stop_token>
 #include <string>
+#include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -42,6 +48,63 @@ const char* const words[] = {
     "\r\n",
     "(x) ",
 };
+
+bool sameGlyphs(const gui::ShapedText& a, const gui::ShapedText& b)
+{
+    const auto key = [](const gui::ShapedText::Glyph& glyph) {
+        return std::make_tuple(glyph.pen.x(), glyph.pen.y(), glyph.index);
+    };
+    auto ga = a.glyphs();
+    auto gb = b.glyphs();
+    if (ga.size() != gb.size())
+        return false;
+    const auto byKey = [&key](const auto& x, const auto& y) { return key(x) < key(y); };
+    std::sort(ga.begin(), ga.end(), byKey);
+    std::sort(gb.begin(), gb.end(), byKey);
+    for (std::size_t i = 0; i < ga.size(); ++i) {
+        if (key(ga[i]) != key(gb[i]) || !(ga[i].font == gb[i].font) || a.ink(ga[i]) != b.ink(gb[i]))
+            return false;
+    }
+    return true;
+}
+
+bool sameShape(const gui::ShapedText& a, const gui::ShapedText& b)
+{
+    if (a.size() != b.size() || a.width() != b.width() || a.ascent() != b.ascent()
+        || a.descent() != b.descent() || a.clip() != b.clip() || !sameGlyphs(a, b))
+        return false;
+    for (qsizetype offset = 0; offset <= a.size(); ++offset) {
+        if (a.xOf(offset) != b.xOf(offset)
+            || a.visualStep(offset, true) != b.visualStep(offset, true)
+            || a.visualStep(offset, false) != b.visualStep(offset, false)
+            || a.spans(offset, offset + 1) != b.spans(offset, offset + 1))
+            return false;
+    }
+    for (double x = -2; x < a.width() + 2; x += 1.5) {
+        if (a.offsetAt(x) != b.offsetAt(x))
+            return false;
+    }
+    return true;
+}
+
+// Every piece of every line laid out alike and shaped alike.
+bool sameShapes(const gui::PieceLayout& a, const gui::PieceLayout& b)
+{
+    if (a.lineTable().lineCount() != b.lineTable().lineCount())
+        return false;
+    for (std::size_t line = 0; line < a.lineTable().lineCount(); ++line) {
+        const auto piecesA = a.piecesIn(line, -1e9, 1e9);
+        const auto piecesB = b.piecesIn(line, -1e9, 1e9);
+        if (piecesA.size() != piecesB.size())
+            return false;
+        for (std::size_t i = 0; i < piecesA.size(); ++i) {
+            if (piecesA[i].start != piecesB[i].start || piecesA[i].x != piecesB[i].x
+                || !sameShape(*piecesA[i].shaped, *piecesB[i].shaped))
+                return false;
+        }
+    }
+    return true;
+}
 
 Lines linesOf(const gui::PieceLayout& layout)
 {
@@ -79,6 +142,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fresh.setWrapWidth(wrapWidth);
     fresh.append(text);
     if (linesOf(*chunked) != linesOf(fresh))
+        std::abort();
+
+    // Typed a few bytes at a time, whole characters, each step laid out and its last line shaped
+    // as a frame paints it.
+    gui::PieceLayout typed(font);
+    typed.setWrapWidth(wrapWidth);
+    const std::size_t step = 1 + data[0] % 8;
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t to = std::min(text.size(), at + step);
+        while (to < text.size() && (static_cast<unsigned char>(text[to]) & 0xC0) == 0x80)
+            ++to;
+        typed.append(std::string_view(text).substr(at, to - at));
+        typed.piecesIn(typed.lineTable().lineCount() - 1, -1e9, 1e9);
+        at = to;
+    }
+    if (!sameShapes(typed, fresh))
         std::abort();
     return 0;
 }

@@ -4,6 +4,7 @@
 #include "ChangedSpans.h"
 
 #include <algorithm>
+#include <cmath>
 #include <tuple>
 
 namespace gui {
@@ -45,6 +46,21 @@ std::vector<LineSpan> ChangedSpans::between(const std::vector<PlacedPiece>& befo
         return std::any_of(other.begin(), other.end(),
                            [&piece](const PlacedPiece& o) { return samePlace(piece, o); });
     };
+    // A piece grown from the same head as one in the other, the head at the same place and
+    // neither clipped, draws the head's glyphs alike: only its own are compared.
+    const auto headInBoth = [](const PlacedPiece& piece, const std::vector<PlacedPiece>& other) {
+        const ShapedText& shaped = *piece.shaped;
+        const auto unclipped = [](const ShapedText& s) { return std::isinf(s.clip().first); };
+        return shaped.head() && unclipped(shaped)
+               && std::any_of(other.begin(), other.end(), [&](const PlacedPiece& o) {
+                      return o.shaped->head() == shaped.head() && o.line == piece.line
+                             && unclipped(*o.shaped)
+                             && o.x + o.shaped->headX() == piece.x + shaped.headX();
+                  });
+    };
+    // The glyphs of the pieces' own units, for those.
+    std::vector<std::vector<ShapedText::Glyph>> own;
+    own.reserve(before.size() + after.size());
     const auto place = [&](const std::vector<PlacedPiece>& pieces,
                            const std::vector<PlacedPiece>& other) {
         std::vector<PlacedGlyph> placed;
@@ -52,7 +68,10 @@ std::vector<LineSpan> ChangedSpans::between(const std::vector<PlacedPiece>& befo
             if (drawnInBoth(piece, other))
                 continue;
             const auto [clipLeft, clipRight] = piece.shaped->clip();
-            for (const ShapedText::Glyph& glyph : glyphsOf(piece.shaped, found)) {
+            const std::vector<ShapedText::Glyph>& glyphs =
+                headInBoth(piece, other) ? own.emplace_back(piece.shaped->glyphs({}))
+                                         : glyphsOf(piece.shaped, found);
+            for (const ShapedText::Glyph& glyph : glyphs) {
                 placed.push_back({piece.line, piece.x + glyph.pen.x(), glyph.pen.y(), glyph.index,
                                   piece.x + clipLeft, piece.x + clipRight, piece.x,
                                   piece.shaped.get(), &glyph});
@@ -86,11 +105,16 @@ std::vector<LineSpan> ChangedSpans::between(const std::vector<PlacedPiece>& befo
     std::for_each(old.begin() + static_cast<std::ptrdiff_t>(i), old.end(), changed);
     std::for_each(now.begin() + static_cast<std::ptrdiff_t>(j), now.end(), changed);
 
-    // What `after` drew is what the next comparison finds before.
+    // What `after` drew is what the next comparison finds before, and the heads of its pieces
+    // what the next pieces grown from them start with.
     m_kept.clear();
     for (Glyphs& glyphs : found) {
         const bool inAfter = std::any_of(after.begin(), after.end(), [&glyphs](const auto& p) {
-            return p.shaped == glyphs.first;
+            for (const ShapedText* shaped = p.shaped.get(); shaped; shaped = shaped->head().get()) {
+                if (shaped == glyphs.first.get())
+                    return true;
+            }
+            return false;
         });
         if (inAfter)
             m_kept.push_back(std::move(glyphs));
@@ -120,10 +144,15 @@ ChangedSpans::glyphsOf(const std::shared_ptr<const ShapedText>& shaped, std::vec
     const auto kept = std::find_if(m_kept.begin(), m_kept.end(), [&shaped](const Glyphs& glyphs) {
         return glyphs.first == shaped;
     });
-    if (kept != m_kept.end())
+    if (kept != m_kept.end()) {
         found.push_back(std::move(*kept));
-    else
+    } else if (shaped->head()) {
+        // Found before the piece's own glyphs are, which may move `found`.
+        std::vector<ShapedText::Glyph> headGlyphs = glyphsOf(shaped->head(), found);
+        found.emplace_back(shaped, shaped->glyphs(std::move(headGlyphs)));
+    } else {
         found.emplace_back(shaped, shaped->glyphs());
+    }
     return found.back().second;
 }
 

@@ -7,6 +7,7 @@
 #include "ParagraphTable.h"
 #include "ShapedText.h"
 #include "TextStore.h"
+#include "TextUnits.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -42,6 +43,58 @@ bool numberFirst(const QString& text)
     return false;
 }
 
+// Where text, shaped in direction, can be shaped in two parts that come out as it does whole:
+// the last offset, at most `limit`, after a space and before a letter of a script of its own,
+// with a strong character before it, in a text whose strong characters all run in direction
+// and that has no numbers and no explicit embeddings, overrides or isolates. Bidi then gives
+// every character the paragraph's level either way, the letter after the place takes no script
+// from before it, and no font joins or kerns across a space. Zero if there is none.
+qsizetype lastSplit(const QString& text, qsizetype limit, Qt::LayoutDirection direction)
+{
+    const bool rightToLeft = direction == Qt::RightToLeft;
+    qsizetype split = 0;
+    bool strongSeen = false;
+    bool afterSpace = false;
+    for (qsizetype i = 0; i < text.size();) {
+        const CodePoint c = codePointAt(text, i);
+        switch (QChar::direction(c.value)) {
+        case QChar::DirL:
+            if (rightToLeft)
+                return 0;
+            strongSeen = true;
+            break;
+        case QChar::DirR:
+        case QChar::DirAL:
+            if (!rightToLeft)
+                return 0;
+            strongSeen = true;
+            break;
+        case QChar::DirEN:
+        case QChar::DirAN:
+        case QChar::DirLRE:
+        case QChar::DirLRO:
+        case QChar::DirRLE:
+        case QChar::DirRLO:
+        case QChar::DirPDF:
+        case QChar::DirLRI:
+        case QChar::DirRLI:
+        case QChar::DirFSI:
+        case QChar::DirPDI:
+            return 0;
+        default:
+            break;
+        }
+        if (afterSpace && strongSeen && i <= limit) {
+            const QChar::Script script = QChar::script(c.value);
+            if (script != QChar::Script_Common && script != QChar::Script_Inherited)
+                split = i;
+        }
+        afterSpace = c.value == U' ';
+        i += c.units;
+    }
+    return split;
+}
+
 } // namespace
 
 PieceShaper::PieceShaper(const TextStore& text, const ParagraphTable& paragraphs)
@@ -54,7 +107,7 @@ PieceShaper::PieceShaper(const TextStore& text, const ParagraphTable& paragraphs
 void PieceShaper::setFont(const QFont& font)
 {
     m_font = font;
-    m_shapes.clear();
+    clear();
 }
 
 std::shared_ptr<const ShapedText> PieceShaper::shape(qsizetype start, qsizetype end) const
@@ -72,10 +125,43 @@ std::shared_ptr<const ShapedText> PieceShaper::shape(qsizetype start, qsizetype 
     QString after;
     if (end < to && end > start && !m_text.text(end - 1, end).at(0).isSpace())
         after = m_text.text(end, std::min(to, end + contextUnits));
-    auto shaped = std::make_shared<const ShapedText>(
-        text, m_font, m_paragraphs.direction(paragraph), before, after);
+    const Qt::LayoutDirection direction = m_paragraphs.direction(paragraph);
+    std::shared_ptr<const ShapedText> shaped;
+    if (after.isEmpty() && start == m_growing.start)
+        shaped = grown(text, before, direction);
+    if (!shaped)
+        shaped = std::make_shared<const ShapedText>(text, m_font, direction, before, after);
     m_shapes.insert(key, shaped);
+    if (end == m_text.size())
+        m_growing = {start, shaped};
     return shaped;
+}
+
+std::shared_ptr<const ShapedText> PieceShaper::grown(const QString& text, const QString& before,
+                                                     Qt::LayoutDirection direction) const
+{
+    // The units shaped before are the same text: only appends come between.
+    const std::shared_ptr<const ShapedText>& last = m_growing.shaped;
+    const qsizetype split = lastSplit(text, std::min(last->size(), text.size() - 1), direction);
+    if (split <= 0)
+        return nullptr;
+    // The head up to the place, from the shape before: itself, one of its heads, or one of its
+    // heads with the units after it up to the place.
+    std::shared_ptr<const ShapedText> head = last;
+    while (head->head() && head->head()->size() >= split)
+        head = head->head();
+    if (head->size() != split) {
+        if (head->head()) {
+            const qsizetype from = head->head()->size();
+            head =
+                ShapedText::extended(head->head(), text.mid(from, split - from), m_font, direction);
+        } else {
+            head = nullptr;
+        }
+        if (!head)
+            head = std::make_shared<const ShapedText>(text.left(split), m_font, direction, before);
+    }
+    return ShapedText::extended(std::move(head), text.mid(split), m_font, direction);
 }
 
 std::shared_ptr<const ShapedText> PieceShaper::kept(qsizetype start, qsizetype end) const
@@ -112,6 +198,7 @@ void PieceShaper::forget(qsizetype start, qsizetype end)
 void PieceShaper::clear()
 {
     m_shapes.clear();
+    m_growing = {};
 }
 
 void PieceShaper::ensureCapacity(std::size_t count)

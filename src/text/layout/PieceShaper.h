@@ -49,10 +49,23 @@ public:
     void ensureCapacity(std::size_t count);
 
 private:
+    // The piece from m_growing's start shaped anew as text, given that it last ended at the text's
+    // end and has grown since: shaped again only from the last place where shaping does not reach
+    // across, if there is one (the result is the same as text shaped whole). before is the
+    // context text took; none comes after it.
+    std::shared_ptr<const ShapedText> grown(const QString& text, const QString& before,
+                                            Qt::LayoutDirection direction) const;
+
     const TextStore& m_text;
     const ParagraphTable& m_paragraphs;
     QFont m_font;
     mutable ShapeCache m_shapes;
+    // The piece shaped last that ended at the text's end, which appends grow.
+    struct Growing {
+        qsizetype start = -1;
+        std::shared_ptr<const ShapedText> shaped;
+    };
+    mutable Growing m_growing;
 };
 
 } // namespace gui

@@ -98,13 +98,52 @@ ShapedText::ShapedText(const QString& text, const QFont& font, Qt::LayoutDirecti
     m_width = m_line.horizontalAdvance();
 }
 
+ShapedText::ShapedText(std::shared_ptr<const ShapedText> head, const QString& text,
+                       const QFont& font, Qt::LayoutDirection direction)
+    : ShapedText(text, font, direction)
+{
+    m_clipped = head->m_clipped;
+    m_headSize = head->size();
+    m_headWidth = head->width();
+    m_rightToLeft = direction == Qt::RightToLeft;
+    m_head = std::move(head);
+}
+
+std::shared_ptr<const ShapedText> ShapedText::extended(std::shared_ptr<const ShapedText> head,
+                                                       const QString& text, const QFont& font,
+                                                       Qt::LayoutDirection direction)
+{
+    std::shared_ptr<const ShapedText> shaped(
+        new ShapedText(std::move(head), text, font, direction));
+    if (shaped->ascent() != shaped->m_head->ascent()
+        || shaped->descent() != shaped->m_head->descent())
+        return nullptr;
+    return shaped;
+}
+
 double ShapedText::xOf(qsizetype offset) const
+{
+    offset = std::clamp<qsizetype>(offset, 0, size());
+    if (offset < m_headSize)
+        return m_head->xOf(offset) + headX();
+    return ownXOf(offset - m_headSize) + ownX();
+}
+
+double ShapedText::ownXOf(qsizetype offset) const
 {
     offset = std::clamp<qsizetype>(offset, 0, m_size);
     return std::clamp(m_line.cursorToX(toLayout(offset)) - m_left, 0.0, m_width);
 }
 
 qsizetype ShapedText::offsetAt(double x) const
+{
+    // Past either edge, the units nearest to it.
+    if (m_head && (m_rightToLeft ? x >= m_width : x < m_headWidth))
+        return m_head->offsetAt(x - headX());
+    return m_headSize + ownOffsetAt(x - ownX());
+}
+
+qsizetype ShapedText::ownOffsetAt(double x) const
 {
     // Qt 6.4 answers the end of the line for an x exactly on the caret after a cluster of
     // several marks; a nudge either way finds it, so the answer whose caret is nearest wins.
@@ -126,6 +165,18 @@ qsizetype ShapedText::offsetAt(double x) const
 
 std::optional<qsizetype> ShapedText::visualStep(qsizetype offset, bool right) const
 {
+    offset = std::clamp<qsizetype>(offset, 0, size());
+    // From where the head and the own units meet, a step towards the head is the head's.
+    const bool towardsOwn = right != m_rightToLeft;
+    if (offset < m_headSize || (m_head && offset == m_headSize && !towardsOwn))
+        return m_head->visualStep(offset, right);
+    if (const auto step = ownVisualStep(offset - m_headSize, right))
+        return m_headSize + *step;
+    return std::nullopt;
+}
+
+std::optional<qsizetype> ShapedText::ownVisualStep(qsizetype offset, bool right) const
+{
     const int from = toLayout(std::clamp<qsizetype>(offset, 0, m_size));
     int to = from;
     // Qt stops between an Arabic letter and its marks; the caret keeps to clusters.
@@ -142,10 +193,30 @@ std::optional<qsizetype> ShapedText::visualStep(qsizetype offset, bool right) co
 
 qsizetype ShapedText::visualEnd(bool right) const
 {
-    return offsetAt(right ? m_width : 0);
+    return offsetAt(right ? width() : 0);
 }
 
 std::vector<std::pair<double, double>> ShapedText::spans(qsizetype from, qsizetype to) const
+{
+    if (!m_head)
+        return ownSpans(from, to);
+    std::vector<std::pair<double, double>> result;
+    for (auto [left, right] : m_head->spans(from, std::min(to, m_headSize)))
+        result.emplace_back(left + headX(), right + headX());
+    for (auto [left, right] : ownSpans(from - m_headSize, to - m_headSize))
+        result.emplace_back(left + ownX(), right + ownX());
+    std::sort(result.begin(), result.end());
+    std::vector<std::pair<double, double>> merged;
+    for (const auto& span : result) {
+        if (!merged.empty() && span.first <= merged.back().second + 0.01)
+            merged.back().second = std::max(merged.back().second, span.second);
+        else
+            merged.push_back(span);
+    }
+    return merged;
+}
+
+std::vector<std::pair<double, double>> ShapedText::ownSpans(qsizetype from, qsizetype to) const
 {
     from = std::clamp<qsizetype>(from, 0, m_size);
     to = std::clamp<qsizetype>(to, from, m_size);
@@ -171,8 +242,15 @@ std::vector<std::pair<double, double>> ShapedText::spans(qsizetype from, qsizety
 
 std::vector<ShapedText::Glyph> ShapedText::glyphs() const
 {
-    std::vector<Glyph> result;
-    const QPointF origin(m_left, m_line.ascent());
+    return glyphs(m_head ? m_head->glyphs() : std::vector<Glyph>());
+}
+
+std::vector<ShapedText::Glyph> ShapedText::glyphs(std::vector<Glyph> headGlyphs) const
+{
+    std::vector<Glyph> result = std::move(headGlyphs);
+    for (Glyph& glyph : result)
+        glyph.pen.rx() += headX();
+    const QPointF origin(m_left - ownX(), m_line.ascent());
     for (const QGlyphRun& run : m_layout.glyphRuns()) {
         const QRawFont font = run.rawFont();
         const QList<quint32> indexes = run.glyphIndexes();
@@ -187,7 +265,7 @@ std::pair<double, double> ShapedText::clip() const
 {
     if (!m_clipped)
         return {-std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity()};
-    return {0, m_width};
+    return {0, width()};
 }
 
 std::pair<double, double> ShapedText::ink(const Glyph& glyph) const
@@ -206,6 +284,38 @@ void ShapedText::draw(QPainter& painter, double x, double y, qsizetype selection
                       qsizetype selectionTo, const QColor& selectionBackground,
                       const QColor& selectionText) const
 {
+    if (!m_clipped) {
+        drawUnclipped(painter, x, y, selectionFrom, selectionTo, selectionBackground,
+                      selectionText);
+        return;
+    }
+    painter.save();
+    // Only sideways: marks may reach far above and below the line.
+    const double reach = 4 * m_line.height();
+    painter.setClipRect(QRectF(x, y - reach, width(), 2 * reach), Qt::IntersectClip);
+    drawUnclipped(painter, x, y, selectionFrom, selectionTo, selectionBackground, selectionText);
+    painter.restore();
+}
+
+void ShapedText::drawUnclipped(QPainter& painter, double x, double y, qsizetype selectionFrom,
+                               qsizetype selectionTo, const QColor& selectionBackground,
+                               const QColor& selectionText) const
+{
+    if (m_head) {
+        // The head is drawn only where the painter draws at all: a frame repaints what the last
+        // few units changed. Ink reaches a line's height past the glyphs' boxes at most, as
+        // ChangedSpans takes it.
+        const double reach = m_line.height();
+        const double left = x + headX() - reach;
+        const double right = x + headX() + m_headWidth + reach;
+        const QRectF clip = painter.clipBoundingRect();
+        if (!painter.hasClipping() || (clip.right() >= left && clip.left() <= right))
+            m_head->drawUnclipped(painter, x + headX(), y, selectionFrom, selectionTo,
+                                  selectionBackground, selectionText);
+        selectionFrom -= m_headSize;
+        selectionTo -= m_headSize;
+        x += ownX();
+    }
     QList<QTextLayout::FormatRange> selections;
     selectionFrom = std::clamp<qsizetype>(selectionFrom, 0, m_size);
     selectionTo = std::clamp<qsizetype>(selectionTo, selectionFrom, m_size);
@@ -217,17 +327,7 @@ void ShapedText::draw(QPainter& painter, double x, double y, qsizetype selection
         range.format.setForeground(selectionText);
         selections.append(range);
     }
-    const QPointF origin(x - m_left, y - m_line.ascent());
-    if (!m_clipped) {
-        m_layout.draw(&painter, origin, selections);
-        return;
-    }
-    painter.save();
-    // Only sideways: marks may reach far above and below the line.
-    const double reach = 4 * m_line.height();
-    painter.setClipRect(QRectF(x, y - reach, m_width, 2 * reach), Qt::IntersectClip);
-    m_layout.draw(&painter, origin, selections);
-    painter.restore();
+    m_layout.draw(&painter, QPointF(x - m_left, y - m_line.ascent()), selections);
 }
 
 bool ShapedText::atCluster(int position) const

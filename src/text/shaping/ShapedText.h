@@ -10,6 +10,7 @@
 #include <QString>
 #include <QTextLayout>
 
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -48,16 +49,27 @@ public:
     ShapedText(const QString& text, const QFont& font, Qt::LayoutDirection direction,
                double lineWidth);
 
+    // head's text followed by text, as the two shaped together, shaping only text: for a piece
+    // that grows at its end, whose text up to a place that shaping does not reach across (a
+    // space, all of the piece in one direction; PieceShaper decides) was shaped before. text
+    // takes no context. None when text's fonts are not as tall as head's, which would draw a
+    // selection's background otherwise.
+    static std::shared_ptr<const ShapedText> extended(std::shared_ptr<const ShapedText> head,
+                                                      const QString& text, const QFont& font,
+                                                      Qt::LayoutDirection direction);
+
     // Units, the preedit's included.
-    qsizetype size() const { return m_size; }
+    qsizetype size() const { return m_headSize + m_size; }
     // The units the piece's line holds: fewer than size() only for a line broken at a width.
-    qsizetype lineLength() const { return m_line.textLength(); }
+    qsizetype lineLength() const { return m_headSize + m_line.textLength(); }
     // Without spaces at the end.
-    double naturalWidth() const { return m_line.naturalTextWidth(); }
-    double width() const { return m_width; }
+    double naturalWidth() const { return m_headWidth + m_line.naturalTextWidth(); }
+    double width() const { return m_headWidth + m_width; }
     // Above and below the baseline for the fonts the piece uses.
     double ascent() const { return m_line.ascent(); }
     double descent() const { return m_line.descent(); }
+    // The shape of the units before the last place the piece was shaped apart at, if any.
+    const std::shared_ptr<const ShapedText>& head() const { return m_head; }
 
     // Where the caret of an offset stands (offsets inside a cluster go to its start).
     double xOf(qsizetype offset) const;
@@ -80,6 +92,10 @@ public:
     // Every glyph draw() draws, context glyphs included, in no particular order: two pieces
     // drawn at the same place with the same clip look alike where their glyphs are alike.
     std::vector<Glyph> glyphs() const;
+    // The same, given those of head(); given none, the glyphs of the piece's own units only.
+    std::vector<Glyph> glyphs(std::vector<Glyph> headGlyphs) const;
+    // Where head() stands, from the piece's left edge.
+    double headX() const { return m_rightToLeft ? m_width : 0; }
     // The x span draw() lets through, from the piece's left edge: unbounded but for a piece
     // with context glyphs beside it.
     std::pair<double, double> clip() const;
@@ -94,18 +110,37 @@ public:
               const QColor& selectionText = QColor()) const;
 
 private:
+    ShapedText(std::shared_ptr<const ShapedText> head, const QString& text, const QFont& font,
+               Qt::LayoutDirection direction);
+
     int toLayout(qsizetype offset) const { return static_cast<int>(offset) + m_before; }
     bool atCluster(int position) const;
+    // Where this shape's own units stand, from the piece's left edge.
+    double ownX() const { return m_rightToLeft ? 0 : m_headWidth; }
+    // The same for this shape's own units only.
+    double ownXOf(qsizetype offset) const;
+    qsizetype ownOffsetAt(double x) const;
+    std::optional<qsizetype> ownVisualStep(qsizetype offset, bool right) const;
+    std::vector<std::pair<double, double>> ownSpans(qsizetype from, qsizetype to) const;
+    // Draws the glyphs, the head's too, with no clip of their own.
+    void drawUnclipped(QPainter& painter, double x, double y, qsizetype selectionFrom,
+                       qsizetype selectionTo, const QColor& selectionBackground,
+                       const QColor& selectionText) const;
 
     QTextLayout m_layout;
     QTextLine m_line;
     int m_before = 0;
+    // This shape's own units and width, after the head's.
     qsizetype m_size = 0;
     // The piece's own span within the line, which context units may push aside.
     double m_left = 0;
     double m_width = 0;
     bool m_clipped = false;
     bool m_preedit = false;
+    std::shared_ptr<const ShapedText> m_head;
+    qsizetype m_headSize = 0;
+    double m_headWidth = 0;
+    bool m_rightToLeft = false;
 };
 
 } // namespace gui
