@@ -424,9 +424,12 @@ qsizetype PieceLayout::layOutSome(qsizetype start, std::size_t paragraph)
     }
     if (m_wrapWidth) {
         const bool broke = std::find(m_broke.begin(), m_broke.end(), start) != m_broke.end();
-        const LineBreaker::Line line = m_breaker->wrapped(
-            m_paragraphs.start(paragraph), end, start, *m_wrapWidth,
-            m_paragraphs.direction(paragraph), !broke && !m_shaper.needsBefore(start, paragraph));
+        LineBreaker::ShapeRest shapeRest;
+        if (!broke && !m_shaper.needsBefore(start, paragraph))
+            shapeRest = [this](qsizetype from, qsizetype to) { return m_shaper.shape(from, to); };
+        const LineBreaker::Line line =
+            m_breaker->wrapped(m_paragraphs.start(paragraph), end, start, *m_wrapWidth,
+                               m_paragraphs.direction(paragraph), shapeRest);
         if (line.shaped)
             m_shaper.keep(start, line.end, line.shaped);
         finishPiece(line.width, line.ascent, line.descent, line.sawEnd);

@@ -164,12 +164,13 @@ LineBreaker::LineBreaker(const TextSource& source, const QFont& font)
     , m_averageCharWidth(std::max(1.0, QFontMetricsF(font).averageCharWidth()))
     , m_ascent(QFontMetricsF(font).ascent())
     , m_descent(QFontMetricsF(font).descent())
+    , m_lineHeight(QFontMetricsF(font).height())
 {
 }
 
 LineBreaker::Line LineBreaker::wrapped(qsizetype paragraphStart, qsizetype paragraphEnd,
                                        qsizetype start, double width, Qt::LayoutDirection direction,
-                                       bool shapeLast) const
+                                       const ShapeRest& shapeRest) const
 {
     const qsizetype size = m_source.size();
     qsizetype from = start;
@@ -180,9 +181,16 @@ LineBreaker::Line LineBreaker::wrapped(qsizetype paragraphStart, qsizetype parag
     }
     qsizetype units = initialWindow(width);
     // The first window laid out as a piece: the same layout, so the same line, as below.
-    if (shapeLast && from == start && start + units >= paragraphEnd) {
+    if (shapeRest && from == start && start + units >= paragraphEnd) {
         const QString text = m_source.text(start, paragraphEnd);
-        if (!text.contains(QChar::LineSeparator)) {
+        if (!text.contains(QChar::LineSeparator) && !text.contains(QChar::SoftHyphen)) {
+            // Shaped as a piece, which a piece that grows needs only in part, and if well inside
+            // the width, a line Qt breaks nowhere: past its width Qt counts only how far its
+            // last glyph's ink reaches, never more than a line's height.
+            auto piece = shapeRest(start, paragraphEnd);
+            if (piece->naturalWidth() + m_lineHeight <= width)
+                return {paragraphEnd,     piece->naturalWidth(), piece->ascent(),
+                        piece->descent(), paragraphEnd >= size,  std::move(piece)};
             auto shaped = std::make_shared<const ShapedText>(text, m_font, direction, width);
             if (shaped->lineLength() == text.size())
                 return {paragraphEnd,      shaped->naturalWidth(), shaped->ascent(),

@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QtGlobal>
 
+#include <functional>
 #include <memory>
 
 namespace gui {
@@ -54,10 +55,13 @@ public:
         // The line shaped, when it holds the rest of the paragraph and that was asked for.
         std::shared_ptr<const ShapedText> shaped;
     };
-    // The wrapped line starting at start in the paragraph [paragraphStart, paragraphEnd); with
-    // shapeLast, the last line of a paragraph comes shaped with no context around it.
+    // Shapes [start, end), the rest of a paragraph, as one piece with no context around it.
+    using ShapeRest = std::function<std::shared_ptr<const ShapedText>(qsizetype, qsizetype)>;
+    // The wrapped line starting at start in the paragraph [paragraphStart, paragraphEnd); given
+    // shapeRest, the last line of a paragraph comes shaped, by shapeRest when it is well inside
+    // the width.
     Line wrapped(qsizetype paragraphStart, qsizetype paragraphEnd, qsizetype start, double width,
-                 Qt::LayoutDirection direction, bool shapeLast) const;
+                 Qt::LayoutDirection direction, const ShapeRest& shapeRest) const;
 
     struct Cut {
         qsizetype end;
@@ -81,6 +85,7 @@ private:
     double m_averageCharWidth;
     double m_ascent;
     double m_descent;
+    double m_lineHeight;
 };
 
 } // namespace gui
