@@ -4,7 +4,6 @@
 #include "ChangedSpans.h"
 
 #include <algorithm>
-#include <cmath>
 #include <tuple>
 
 namespace gui {
@@ -46,21 +45,6 @@ std::vector<LineSpan> ChangedSpans::between(const std::vector<PlacedPiece>& befo
         return std::any_of(other.begin(), other.end(),
                            [&piece](const PlacedPiece& o) { return samePlace(piece, o); });
     };
-    // A piece grown from the same head as one in the other, the head at the same place and
-    // neither clipped, draws the head's glyphs alike: only its own are compared.
-    const auto headInBoth = [](const PlacedPiece& piece, const std::vector<PlacedPiece>& other) {
-        const ShapedText& shaped = *piece.shaped;
-        const auto unclipped = [](const ShapedText& s) { return std::isinf(s.clip().first); };
-        return shaped.head() && unclipped(shaped)
-               && std::any_of(other.begin(), other.end(), [&](const PlacedPiece& o) {
-                      return o.shaped->head() == shaped.head() && o.line == piece.line
-                             && unclipped(*o.shaped)
-                             && o.x + o.shaped->headX() == piece.x + shaped.headX();
-                  });
-    };
-    // The glyphs of the pieces' own units, for those.
-    std::vector<std::vector<ShapedText::Glyph>> own;
-    own.reserve(before.size() + after.size());
     const auto place = [&](const std::vector<PlacedPiece>& pieces,
                            const std::vector<PlacedPiece>& other) {
         std::vector<PlacedGlyph> placed;
@@ -68,10 +52,7 @@ std::vector<LineSpan> ChangedSpans::between(const std::vector<PlacedPiece>& befo
             if (drawnInBoth(piece, other))
                 continue;
             const auto [clipLeft, clipRight] = piece.shaped->clip();
-            const std::vector<ShapedText::Glyph>& glyphs =
-                headInBoth(piece, other) ? own.emplace_back(piece.shaped->glyphs({}))
-                                         : glyphsOf(piece.shaped, found);
-            for (const ShapedText::Glyph& glyph : glyphs) {
+            for (const ShapedText::Glyph& glyph : glyphsOf(piece.shaped, found)) {
                 placed.push_back({piece.line, piece.x + glyph.pen.x(), glyph.pen.y(), glyph.index,
                                   piece.x + clipLeft, piece.x + clipRight, piece.x,
                                   piece.shaped.get(), &glyph});

@@ -92,10 +92,8 @@ public:
     // Every glyph draw() draws, context glyphs included, in no particular order: two pieces
     // drawn at the same place with the same clip look alike where their glyphs are alike.
     std::vector<Glyph> glyphs() const;
-    // The same, given those of head(); given none, the glyphs of the piece's own units only.
+    // The same, given those of head().
     std::vector<Glyph> glyphs(std::vector<Glyph> headGlyphs) const;
-    // Where head() stands, from the piece's left edge.
-    double headX() const { return m_rightToLeft ? m_width : 0; }
     // The x span draw() lets through, from the piece's left edge: unbounded but for a piece
     // with context glyphs beside it.
     std::pair<double, double> clip() const;
@@ -115,7 +113,8 @@ private:
 
     int toLayout(qsizetype offset) const { return static_cast<int>(offset) + m_before; }
     bool atCluster(int position) const;
-    // Where this shape's own units stand, from the piece's left edge.
+    // Where the head and this shape's own units stand, from the piece's left edge.
+    double headX() const { return m_rightToLeft ? m_width : 0; }
     double ownX() const { return m_rightToLeft ? 0 : m_headWidth; }
     // The same for this shape's own units only.
     double ownXOf(qsizetype offset) const;
