@@ -29,7 +29,8 @@ namespace {
 
 using Lines = std::vector<std::pair<qsizetype, qsizetype>>;
 
-// Words of the scripts users type, a long one, numbers, punctuation, spaces and line feeds.
+// Words of the scripts users type, a long one, numbers, punctuation, spaces, line feeds, a tab
+// and an embedding.
 const char* const words[] = {
     "Labas ",
     "rytas, ",
@@ -47,6 +48,8 @@ const char* const words[] = {
     "\n",
     "\r\n",
     "(x) ",
+    "a\tb ",
+    "\u202Bx\u202C ",
 };
 
 bool sameGlyphs(const gui::ShapedText& a, const gui::ShapedText& b)

@@ -46,9 +46,9 @@ bool numberFirst(const QString& text)
 // Where text, shaped in direction, can be shaped in two parts that come out as it does whole:
 // the last offset, at most `limit`, after a space and before a letter of a script of its own,
 // with a strong character before it, in a text whose strong characters all run in direction
-// and that has no numbers and no explicit embeddings, overrides or isolates. Bidi then gives
-// every character the paragraph's level either way, the letter after the place takes no script
-// from before it, and no font joins or kerns across a space. Zero if there is none.
+// and that has no numbers, no tabs and no explicit embeddings, overrides or isolates. Bidi then
+// gives every character the paragraph's level either way, the letter after the place takes no
+// script from before it, and no font joins or kerns across a space. Zero if there is none.
 qsizetype lastSplit(const QString& text, qsizetype limit, Qt::LayoutDirection direction)
 {
     const bool rightToLeft = direction == Qt::RightToLeft;
@@ -69,6 +69,8 @@ qsizetype lastSplit(const QString& text, qsizetype limit, Qt::LayoutDirection di
                 return 0;
             strongSeen = true;
             break;
+        // A tab's width is how far it is to the next tab stop, from the start of the layout.
+        case QChar::DirS:
         case QChar::DirEN:
         case QChar::DirAN:
         case QChar::DirLRE:

@@ -137,30 +137,35 @@ double ShapedText::ownXOf(qsizetype offset) const
 
 qsizetype ShapedText::offsetAt(double x) const
 {
-    // Past either edge, the units nearest to it.
-    if (m_head && (m_rightToLeft ? x >= m_width : x < m_headWidth))
-        return m_head->offsetAt(x - headX());
-    return m_headSize + ownOffsetAt(x - ownX());
+    // The nearest of the carets between clusters, the first of those as near. Qt's own answer
+    // (QTextLine::xToCursor) can be the line's end for an x on a cluster of several marks, and
+    // is not the same for a piece shaped whole and in parts.
+    qsizetype best = 0;
+    double bestDistance = std::numeric_limits<double>::infinity();
+    nearestCaret(x, 0, best, bestDistance);
+    return best;
 }
 
-qsizetype ShapedText::ownOffsetAt(double x) const
+void ShapedText::nearestCaret(double x, double shift, qsizetype& best, double& bestDistance) const
 {
-    // Qt 6.4 answers the end of the line for an x exactly on the caret after a cluster of
-    // several marks; a nudge either way finds it, so the answer whose caret is nearest wins.
-    const double lineX = x + m_left;
-    int best = -1;
-    double bestDistance = 0;
-    for (const double nudge : {0.0, 0.25, -0.25}) {
-        const int at = m_line.xToCursor(lineX + nudge, QTextLine::CursorBetweenCharacters);
-        const double distance = std::abs(m_line.cursorToX(at) - lineX);
-        if (best < 0 || distance < bestDistance - 0.01) {
-            best = at;
+    if (m_head)
+        m_head->nearestCaret(x, shift + headX(), best, bestDistance);
+    const auto consider = [&](qsizetype offset) {
+        const double distance = std::abs(shift + ownX() + ownXOf(offset) - x);
+        if (distance < bestDistance) {
+            best = m_headSize + offset;
             bestDistance = distance;
         }
+    };
+    if (m_preedit) {
+        for (qsizetype offset = 0; offset <= m_size; ++offset)
+            consider(offset);
+        return;
     }
-    while (!atCluster(best))
-        --best;
-    return std::clamp<qsizetype>(best - m_before, 0, m_size);
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, m_layout.text());
+    finder.setPosition(m_before);
+    for (qsizetype at = m_before; at >= 0 && at <= toLayout(m_size); at = finder.toNextBoundary())
+        consider(at - m_before);
 }
 
 std::optional<qsizetype> ShapedText::visualStep(qsizetype offset, bool right) const

@@ -118,7 +118,9 @@ private:
     double ownX() const { return m_rightToLeft ? 0 : m_headWidth; }
     // The same for this shape's own units only.
     double ownXOf(qsizetype offset) const;
-    qsizetype ownOffsetAt(double x) const;
+    // Keeps in best the offset whose caret is nearest to x, if nearer than bestDistance, for the
+    // piece standing at shift.
+    void nearestCaret(double x, double shift, qsizetype& best, double& bestDistance) const;
     std::optional<qsizetype> ownVisualStep(qsizetype offset, bool right) const;
     std::vector<std::pair<double, double>> ownSpans(qsizetype from, qsizetype to) const;
     // Draws the glyphs, the head's too, with no clip of their own.
