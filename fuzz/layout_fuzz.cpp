@@ -90,7 +90,8 @@ bool sameShape(const gui::ShapedText& a, const gui::ShapedText& b)
     return true;
 }
 
-// Every piece of every line laid out alike and shaped alike.
+// Every piece of every line laid out alike, and those shaped in parts as they grew shaped as
+// the same piece shaped whole.
 bool sameShapes(const gui::PieceLayout& a, const gui::PieceLayout& b)
 {
     if (a.lineTable().lineCount() != b.lineTable().lineCount())
@@ -102,7 +103,8 @@ bool sameShapes(const gui::PieceLayout& a, const gui::PieceLayout& b)
             return false;
         for (std::size_t i = 0; i < piecesA.size(); ++i) {
             if (piecesA[i].start != piecesB[i].start || piecesA[i].x != piecesB[i].x
-                || !sameShape(*piecesA[i].shaped, *piecesB[i].shaped))
+                || (piecesA[i].shaped->head()
+                    && !sameShape(*piecesA[i].shaped, *piecesB[i].shaped)))
                 return false;
         }
     }

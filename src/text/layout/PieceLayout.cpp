@@ -388,17 +388,6 @@ std::size_t PieceLayout::firstUnsettled(qsizetype end) const
 
 void PieceLayout::layOutFrom(std::size_t piece)
 {
-    // A wrapped line that broke before most likely breaks again, as text is added after it: it
-    // is not shaped first as if it held the rest of its paragraph, which would only be shaping
-    // it once more. Known for the few lines an append lays out again.
-    m_broke.clear();
-    if (m_wrapWidth && m_lines.pieceCount() - piece <= piecesCompared) {
-        for (std::size_t before = piece; before + 1 < m_lines.pieceCount(); ++before) {
-            const qsizetype start = m_lines.pieceStart(before);
-            if (m_paragraphs.of(m_lines.pieceStart(before + 1)) == m_paragraphs.of(start))
-                m_broke.push_back(start);
-        }
-    }
     m_lines.dropPiecesAfter(piece);
     qsizetype start = m_lines.pieceStart(m_lines.pieceCount() - 1);
     for (;;) {
@@ -423,9 +412,8 @@ qsizetype PieceLayout::layOutSome(qsizetype start, std::size_t paragraph)
         return end;
     }
     if (m_wrapWidth) {
-        const bool broke = std::find(m_broke.begin(), m_broke.end(), start) != m_broke.end();
         LineBreaker::ShapeRest shapeRest;
-        if (!broke && !m_shaper.needsBefore(start, paragraph))
+        if (!m_shaper.needsBefore(start, paragraph))
             shapeRest = [this](qsizetype from, qsizetype to) { return m_shaper.shape(from, to); };
         const LineBreaker::Line line =
             m_breaker->wrapped(m_paragraphs.start(paragraph), end, start, *m_wrapWidth,

@@ -168,8 +168,6 @@ private:
     LineTable m_lines;
     PieceShaper m_shaper{m_text, m_paragraphs};
     ChangedSpans m_changes;
-    // The starts of the wrapped lines being laid out again that broke before.
-    std::vector<qsizetype> m_broke;
 };
 
 } // namespace gui

@@ -71,6 +71,19 @@ std::pair<double, double> ownExtent(const QTextLine& line, double fontAscent, do
     return {ascent, descent};
 }
 
+// Whether text, on a line it fits, is laid out as it is unwrapped: Qt sets a tab, a soft hyphen
+// and explicit embeddings, overrides and isolates otherwise on a wrapped line.
+bool laidOutAsPiece(const QString& text)
+{
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == u'\t' || u == 0x00AD || (u >= 0x202A && u <= 0x202E)
+            || (u >= 0x2066 && u <= 0x2069))
+            return false;
+    }
+    return true;
+}
+
 // Where clusters start in window.
 std::vector<bool> clusterStarts(const QString& window)
 {
@@ -183,14 +196,16 @@ LineBreaker::Line LineBreaker::wrapped(qsizetype paragraphStart, qsizetype parag
     // The first window laid out as a piece: the same layout, so the same line, as below.
     if (shapeRest && from == start && start + units >= paragraphEnd) {
         const QString text = m_source.text(start, paragraphEnd);
-        if (!text.contains(QChar::LineSeparator) && !text.contains(QChar::SoftHyphen)) {
+        if (!text.contains(QChar::LineSeparator)) {
             // Shaped as a piece, which a piece that grows needs only in part, and if well inside
             // the width, a line Qt breaks nowhere: past its width Qt counts only how far its
             // last glyph's ink reaches, never more than a line's height.
-            auto piece = shapeRest(start, paragraphEnd);
-            if (piece->naturalWidth() + m_lineHeight <= width)
-                return {paragraphEnd,     piece->naturalWidth(), piece->ascent(),
-                        piece->descent(), paragraphEnd >= size,  std::move(piece)};
+            if (laidOutAsPiece(text)) {
+                auto piece = shapeRest(start, paragraphEnd);
+                if (piece->naturalWidth() + m_lineHeight <= width)
+                    return {paragraphEnd,     piece->naturalWidth(), piece->ascent(),
+                            piece->descent(), paragraphEnd >= size,  std::move(piece)};
+            }
             auto shaped = std::make_shared<const ShapedText>(text, m_font, direction, width);
             if (shaped->lineLength() == text.size())
                 return {paragraphEnd,      shaped->naturalWidth(), shaped->ascent(),
