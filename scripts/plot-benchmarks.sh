@@ -12,7 +12,8 @@
 #     scripts/plot-benchmarks.sh --run [--build DIR]
 # Each benchmark's printed tables are kept beside its CSV (docs/plots/data/NAME.txt), and the
 # machine and its load in machine.txt. bench/run_cost.sh's figures are measured and drawn when
-# the script is there; a plot whose CSV is missing is skipped with a note.
+# the script is there, and so are bench/run_instructions.sh's (under valgrind, installed when
+# missing); a plot whose CSV is missing is skipped with a note.
 #
 # gnuplot comes from Debian's gnuplot-nox, installed by scripts/install-deps.sh when missing.
 set -euo pipefail
@@ -50,7 +51,7 @@ measure() {
     scripts/install-deps.sh
     cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
     nice -n 10 cmake --build "$build" -j"$(nproc)" --target kalvira bare_window engine_bench \
-        timer_bench display_bench edit_bench window_bench
+        timer_bench display_bench edit_bench window_bench plain_teletype fixed_schedule
     mkdir -p "$data"
     {
         echo "$(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //')"
@@ -69,6 +70,11 @@ measure() {
     if [ -x bench/run_cost.sh ]; then
         bench/run_cost.sh --csv "$data/run_cost.csv" | tee "$data/run_cost.txt" ||
             echo "plot-benchmarks.sh: bench/run_cost.sh failed; its plot keeps the figures before" >&2
+    fi
+    if [ -x bench/run_instructions.sh ]; then
+        bench/run_instructions.sh --csv "$data/run_instructions.csv" |
+            tee "$data/run_instructions.txt" ||
+            echo "plot-benchmarks.sh: bench/run_instructions.sh failed; its plot keeps the figures before" >&2
     fi
     machine "ended" >>"$data/machine.txt"
 }
@@ -365,6 +371,46 @@ EOF
     } | gnuplot
 }
 
+# The instructions a tick of a run on a fixed schedule takes, the program's and the display
+# server's, each case beside the painting floor at the same interval, from
+# bench/run_instructions.sh.
+plot_run_instructions() {
+    have run_instructions "run instructions" || return 0
+    local interval
+    {
+        for interval in 1 10; do
+            rows "$data/run_instructions.csv" "col(\"interval_ms\") == $interval" \
+                '(col("program") == "floor" ? "\"painting\" \"floor\"" : "\"" (col("text") == "latin" ? "Latin" : "Arabic") "\" \"wrap " col("wrap") "\""), col("program_instructions") / col("ticks") / 1000, col("server_instructions") / col("ticks") / 1000' |
+                tr '\t' ' ' | block "i$interval"
+        done
+        preamble 440 run-instructions
+        cat <<'EOF'
+set datafile separator whitespace
+set multiplot layout 1,2 title "Instructions a tick of a run on a fixed schedule, under callgrind (bench/run\\_instructions.sh)"
+set style data histograms
+set style histogram rowstacked
+set style fill solid 0.9 border -1
+set boxwidth 0.6
+set ylabel "thousand instructions a tick"
+set xtics scale 0 font ",9"
+set bmargin 4
+set key top left font ",10"
+do for [i in "1 10"] {
+    set title sprintf("a tick every %s ms, a frame every %s ticks", i, i eq "1" ? "16" : "2")
+    data = "$i" . i
+    stats @data using ($3 + $4) name "T" nooutput
+    set yrange [0:T_max * 1.25]
+    plot @data using 3:xtic(sprintf("%s\n%s", strcol(1), strcol(2))) lc rgb "#1a8f3c" \
+             title "the program", \
+         '' using 4 lc rgb "#999999" title "the display server", \
+         '' using 0:($3 + $4):(sprintf("%.0f", $3 + $4)) with labels offset 0,0.7 notitle
+    unset key
+}
+unset multiplot
+EOF
+    } | gnuplot
+}
+
 scripts/install-deps.sh gnuplot-nox
 if $run; then
     measure
@@ -376,4 +422,5 @@ plot_layouts
 plot_edit
 plot_startup
 plot_run_cost
+plot_run_instructions
 echo "plots in $out/"
