@@ -18,6 +18,14 @@ void typeOver(gui::TEdit& field, const QString& text)
     field.insert(text);
 }
 
+// The same for a text already in UTF-8, which may be as long as a run types: its blocks go
+// into the field as they are.
+void typeOver(gui::TEdit& field, const typing::Utf8Text& text)
+{
+    field.selectAll();
+    field.insertUtf8(text);
+}
+
 } // namespace
 
 PreparedRun::PreparedRun(TForm1& form, const CommandLine::Settings& settings)

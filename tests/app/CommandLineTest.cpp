@@ -16,7 +16,7 @@ constexpr qsizetype fieldLimit = 16;
 CommandLine::Settings withText(const QString& text)
 {
     CommandLine::Settings settings;
-    settings.text = text;
+    settings.text = gui::TextStore::fromUtf16(text);
     return settings;
 }
 
@@ -27,8 +27,11 @@ char* toString(const CommandLine::Settings& settings)
     const auto optional = [](const std::optional<QString>& value) {
         return value ? QStringLiteral("\"%1\"").arg(*value) : QStringLiteral("none");
     };
+    std::optional<QString> text;
+    if (settings.text)
+        text = gui::TextStore::toUtf16(*settings.text);
     return qstrdup(QStringLiteral("text %1, interval %2, wrap %3, start %4")
-                       .arg(optional(settings.text), optional(settings.interval))
+                       .arg(optional(text), optional(settings.interval))
                        .arg(settings.wrap)
                        .arg(settings.start)
                        .toUtf8()
@@ -193,7 +196,10 @@ void CommandLineTest::parse()
 
     CommandLine commandLine(fieldLimit);
     arguments.prepend(QStringLiteral("kalvira"));
-    QCOMPARE(commandLine.parse(arguments), action);
+    QList<QByteArray> bytes;
+    for (const QString& argument : arguments)
+        bytes << argument.toUtf8();
+    QCOMPARE(commandLine.parse(bytes), action);
     if (action == CommandLine::Action::Run)
         QCOMPARE(commandLine.settings(), settings);
     for (const QString& part : error)

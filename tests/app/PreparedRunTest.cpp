@@ -27,7 +27,7 @@ public:
 CommandLine::Settings startWith(const QString& text, const QString& interval)
 {
     CommandLine::Settings settings;
-    settings.text = text;
+    settings.text = gui::TextStore::fromUtf16(text);
     settings.interval = interval;
     settings.start = true;
     return settings;
@@ -84,9 +84,9 @@ void PreparedRunTest::controlsAreSetAsTyped_data()
     QTest::addColumn<bool>("checkBox1");
 
     CommandLine::Settings lines;
-    lines.text = QStringLiteral(u"Labas\r\nrytas\nvakaras\u2029");
+    lines.text = gui::TextStore::fromUtf16(QStringLiteral(u"Labas\r\nrytas\nvakaras\u2029"));
     CommandLine::Settings empty;
-    empty.text = QString();
+    empty.text = typing::Utf8Text();
     empty.interval = QString();
     CommandLine::Settings interval;
     interval.interval = QStringLiteral("$FF abc");

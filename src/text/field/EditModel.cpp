@@ -109,6 +109,19 @@ EditModel::Outcome EditModel::edit(qsizetype from, qsizetype to, QStringView ins
     return told(std::move(outcome));
 }
 
+EditModel::Outcome EditModel::editUtf8(qsizetype from, qsizetype to, typing::Utf8Text inserted,
+                                       EditHistory::Kind kind)
+{
+    Outcome outcome{true, std::nullopt};
+    try {
+        inserted.joinLines();
+        outcome = apply(from, to, std::move(inserted), kind);
+    } catch (const std::bad_alloc&) {
+        outcome = {true, std::nullopt};
+    }
+    return told(std::move(outcome));
+}
+
 EditModel::Outcome EditModel::deleteSelectionOr(qsizetype from, qsizetype to,
                                                 EditHistory::Kind kind)
 {

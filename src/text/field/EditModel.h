@@ -86,6 +86,10 @@ public:
     // Replaces [from, to), both snapped, with inserted, its line breaks made spaces; the caret
     // goes after it, or past the end of the cluster it makes with what follows.
     Outcome edit(qsizetype from, qsizetype to, QStringView inserted, EditHistory::Kind kind);
+    // The same for a text already in UTF-8, taken without a copy of its blocks where it holds
+    // no line break.
+    Outcome editUtf8(qsizetype from, qsizetype to, typing::Utf8Text inserted,
+                     EditHistory::Kind kind);
     // The selection if there is one, else [from, to), taken out.
     Outcome deleteSelectionOr(qsizetype from, qsizetype to, EditHistory::Kind kind);
     // Moves the selection to pos, as one undo step, and selects it there.

@@ -74,6 +74,11 @@ void TEdit::insert(const QString& text)
     m_model.edit(selectionStart(), selectionEnd(), text, EditHistory::Kind::Other);
 }
 
+void TEdit::insertUtf8(typing::Utf8Text text)
+{
+    m_model.editUtf8(selectionStart(), selectionEnd(), std::move(text), EditHistory::Kind::Other);
+}
+
 void TEdit::replaceRange(qsizetype start, qsizetype end, const QString& text)
 {
     start = m_model.snapped(start);

@@ -63,6 +63,7 @@ public:
     // Edits as the user makes them: undoable, and line breaks in what is put in become spaces
     // (the field shows one line).
     void insert(const QString& text);
+    void insertUtf8(typing::Utf8Text text);
     void replaceRange(qsizetype start, qsizetype end, const QString& text);
     void undo();
     void redo();
