@@ -164,9 +164,10 @@ QStringList CommandLine::ownArguments(const QList<QByteArray>& arguments) const
         if (argument.startsWith('-')) {
             const QByteArrayView name =
                 QByteArrayView(argument).sliced(argument.startsWith("--") ? 2 : 1);
-            if (const QtOption* option = qtOption(name, x11)) {
-                if (option->kind == QtOption::Value
-                    || (option->kind == QtOption::ValueIfAny && i + 1 < arguments.size()))
+            const QtOption* option = qtOption(name, x11);
+            if (option != nullptr
+                && (option->kind != QtOption::ValueIfAny || i + 1 < arguments.size())) {
+                if (option->kind != QtOption::Flag)
                     ++i;
                 continue;
             }
