@@ -10,6 +10,8 @@
 #include <QRandomGenerator>
 #include <QTest>
 
+#include <algorithm>
+#include <cstring>
 #include <stdexcept>
 
 namespace {
@@ -105,6 +107,10 @@ private slots:
     void findsTheFirstStrongCharacter();
     void lineBreaksTakeTheirCarriageReturn_data();
     void lineBreaksTakeTheirCarriageReturn();
+    void readsStraightIntoBlocks_data();
+    void readsStraightIntoBlocks();
+    void joinsLinesAsAPasteDoes_data();
+    void joinsLinesAsAPasteDoes();
 };
 
 void TextStoreTest::readsBackAnyRange_data()
@@ -447,6 +453,90 @@ void TextStoreTest::lineBreaksTakeTheirCarriageReturn()
     QFETCH(qsizetype, start);
 
     QCOMPARE(gui::lineBreakStart(gui::StringTextSource(text), lineFeed), start);
+}
+
+// What a reader writes goes into the text's blocks as it comes, in pieces of any size: the text
+// is the one its bytes make, or the reading stops at the first malformed sequence, told by its
+// offset, with what came before it kept.
+void TextStoreTest::readsStraightIntoBlocks_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<qsizetype>("piece");
+    QTest::addColumn<qsizetype>("malformedAt");
+
+    const QByteArray mixed = mixedText(20000).toUtf8();
+    for (const qsizetype piece : {1, 7, 4096, 100000}) {
+        QTest::addRow("mixed text, %lld bytes a read", static_cast<long long>(piece))
+            << mixed << piece << qsizetype(-1);
+    }
+    QTest::newRow("empty") << QByteArray() << qsizetype(10) << qsizetype(-1);
+    QTest::newRow("lone continuation byte") << QByteArray("a\x80"
+                                                          "b")
+                                            << qsizetype(2) << qsizetype(1);
+    QTest::newRow("byte never in UTF-8") << QByteArray("\xFF") << qsizetype(1) << qsizetype(0);
+    QTest::newRow("surrogate") << QByteArray("ab\xED\xA0\x80") << qsizetype(9) << qsizetype(2);
+    QTest::newRow("cut short inside") << QByteArray("\xE2\x82x") << qsizetype(1) << qsizetype(0);
+    QTest::newRow("cut short at the end")
+        << QByteArray("ab\xF0\x9F\x98") << qsizetype(2) << qsizetype(2);
+    QTest::newRow("cut short across a block's end")
+        << QByteArray(4095, 'a') + "\xE2\x82x" << qsizetype(4096) << qsizetype(4095);
+    QTest::newRow("malformed after many blocks")
+        << mixed + "\xC0\xAF" << qsizetype(333) << qsizetype(mixed.size());
+}
+
+void TextStoreTest::readsStraightIntoBlocks()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(qsizetype, piece);
+    QFETCH(qsizetype, malformedAt);
+
+    qsizetype given = 0;
+    const auto reader = [&](char* out, std::size_t room) {
+        const auto size =
+            std::min<qsizetype>({piece, static_cast<qsizetype>(room), bytes.size() - given});
+        std::memcpy(out, bytes.constData() + given, static_cast<std::size_t>(size));
+        given += size;
+        return static_cast<std::size_t>(size);
+    };
+    typing::Utf8Text text("kept");
+    const std::optional<std::size_t> malformed = text.appendRead(reader);
+    const qsizetype good = malformedAt < 0 ? bytes.size() : malformedAt;
+    QCOMPARE(malformed.has_value(), malformedAt >= 0);
+    if (malformed)
+        QCOMPARE(static_cast<qsizetype>(*malformed), malformedAt);
+    QVERIFY(text == typing::Utf8Text("kept" + bytes.left(good).toStdString()));
+    // A malformed sequence is not read past by more than a block.
+    QVERIFY(given - good <= 4096 + piece);
+}
+
+void TextStoreTest::joinsLinesAsAPasteDoes_data()
+{
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("no line break") << mixedText(9000);
+    QTest::newRow("each kind") << QStringLiteral(u"a\nb\rc\r\nd\u2028e\u2029f\n\rg\r\r\nh");
+    QTest::newRow("only line breaks") << QStringLiteral("\r\n\r\n\n\r");
+    QTest::newRow("a carriage return ending a block, its line feed the next")
+        << QString(4095, QLatin1Char('a')) + QStringLiteral("\r\nb");
+    QTest::newRow("line breaks in every block")
+        << (mixedText(50) + QStringLiteral("\r\n")).repeated(400);
+}
+
+void TextStoreTest::joinsLinesAsAPasteDoes()
+{
+    QFETCH(QString, text);
+
+    const std::string utf8 = text.toStdString();
+    const typing::Utf8Text original(utf8);
+    typing::Utf8Text joined = original;
+    joined.joinLines();
+    const typing::Utf8Text expected =
+        gui::TextStore::fromUtf16(text, typing::Utf8Text::LineBreaks::AsSpaces);
+    QCOMPARE(gui::TextStore::toUtf16(joined), gui::TextStore::toUtf16(expected));
+    QCOMPARE(joined.units(), expected.units());
+    QCOMPARE(joined.bytes(), expected.bytes());
+    // The blocks it shared with its copy were copied before they were written.
+    QVERIFY(original == typing::Utf8Text(utf8));
 }
 
 QTEST_MAIN(TextStoreTest)
