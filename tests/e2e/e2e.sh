@@ -24,7 +24,21 @@ command_line_text_file)
     ;;
 command_line_refused_interval) arguments=(--text "Labas" --interval -5 --start) ;;
 esac
-"$program" "${arguments[@]}" >/dev/null 2>&1 &
+# The machine's autolaunched session bus for this display, if one was started, notes its address
+# here (dbus-launch --autolaunch).
+autolaunched_bus=~/.dbus/session-bus/$(cat /etc/machine-id 2>/dev/null)-${DISPLAY#:}
+# One left by an earlier server on the same display number stays as it is.
+autolaunched_before=$(cat "$autolaunched_bus" 2>/dev/null)
+case $scenario in
+closed_descriptors) "$program" <&- >&- 2>&- & ;;
+no_session_bus)
+    # A session with no bus: no address and an empty runtime directory.
+    mkdir -m 700 "$virtual_display_dir/runtime"
+    env -u DBUS_SESSION_BUS_ADDRESS XDG_RUNTIME_DIR="$virtual_display_dir/runtime" \
+        "$program" >/dev/null 2>&1 &
+    ;;
+*) "$program" "${arguments[@]}" >/dev/null 2>&1 & ;;
+esac
 app=$!
 window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Kalvira$' | head -1)
 [ -n "$window" ] || fail "the window did not show"
@@ -184,6 +198,35 @@ wm_class)
     ;;
 command_line_run)
     wait_display "Labas rytas"
+    ;;
+window_destroyed)
+    # Destroyed by another client, as xkill -id or a misbehaving panel would: the program ends
+    # as if the window were closed.
+    xdotool windowclose "$window"
+    wait_exit 0
+    ;;
+closed_descriptors)
+    # Started with standard input, output and error closed: they are /dev/null, and the X
+    # connection took a number of its own.
+    for fd in 0 1 2; do
+        [ "$(readlink "/proc/$app/fd/$fd")" = /dev/null ] || fail "descriptor $fd is $(readlink "/proc/$app/fd/$fd")"
+    done
+    wmctrl -i -c "$window"
+    wait_exit 0
+    ;;
+no_session_bus)
+    # No bus daemon is started for the program, nor left behind once it ends.
+    start
+    wait_display "Bandymas"
+    wmctrl -i -c "$window"
+    wait_exit 0
+    for daemon in $(pgrep -x dbus-daemon); do
+        if tr '\0' '\n' <"/proc/$daemon/environ" 2>/dev/null | grep -qx "DISPLAY=$DISPLAY"; then
+            kill "$daemon"
+            fail "a bus daemon was started for the display"
+        fi
+    done
+    [ "$(cat "$autolaunched_bus" 2>/dev/null)" = "$autolaunched_before" ] || fail "a bus was autolaunched"
     ;;
 command_line_text_file)
     # The line breaks became spaces in the text field, as in a paste.
