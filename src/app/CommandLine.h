@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 // The program's own options: a run prepared for a presentation or a screen recording (the text,
 // the interval, wrapping, and Start pressed once the window shows), besides help and version.
@@ -53,6 +54,9 @@ public:
     // arguments as the system gives them, bytes that need not be UTF-8, the program first.
     Action parse(const QList<QByteArray>& arguments);
     const Settings& settings() const { return m_settings; }
+    // The settings themselves, for a text that may be as long as a run types to go into the
+    // field without a copy.
+    Settings takeSettings() { return std::move(m_settings); }
     // Why the command line cannot be followed, after Fail.
     const QString& error() const { return m_error; }
 

@@ -8,6 +8,8 @@
 #include <QEvent>
 #include <QWindow>
 
+#include <utility>
+
 namespace {
 
 // Selects everything and types over it: the field's own edit, which turns line breaks into
@@ -19,20 +21,20 @@ void typeOver(gui::TEdit& field, const QString& text)
 }
 
 // The same for a text already in UTF-8, which may be as long as a run types: its blocks go
-// into the field as they are.
-void typeOver(gui::TEdit& field, const typing::Utf8Text& text)
+// into the field as they are, and are written over where line breaks become spaces.
+void typeOver(gui::TEdit& field, typing::Utf8Text text)
 {
     field.selectAll();
-    field.insertUtf8(text);
+    field.insertUtf8(std::move(text));
 }
 
 } // namespace
 
-PreparedRun::PreparedRun(TForm1& form, const CommandLine::Settings& settings)
+PreparedRun::PreparedRun(TForm1& form, CommandLine::Settings settings)
     : m_form(form)
 {
     if (settings.text)
-        typeOver(form.Edit1(), *settings.text);
+        typeOver(form.Edit1(), std::move(*settings.text));
     if (settings.interval)
         typeOver(form.Edit2(), *settings.interval);
     if (settings.wrap)

@@ -66,7 +66,7 @@ int main(int argc, char* argv[])
         application.setIcon(QIcon(QStringLiteral(":/ICO/MAINICON")));
         application.initialize();
         TForm1 form1(application);
-        PreparedRun preparedRun(form1, commandLine.settings());
+        PreparedRun preparedRun(form1, commandLine.takeSettings());
         return application.run(form1);
     } catch (...) {
         return application.reportOutsideHandler(std::current_exception());

@@ -35,6 +35,8 @@ bool isContinuation(char byte)
     return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
 }
 
+constexpr std::uint64_t asciiMask = 0x8080808080808080u;
+
 struct Scanned {
     std::size_t bytes = 0;
     std::size_t units = 0;
@@ -49,6 +51,15 @@ Scanned scanWellFormed(std::string_view utf8)
     Scanned scanned;
     std::size_t& i = scanned.bytes;
     while (i < utf8.size()) {
+        // Eight ASCII bytes at a time: most of a Latin text.
+        std::uint64_t eight = 0;
+        while (utf8.size() - i >= sizeof eight
+               && (std::memcpy(&eight, utf8.data() + i, sizeof eight), (eight & asciiMask) == 0)) {
+            scanned.units += sizeof eight;
+            i += sizeof eight;
+        }
+        if (i == utf8.size())
+            break;
         const auto lead = static_cast<unsigned char>(utf8[i]);
         std::size_t length = 1;
         unsigned char lower = 0x80;
