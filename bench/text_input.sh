@@ -27,7 +27,7 @@ unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
 row() { # NAME MEASUREMENT
     local code ms peak read
     read -r code ms peak read <<<"$2"
-    printf '| %s | %s | %s ms | %.1f MB | +%.1f MB | %.1f MB |\n' "$1" "$code" "$ms" \
+    printf '| %s | %s | %s ms | %.1f MB | %+.1f MB | %.1f MB |\n' "$1" "$code" "$ms" \
         "$(echo "$peak / 1024" | bc -l)" "$(echo "($peak - $idle) / 1024" | bc -l)" \
         "$(echo "$read / 1048576" | bc -l)"
 }
