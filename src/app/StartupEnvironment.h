@@ -13,8 +13,9 @@ namespace startup {
 void openClosedStandardDescriptors();
 
 // The session bus is the one the session has: DBUS_SESSION_BUS_ADDRESS, else the user's bus
-// at $XDG_RUNTIME_DIR/bus. Without either, the address is set to one that connects nowhere,
-// since libdbus would otherwise start a bus daemon through X11 that outlives the program.
+// at $XDG_RUNTIME_DIR/bus, else one that dbus-launch started for the X11 display before.
+// Without any, the address is set to one that connects nowhere, since libdbus would otherwise
+// start a bus daemon through X11 that outlives the program.
 void joinOnlyAnExistingSessionBus();
 
 } // namespace startup

@@ -31,8 +31,15 @@ autolaunched_bus=~/.dbus/session-bus/$(cat /etc/machine-id 2>/dev/null)-${DISPLA
 autolaunched_before=$(cat "$autolaunched_bus" 2>/dev/null)
 case $scenario in
 closed_descriptors) "$program" <&- >&- 2>&- & ;;
-no_session_bus)
-    # A session with no bus: no address and an empty runtime directory.
+no_session_bus | bus_on_the_display)
+    # A session with no bus: no address and an empty runtime directory; in the second, a bus
+    # that an earlier program had started for the display, which the program is to join.
+    if [ "$scenario" = bus_on_the_display ]; then
+        eval "$(env -u DBUS_SESSION_BUS_ADDRESS dbus-launch --autolaunch="$(cat /etc/machine-id)" --sh-syntax)"
+        bus=$DBUS_SESSION_BUS_ADDRESS
+        bus_daemon=$DBUS_SESSION_BUS_PID
+        virtual_display_cleanup_hook() { [ -n "${app:-}" ] && kill "$app" 2>/dev/null; kill "$bus_daemon" 2>/dev/null; }
+    fi
     mkdir -m 700 "$virtual_display_dir/runtime"
     env -u DBUS_SESSION_BUS_ADDRESS XDG_RUNTIME_DIR="$virtual_display_dir/runtime" \
         "$program" >/dev/null 2>&1 &
@@ -227,6 +234,24 @@ no_session_bus)
         fi
     done
     [ "$(cat "$autolaunched_bus" 2>/dev/null)" = "$autolaunched_before" ] || fail "a bus was autolaunched"
+    ;;
+bus_on_the_display)
+    # The program is among the bus's connections, as the accessibility bridge joined it.
+    joined=
+    for _ in $(seq 50); do
+        for name in $(dbus-send --bus="$bus" --print-reply --dest=org.freedesktop.DBus / \
+            org.freedesktop.DBus.ListNames | sed -n 's/^ *string "\(:[^"]*\)"$/\1/p'); do
+            pid=$(dbus-send --bus="$bus" --print-reply --dest=org.freedesktop.DBus / \
+                org.freedesktop.DBus.GetConnectionUnixProcessID "string:$name" 2>/dev/null \
+                | sed -n 's/^ *uint32 //p')
+            [ "$pid" = "$app" ] && joined=yes
+        done
+        [ -n "$joined" ] && break
+        sleep 0.1
+    done
+    [ -n "$joined" ] || fail "the program did not join the bus registered on the display"
+    wmctrl -i -c "$window"
+    wait_exit 0
     ;;
 command_line_text_file)
     # The line breaks became spaces in the text field, as in a paste.
