@@ -80,10 +80,16 @@ void FailureReportDialog::showFitting(QLabel& message, const QString& text)
         return size.height() <= room && size.width() <= message.maximumWidth();
     };
     // A text too long to fit shows so in a start of it, long or short, and only that much is
-    // laid out: a text of megabytes is never measured whole.
-    qsizetype tried = 1024;
-    while (tried < text.size() && fits(text.first(tried)))
-        tried *= 2;
+    // laid out: a text of megabytes is never measured whole. Nor is one longer than the room
+    // holds of the narrowest character, which only characters that take no room (marks,
+    // zero-width spaces, each slow to lay out by the thousand) can be.
+    const QFontMetrics metrics = message.fontMetrics();
+    const qsizetype mostThatFit =
+        qsizetype{room / std::max(1, metrics.lineSpacing()) + 1}
+        * (message.maximumWidth() / std::max(1, metrics.horizontalAdvance(QLatin1Char('.'))) + 1);
+    qsizetype tried = std::min<qsizetype>(1024, mostThatFit);
+    while (tried < text.size() && tried < mostThatFit && fits(text.first(tried)))
+        tried = std::min(2 * tried, mostThatFit);
     if (tried >= text.size() && fits(text))
         return;
 
