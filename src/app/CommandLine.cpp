@@ -49,6 +49,8 @@ constexpr std::array qtOptions{
     QtOption{"reverse", QtOption::Flag, false},
     QtOption{"testability", QtOption::Flag, false},
     QtOption{"widgetcount", QtOption::Flag, false},
+    QtOption{"qdevel", QtOption::Flag, false},
+    QtOption{"qdebug", QtOption::Flag, false},
     QtOption{"dograb", QtOption::Flag, true},
     QtOption{"nograb", QtOption::Flag, true},
 };
