@@ -14,9 +14,9 @@
 
 #include "BenchSupport.h"
 #include "CsvFile.h"
+#include "gui/text/accessibility/TextAccessibleFactory.h"
+#include "gui/text/display/TMemo.h"
 #include "PaintCounter.h"
-#include "TextAccessibleFactory.h"
-#include "TMemo.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -13,8 +13,8 @@
 
 #include "BenchSupport.h"
 #include "CsvFile.h"
+#include "gui/text/field/TEdit.h"
 #include "PaintCounter.h"
-#include "TEdit.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -6,12 +6,12 @@
 //
 // --csv FILE also writes the figures as rows of name,iterations,real_time,cpu_time,time_unit.
 #include "CsvFile.h"
-#include "IntervalConversion.h"
-#include "PlatformTimer.h"
-#include "TextConversion.h"
-#include "TTimer.h"
-#include "TypingRun.h"
-#include "TypingView.h"
+#include "kalvira/TypingRun.h"
+#include "kalvira/TypingView.h"
+#include "typing/IntervalConversion.h"
+#include "typing/PlatformTimer.h"
+#include "typing/TextConversion.h"
+#include "typing/TTimer.h"
 
 #include <benchmark/benchmark.h>
 

@@ -13,11 +13,11 @@
 
 #include "BenchSupport.h"
 #include "CsvFile.h"
-#include "DialogFailurePrompt.h"
+#include "gui/application/DialogFailurePrompt.h"
+#include "gui/application/TApplication.h"
+#include "gui/text/display/TMemo.h"
+#include "kalvira/TForm1.h"
 #include "PaintCounter.h"
-#include "TApplication.h"
-#include "TForm1.h"
-#include "TMemo.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -3,7 +3,7 @@
 
 #pragma once
 
-#include "TextStore.h"
+#include "text/store/TextStore.h"
 
 #include <QCommandLineParser>
 #include <QString>
@@ -37,7 +37,7 @@ public:
     static constexpr int kUsageExitCode = 2;
 
     // maxTextLength in UTF-16 units, as the text field counts and limits what is put in.
-    explicit CommandLine(qsizetype maxTextLength = gui::TextStore::maxLength);
+    explicit CommandLine(qsizetype maxTextLength = text::TextStore::maxLength);
 
     // arguments as QCoreApplication::arguments() gives them, the program first.
     Action parse(const QStringList& arguments);

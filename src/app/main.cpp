@@ -1,11 +1,11 @@
 // SPDX-FileCopyrightText: 2026 Kalvira developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "CommandLine.h"
-#include "DialogFailurePrompt.h"
-#include "PreparedRun.h"
-#include "TApplication.h"
-#include "TForm1.h"
+#include "app/CommandLine.h"
+#include "app/PreparedRun.h"
+#include "gui/application/DialogFailurePrompt.h"
+#include "gui/application/TApplication.h"
+#include "kalvira/TForm1.h"
 
 #include <QApplication>
 #include <QIcon>

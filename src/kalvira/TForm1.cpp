@@ -1,12 +1,12 @@
 // SPDX-FileCopyrightText: 2026 Kalvira developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "TForm1.h"
+#include "kalvira/TForm1.h"
 
-#include "ControlEnabling.h"
-#include "EditModel.h"
-#include "QtPlatformTimer.h"
-#include "TApplication.h"
+#include "gui/application/TApplication.h"
+#include "gui/controls/ControlEnabling.h"
+#include "gui/timer/QtPlatformTimer.h"
+#include "text/field/EditModel.h"
 
 #include <QGuiApplication>
 #include <QScreen>

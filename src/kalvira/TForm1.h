@@ -3,11 +3,11 @@
 
 #pragma once
 
-#include "HintController.h"
-#include "TimerHandler.h"
-#include "TTimer.h"
-#include "TypingRun.h"
-#include "TypingView.h"
+#include "gui/hints/HintController.h"
+#include "kalvira/TypingRun.h"
+#include "kalvira/TypingView.h"
+#include "typing/TimerHandler.h"
+#include "typing/TTimer.h"
 #include "ui_TForm1.h"
 
 #include <QWidget>

@@ -1,11 +1,11 @@
 // SPDX-FileCopyrightText: 2026 Kalvira developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "PreparedRun.h"
+#include "app/PreparedRun.h"
 
-#include "FailurePrompt.h"
-#include "TApplication.h"
-#include "TForm1.h"
+#include "gui/application/FailurePrompt.h"
+#include "gui/application/TApplication.h"
+#include "kalvira/TForm1.h"
 
 #include <QTest>
 

@@ -3,7 +3,7 @@
 
 #include "FakeTypingView.h"
 
-#include "TextConversion.h"
+#include "typing/TextConversion.h"
 
 #include <algorithm>
 

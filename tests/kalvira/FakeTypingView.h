@@ -4,10 +4,10 @@
 #pragma once
 
 #include "FakePlatformTimer.h"
-#include "TimerHandler.h"
-#include "TTimer.h"
-#include "TypingRun.h"
-#include "TypingView.h"
+#include "kalvira/TypingRun.h"
+#include "kalvira/TypingView.h"
+#include "typing/TimerHandler.h"
+#include "typing/TTimer.h"
 
 #include <map>
 #include <memory>

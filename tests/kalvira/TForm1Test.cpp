@@ -1,14 +1,14 @@
 // SPDX-FileCopyrightText: 2026 Kalvira developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "TForm1.h"
+#include "kalvira/TForm1.h"
 
-#include "FailurePrompt.h"
-#include "HintController.h"
-#include "TApplication.h"
-#include "TCheckBox.h"
-#include "TEdit.h"
-#include "TMemo.h"
+#include "gui/application/FailurePrompt.h"
+#include "gui/application/TApplication.h"
+#include "gui/controls/TCheckBox.h"
+#include "gui/hints/HintController.h"
+#include "gui/text/display/TMemo.h"
+#include "gui/text/field/TEdit.h"
 
 #include <QAccessible>
 #include <QApplication>

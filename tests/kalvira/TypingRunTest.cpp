@@ -1,10 +1,10 @@
 // SPDX-FileCopyrightText: 2026 Kalvira developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "ConversionError.h"
 #include "FakeTypingView.h"
-#include "OutOfResourcesError.h"
-#include "TextConversion.h"
+#include "typing/ConversionError.h"
+#include "typing/OutOfResourcesError.h"
+#include "typing/TextConversion.h"
 
 #include <gtest/gtest.h>
 

@@ -3,11 +3,11 @@
 
 #include "Session.h"
 
+#include "gui/text/display/TMemo.h"
+#include "gui/text/field/TEdit.h"
 #include "Invariants.h"
+#include "kalvira/TForm1.h"
 #include "ScriptSamples.h"
-#include "TEdit.h"
-#include "TForm1.h"
-#include "TMemo.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,18 +1,18 @@
 // SPDX-FileCopyrightText: 2026 Kalvira developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "DisplayLayout.h"
+#include "text/layout/DisplayLayout.h"
 
-#include "LayoutJob.h"
-#include "TextDirection.h"
-#include "TextUnits.h"
+#include "text/layout/LayoutJob.h"
+#include "text/store/TextDirection.h"
+#include "text/store/TextUnits.h"
 
 #include <QFontMetricsF>
 
 #include <algorithm>
 #include <cmath>
 
-namespace gui {
+namespace text {
 
 namespace {
 
@@ -423,4 +423,4 @@ qsizetype DisplayLayout::windowCut(qsizetype pos, bool forward) const
     return pos;
 }
 
-} // namespace gui
+} // namespace text

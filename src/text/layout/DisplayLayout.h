@@ -3,10 +3,10 @@
 
 #pragma once
 
-#include "CaretLayout.h"
-#include "LayoutJob.h"
-#include "PieceLayout.h"
-#include "TextSource.h"
+#include "text/layout/CaretLayout.h"
+#include "text/layout/LayoutJob.h"
+#include "text/layout/PieceLayout.h"
+#include "text/store/TextSource.h"
 
 #include <QFont>
 
@@ -20,7 +20,7 @@
 #include <utility>
 #include <vector>
 
-namespace gui {
+namespace text {
 
 // The display's lines, laid out the view first: what PieceLayout gives, but a new text, font or
 // wrap width over a large text costs what the view shows, not what the text holds.
@@ -236,4 +236,4 @@ private:
     std::vector<std::unique_ptr<LayoutJob>> m_ending;
 };
 
-} // namespace gui
+} // namespace text

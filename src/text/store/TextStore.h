@@ -3,8 +3,8 @@
 
 #pragma once
 
-#include "TextSource.h"
-#include "Utf8Text.h"
+#include "text/store/TextSource.h"
+#include "typing/Utf8Text.h"
 
 #include <QStringView>
 
@@ -13,7 +13,7 @@
 #include <string_view>
 #include <utility>
 
-namespace gui {
+namespace text {
 
 // The text of both widgets: the display appends to it, the field edits it anywhere. It keeps
 // UTF-8 in shared blocks (typing::Utf8Text, where the typing run can hold it without Qt) and
@@ -64,4 +64,4 @@ private:
     typing::Utf8Text m_bytes;
 };
 
-} // namespace gui
+} // namespace text

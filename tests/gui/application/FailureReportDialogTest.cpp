@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 Kalvira developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "FailureReportDialog.h"
-#include "DialogFailurePrompt.h"
+#include "gui/application/FailureReportDialog.h"
+#include "gui/application/DialogFailurePrompt.h"
 
 #include <QApplication>
 #include <QLabel>

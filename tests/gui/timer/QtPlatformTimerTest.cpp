@@ -4,9 +4,9 @@
 // First, before Qt defines emit as a macro: the run's UTF-8 decoder uses the word as a name.
 #include "FakeTypingView.h"
 
-#include "OutOfResourcesError.h"
-#include "QtPlatformTimer.h"
-#include "TTimer.h"
+#include "gui/timer/QtPlatformTimer.h"
+#include "typing/OutOfResourcesError.h"
+#include "typing/TTimer.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
