@@ -17,8 +17,7 @@ namespace text {
 
 // The text of both widgets: the display appends to it, the field edits it anywhere. It keeps
 // UTF-8 in shared blocks (typing::Utf8Text, where the typing run can hold it without Qt) and
-// reads it here as UTF-16 windows, the way Qt counts. The name is from when only the display
-// kept its text so.
+// reads it here as UTF-16 stretches, the way Qt counts.
 class TextStore : public TextSource {
 public:
     static constexpr qsizetype maxLength = typing::Utf8Text::maxUnits;
