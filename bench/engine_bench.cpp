@@ -46,8 +46,6 @@ public:
     void setInputEnabled(kalvira::InputControl, bool) override {}
     bool checkBox1Checked() const override { return false; }
     void setMemo1WordWrap(bool) override {}
-    std::string memo1Text() const override { return typing::utf16ToUtf8(display); }
-    void setMemo1Text(std::string_view text) override { display = typing::utf8ToUtf16(text); }
     void appendMemo1Character(char32_t c) override
     {
         std::string utf8;
