@@ -13,7 +13,6 @@
 #include "typing/TextConversion.h"
 
 #include <QFontDatabase>
-#include <QGuiApplication>
 
 #include <array>
 #include <cstdint>
@@ -156,13 +155,6 @@ QImage drawnIfFew(const text::PieceLayout& layout)
 }
 
 } // namespace
-
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QGuiApplication app(*argc, *argv);
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -8,7 +8,6 @@
 #include "text/layout/PieceLayout.h"
 
 #include <QFont>
-#include <QGuiApplication>
 
 #include <cstdint>
 #include <cstdlib>
@@ -52,14 +51,6 @@ Lines linesOf(const text::PieceLayout& layout)
 }
 
 } // namespace
-
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Made here rather than at namespace scope, so that it goes before Qt's own statics at exit.
-    static QGuiApplication application(*argc, *argv);
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -10,14 +10,12 @@
 #include "text/layout/DisplayLayout.h"
 
 #include <QFont>
-#include <QGuiApplication>
 #include <QString>
 
 #include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
-#include <memory>
 
 namespace {
 
@@ -37,14 +35,6 @@ void check(bool condition)
 }
 
 } // namespace
-
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static const std::unique_ptr<QGuiApplication> app =
-        std::make_unique<QGuiApplication>(*argc, *argv);
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
