@@ -64,7 +64,7 @@ claim() { # SELECTION: xclip takes the X selection, with a text that no control 
     within 50 selection_is "$1" "$unclaimed"
 }
 display_is_empty() { # INTERVAL: with no run under way and INTERVAL in the interval field
-    claim clipboard && claim primary || fail "xclip could not take the selections"
+    { claim clipboard && claim primary; } || fail "xclip could not take the selections"
     click 100 50
     xdotool key ctrl+a ctrl+c
     # Selecting the interval field's text offers it as the primary selection, which shows that
