@@ -13,7 +13,7 @@ namespace kalvira {
 
 // Timer1 as the window loads it: disabled until a run enables it, with every tick handed to
 // onTick, which runs the run's Timer1Timer (the window's through the application).
-class TypingTimer : public typing::TTimer, private typing::TimerHandler {
+class TypingTimer final : public typing::TTimer, private typing::TimerHandler {
 public:
     TypingTimer(std::unique_ptr<typing::PlatformTimer> platform, std::function<void()> onTick);
 
