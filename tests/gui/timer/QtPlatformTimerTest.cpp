@@ -137,9 +137,10 @@ void QtPlatformTimerTest::firstTickWaitsOnePeriod()
 {
     gui::QtPlatformTimer timer;
     int ticks = 0;
-    QVERIFY(timer.arm(200, [&ticks] { ++ticks; }));
+    QVERIFY(timer.arm(60'000, [&ticks] { ++ticks; }));
     QCOMPARE(ticks, 0);
-    QCoreApplication::processEvents();
+    // A tick that came at once would come before one due a millisecond later.
+    QVERIFY(waitForTimerArmedLater(1));
     QCOMPARE(ticks, 0);
 }
 
