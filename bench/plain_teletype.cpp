@@ -18,7 +18,7 @@
 // connection as Kalvira sends them: the least a Qt Widgets program pays to show a change at
 // every frame, the display server's part included.
 
-#include "QtPlatformTimer.h"
+#include "gui/timer/QtPlatformTimer.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

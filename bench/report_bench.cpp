@@ -6,10 +6,10 @@
 // the screen's, and the memory at the end. The real window and the real report, offscreen.
 // Usage: report_bench [MEGABYTES]
 #include "BenchSupport.h"
-#include "FailurePrompt.h"
-#include "FailureReportDialog.h"
-#include "TApplication.h"
-#include "TForm1.h"
+#include "gui/application/FailurePrompt.h"
+#include "gui/application/FailureReportDialog.h"
+#include "gui/application/TApplication.h"
+#include "kalvira/TForm1.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -7,7 +7,7 @@
 // the file holds.
 //
 // The input: its first line holds the arguments, separated by tabs; the rest is the file.
-#include "CommandLine.h"
+#include "app/CommandLine.h"
 
 #include <QByteArray>
 #include <QList>
@@ -31,8 +31,8 @@ bool fill(int fd, std::string_view bytes)
     if (::ftruncate(fd, 0) != 0)
         return false;
     for (std::size_t at = 0; at < bytes.size();) {
-        const ssize_t written = ::pwrite(fd, bytes.data() + at, bytes.size() - at,
-                                         static_cast<off_t>(at));
+        const ssize_t written =
+            ::pwrite(fd, bytes.data() + at, bytes.size() - at, static_cast<off_t>(at));
         if (written <= 0)
             return false;
         at += static_cast<std::size_t>(written);

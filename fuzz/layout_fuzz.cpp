@@ -4,11 +4,10 @@
 // The display's background layout appends a text a chunk at a time, cutting after a line feed
 // where it can, else before a word. Whatever the words, scripts, line feeds, chunk size and
 // wrap width: its lines must be those of a single pass over the same text.
-#include "LayoutJob.h"
-#include "PieceLayout.h"
+#include "text/layout/LayoutJob.h"
+#include "text/layout/PieceLayout.h"
 
 #include <QFont>
-#include <QGuiApplication>
 
 #include <cstdint>
 #include <cstdlib>
@@ -43,7 +42,7 @@ const char* const words[] = {
     "(x) ",
 };
 
-Lines linesOf(const gui::PieceLayout& layout)
+Lines linesOf(const text::PieceLayout& layout)
 {
     Lines lines;
     for (std::size_t line = 0; line < layout.lineTable().lineCount(); ++line)
@@ -52,14 +51,6 @@ Lines linesOf(const gui::PieceLayout& layout)
 }
 
 } // namespace
-
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Made here rather than at namespace scope, so that it goes before Qt's own statics at exit.
-    static QGuiApplication application(*argc, *argv);
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -74,8 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         text += words[data[i] % std::size(words)];
     QFont font;
     font.setPixelSize(13);
-    const auto chunked = gui::LayoutJob::layOut(text, font, wrapWidth, chunk, std::stop_token());
-    gui::PieceLayout fresh(font);
+    const auto chunked = text::LayoutJob::layOut(text, font, wrapWidth, chunk, std::stop_token());
+    text::PieceLayout fresh(font);
     fresh.setWrapWidth(wrapWidth);
     fresh.append(text);
     if (linesOf(*chunked) != linesOf(fresh))

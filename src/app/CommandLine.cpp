@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 Kalvira developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "CommandLine.h"
+#include "app/CommandLine.h"
 
-#include "TextFileReader.h"
+#include "app/TextFileReader.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

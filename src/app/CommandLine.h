@@ -3,8 +3,8 @@
 
 #pragma once
 
-#include "TextStore.h"
-#include "Utf8Text.h"
+#include "text/store/TextStore.h"
+#include "typing/Utf8Text.h"
 
 #include <QByteArray>
 #include <QCommandLineParser>
@@ -48,7 +48,7 @@ public:
     static constexpr std::size_t kMaxTextBytes = INT32_MAX;
 
     // maxTextLength in UTF-16 units, as the text field counts and limits what is put in.
-    explicit CommandLine(qsizetype maxTextLength = gui::TextStore::maxLength,
+    explicit CommandLine(qsizetype maxTextLength = text::TextStore::maxLength,
                          std::size_t maxTextBytes = kMaxTextBytes);
 
     // arguments as the system gives them, bytes that need not be UTF-8, the program first.

@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 Kalvira developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "PreparedRun.h"
+#include "app/PreparedRun.h"
 
-#include "TForm1.h"
+#include "kalvira/TForm1.h"
 
 #include <QEvent>
 #include <QWindow>

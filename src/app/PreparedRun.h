@@ -3,7 +3,7 @@
 
 #pragma once
 
-#include "CommandLine.h"
+#include "app/CommandLine.h"
 
 #include <QObject>
 

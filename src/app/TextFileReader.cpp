@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Kalvira developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "TextFileReader.h"
+#include "app/TextFileReader.h"
 
 #include <algorithm>
 #include <array>

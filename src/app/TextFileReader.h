@@ -3,7 +3,7 @@
 
 #pragma once
 
-#include "Utf8Text.h"
+#include "typing/Utf8Text.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,13 +1,13 @@
 // SPDX-FileCopyrightText: 2026 Kalvira developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "CommandLine.h"
-#include "DialogFailurePrompt.h"
-#include "PlatformStartReport.h"
-#include "PreparedRun.h"
-#include "StartupEnvironment.h"
-#include "TApplication.h"
-#include "TForm1.h"
+#include "app/CommandLine.h"
+#include "app/PlatformStartReport.h"
+#include "app/PreparedRun.h"
+#include "app/StartupEnvironment.h"
+#include "gui/application/DialogFailurePrompt.h"
+#include "gui/application/TApplication.h"
+#include "kalvira/TForm1.h"
 
 #include <QApplication>
 #include <QByteArray>

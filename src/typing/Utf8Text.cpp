@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 Kalvira developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "Utf8Text.h"
+#include "typing/Utf8Text.h"
 
-#include "Utf16ToUtf8.h"
+#include "typing/Utf16ToUtf8.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Kalvira developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "CommandLine.h"
+#include "app/CommandLine.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -22,7 +22,7 @@ constexpr qsizetype fieldLimit = 16;
 CommandLine::Settings withText(const QString& text)
 {
     CommandLine::Settings settings;
-    settings.text = gui::TextStore::fromUtf16(text);
+    settings.text = text::TextStore::fromUtf16(text);
     return settings;
 }
 
@@ -35,7 +35,7 @@ char* toString(const CommandLine::Settings& settings)
     };
     std::optional<QString> text;
     if (settings.text)
-        text = gui::TextStore::toUtf16(*settings.text);
+        text = text::TextStore::toUtf16(*settings.text);
     return qstrdup(QStringLiteral("text %1, interval %2, wrap %3, start %4")
                        .arg(optional(text), optional(settings.interval))
                        .arg(settings.wrap)
@@ -336,7 +336,7 @@ void CommandLineTest::aStreamIsReadNoFurtherThanNeeded_data()
     QTest::addColumn<QString>("error");
 
     const QByteArray tail(60 * 1024, 'x');
-    const qsizetype anyLength = gui::TextStore::maxLength;
+    const qsizetype anyLength = text::TextStore::maxLength;
     // Read into blocks of 4 KiB, the first three bytes apart.
     const qsizetype block = 3 + 4096;
     QTest::newRow("past the field's limit") << tail << fieldLimit << qsizetype(3 * fieldLimit + 1)

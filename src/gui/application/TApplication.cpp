@@ -1,11 +1,11 @@
 // SPDX-FileCopyrightText: 2026 Kalvira developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "TApplication.h"
+#include "gui/application/TApplication.h"
 
-#include "DestroyedWindowFilter.h"
-#include "FailurePrompt.h"
-#include "TextAccessibleFactory.h"
+#include "gui/application/DestroyedWindowFilter.h"
+#include "gui/application/FailurePrompt.h"
+#include "gui/text/accessibility/TextAccessibleFactory.h"
 
 #include <QApplication>
 #include <QEvent>

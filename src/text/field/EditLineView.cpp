@@ -1,14 +1,14 @@
 // SPDX-FileCopyrightText: 2026 Kalvira developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "EditLineView.h"
+#include "text/field/EditLineView.h"
 
-#include "EditModel.h"
+#include "text/field/EditModel.h"
 
 #include <algorithm>
 #include <utility>
 
-namespace gui {
+namespace text {
 
 namespace {
 
@@ -240,4 +240,4 @@ void EditLineView::reshape()
     m_tailStart.reset();
 }
 
-} // namespace gui
+} // namespace text

@@ -1,10 +1,10 @@
 // SPDX-FileCopyrightText: 2026 Kalvira developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "EditModel.h"
+#include "text/field/EditModel.h"
 
-#include "TextDirection.h"
-#include "TextUnits.h"
+#include "text/store/TextDirection.h"
+#include "text/store/TextUnits.h"
 
 #include <QInputMethodEvent>
 #include <QTextBoundaryFinder>
@@ -13,7 +13,7 @@
 #include <new>
 #include <stdexcept>
 
-namespace gui {
+namespace text {
 
 namespace {
 
@@ -375,4 +375,4 @@ void EditModel::setDirection(qsizetype firstStrong, std::optional<Qt::LayoutDire
         m_direction = isEmpty() ? m_emptyDirection : Qt::LeftToRight;
 }
 
-} // namespace gui
+} // namespace text

@@ -3,11 +3,11 @@
 
 #pragma once
 
-#include "EditHistory.h"
-#include "ShapedText.h"
-#include "TextBoundaries.h"
-#include "TextSelection.h"
-#include "TextStore.h"
+#include "text/editing/TextSelection.h"
+#include "text/field/EditHistory.h"
+#include "text/shaping/ShapedText.h"
+#include "text/store/TextBoundaries.h"
+#include "text/store/TextStore.h"
 
 #include <QString>
 
@@ -16,7 +16,7 @@
 
 class QInputMethodEvent;
 
-namespace gui {
+namespace text {
 
 // What a one-line text field edits, without the widget: the text, the selection, undo and
 // redo, the input method's preedit and the base direction. Every change to the text goes
@@ -157,4 +157,4 @@ private:
     qsizetype m_firstStrong = 0;
 };
 
-} // namespace gui
+} // namespace text

@@ -3,7 +3,7 @@
 
 #pragma once
 
-#include "ShapeCache.h"
+#include "text/shaping/ShapeCache.h"
 
 #include <QFont>
 #include <QString>
@@ -12,7 +12,7 @@
 #include <memory>
 #include <optional>
 
-namespace gui {
+namespace text {
 
 class ParagraphTable;
 class TextStore;
@@ -55,4 +55,4 @@ private:
     mutable ShapeCache m_shapes;
 };
 
-} // namespace gui
+} // namespace text

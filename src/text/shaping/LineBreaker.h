@@ -8,7 +8,7 @@
 
 #include <memory>
 
-namespace gui {
+namespace text {
 
 class ShapedText;
 class TextSource;
@@ -81,4 +81,4 @@ private:
     double m_averageCharWidth;
 };
 
-} // namespace gui
+} // namespace text

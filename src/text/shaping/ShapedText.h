@@ -16,7 +16,7 @@
 
 class QPainter;
 
-namespace gui {
+namespace text {
 
 // One piece of a line shaped by Qt as one run: joining, marks, clusters, kerning and bidi
 // reordering inside the piece are Qt's own. Both text widgets cut their text into pieces of a
@@ -108,4 +108,4 @@ private:
     bool m_preedit = false;
 };
 
-} // namespace gui
+} // namespace text

@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 Kalvira developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "FailureReportDialog.h"
-#include "DialogFailurePrompt.h"
-#include "TApplication.h"
+#include "gui/application/FailureReportDialog.h"
+#include "gui/application/DialogFailurePrompt.h"
+#include "gui/application/TApplication.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,11 +1,11 @@
 // SPDX-FileCopyrightText: 2026 Kalvira developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "TApplication.h"
+#include "gui/application/TApplication.h"
 #include "FakeFailurePrompt.h"
 
-#include "ConversionError.h"
-#include "OutOfResourcesError.h"
+#include "typing/ConversionError.h"
+#include "typing/OutOfResourcesError.h"
 
 #include <QApplication>
 #include <QPushButton>

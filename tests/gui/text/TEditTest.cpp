@@ -1,10 +1,10 @@
 // SPDX-FileCopyrightText: 2026 Kalvira developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "TEdit.h"
+#include "gui/text/field/TEdit.h"
+#include "gui/text/accessibility/TextAccessibleFactory.h"
 #include "KeyRecorder.h"
 #include "ScriptSamples.h"
-#include "TextAccessibleFactory.h"
 
 #include <QAccessible>
 #include <QApplication>
