@@ -33,16 +33,6 @@ void passOn(const HeldMessage& message)
     qt_message_output(message.type, context, message.text);
 }
 
-QString quoted(const QRegularExpressionMatch& match)
-{
-    return match.captured(1);
-}
-
-QString environment(const char* name)
-{
-    return qEnvironmentVariable(name);
-}
-
 } // namespace
 
 PlatformStartReport::PlatformStartReport()
@@ -75,9 +65,9 @@ QString PlatformStartReport::causeOf(const QStringList& messages)
     const QString all = messages.join(QLatin1Char('\n'));
     if (const auto match = missing.match(all); match.hasMatch()) {
         const QString list = available.match(messages.last()).captured(1);
-        return list.isEmpty() ? QStringLiteral("no platform plugin '%1'").arg(quoted(match))
+        return list.isEmpty() ? QStringLiteral("no platform plugin '%1'").arg(match.captured(1))
                               : QStringLiteral("no platform plugin '%1' (there are %2)")
-                                    .arg(quoted(match), list);
+                                    .arg(match.captured(1), list);
     }
     for (const QString& message : messages) {
         if (const auto match = x11.match(message); match.hasMatch()) {
@@ -87,9 +77,9 @@ QString PlatformStartReport::causeOf(const QStringList& messages)
                        : QStringLiteral("cannot open display '%1'").arg(display);
         }
     }
-    const QString plugin = quoted(failed.match(all));
+    const QString plugin = failed.match(all).captured(1);
     if (plugin.startsWith(QLatin1String("wayland"))) {
-        const QString name = environment("WAYLAND_DISPLAY");
+        const QString name = qEnvironmentVariable("WAYLAND_DISPLAY");
         return name.isEmpty()
                    ? QStringLiteral("no Wayland compositor to show the window on")
                    : QStringLiteral("cannot connect to the Wayland compositor '%1'").arg(name);

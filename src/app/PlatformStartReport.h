@@ -3,8 +3,8 @@
 
 #pragma once
 
-#include <QList>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 // While it lives, Qt's messages are held back; when Qt gives up for want of a platform plugin
@@ -21,10 +21,9 @@ public:
     PlatformStartReport& operator=(const PlatformStartReport&) = delete;
     ~PlatformStartReport();
 
+private:
     // The line said for Qt's messages, ending with the fatal one; empty when they name no
     // failure to start.
     static QString causeOf(const QStringList& messages);
-
-private:
     static void handle(QtMsgType type, const QMessageLogContext& context, const QString& message);
 };
