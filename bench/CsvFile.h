@@ -109,4 +109,14 @@ private:
     std::unique_ptr<std::FILE, Closer> m_file;
 };
 
+// The figures of display_bench, window_bench and edit_bench, in columns they share so that one
+// script draws them all: measurement,control,text,shown_bytes,wrap,caret,value,unit, a column
+// that does not apply to a figure left empty.
+inline CsvFile figureCsv(int argc, char** argv)
+{
+    return CsvFile(
+        argc, argv,
+        {"measurement", "control", "text", "shown_bytes", "wrap", "caret", "value", "unit"});
+}
+
 } // namespace bench

@@ -8,15 +8,13 @@
 // which the display finishes in the background, is done; and what word motion costs across a
 // long run of punctuation.
 //
-// --csv FILE writes every figure printed as a row of
-// measurement,control,text,shown_bytes,wrap,caret,value,unit; a column that does not apply to a
-// figure is empty.
+// --csv FILE writes every figure printed as a row of bench::figureCsv's columns.
 
 #include "BenchSupport.h"
 #include "CsvFile.h"
+#include "gui/text/accessibility/TextAccessibleFactory.h"
+#include "gui/text/display/TMemo.h"
 #include "PaintCounter.h"
-#include "TextAccessibleFactory.h"
-#include "TMemo.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -342,9 +340,7 @@ const char* sizeName(std::size_t bytes)
 
 int main(int argc, char** argv)
 {
-    bench::CsvFile csvFile(
-        argc, argv,
-        {"measurement", "control", "text", "shown_bytes", "wrap", "caret", "value", "unit"});
+    bench::CsvFile csvFile = bench::figureCsv(argc, argv);
     csv = &csvFile;
     bench::preferOffscreen();
     QApplication app(argc, argv);

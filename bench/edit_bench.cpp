@@ -7,14 +7,12 @@
 // a run captures it. Ours also with Arabic carrying combining marks, which shapes with joining
 // and bidi (the stock field takes seconds a key with either, so only its end is measured).
 //
-// --csv FILE writes every figure printed as a row of
-// measurement,control,text,shown_bytes,wrap,caret,value,unit, as display_bench does; a column
-// that does not apply to a figure is empty.
+// --csv FILE writes every figure printed as a row of bench::figureCsv's columns.
 
 #include "BenchSupport.h"
 #include "CsvFile.h"
+#include "gui/text/field/TEdit.h"
 #include "PaintCounter.h"
-#include "TEdit.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -180,9 +178,7 @@ void measure(const char* name, const char* textName, const QString& text,
 
 int main(int argc, char** argv)
 {
-    bench::CsvFile csv(
-        argc, argv,
-        {"measurement", "control", "text", "shown_bytes", "wrap", "caret", "value", "unit"});
+    bench::CsvFile csv = bench::figureCsv(argc, argv);
     bench::preferOffscreen();
     QApplication app(argc, argv);
 

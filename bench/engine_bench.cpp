@@ -6,12 +6,12 @@
 //
 // --csv FILE also writes the figures as rows of name,iterations,real_time,cpu_time,time_unit.
 #include "CsvFile.h"
-#include "IntervalConversion.h"
-#include "PlatformTimer.h"
-#include "TextConversion.h"
-#include "TTimer.h"
-#include "TypingRun.h"
-#include "TypingView.h"
+#include "kalvira/TypingRun.h"
+#include "kalvira/TypingView.h"
+#include "typing/IntervalConversion.h"
+#include "typing/PlatformTimer.h"
+#include "typing/TextConversion.h"
+#include "typing/TTimer.h"
 
 #include <benchmark/benchmark.h>
 
@@ -46,8 +46,6 @@ public:
     void setInputEnabled(kalvira::InputControl, bool) override {}
     bool checkBox1Checked() const override { return false; }
     void setMemo1WordWrap(bool) override {}
-    std::string memo1Text() const override { return typing::utf16ToUtf8(display); }
-    void setMemo1Text(std::string_view text) override { display = typing::utf8ToUtf16(text); }
     void appendMemo1Character(char32_t c) override
     {
         std::string utf8;

@@ -21,12 +21,12 @@
 // measured ticks (4000), prints "done" with the ticks and frames, and waits for another line
 // before it ends, so that the caller can take the counts of it and of the X server in between.
 
-#include "DialogFailurePrompt.h"
 #include "FloorWindow.h"
-#include "TApplication.h"
-#include "TForm1.h"
-#include "TMemo.h"
-#include "TTimer.h"
+#include "gui/application/DialogFailurePrompt.h"
+#include "gui/application/TApplication.h"
+#include "gui/text/display/TMemo.h"
+#include "kalvira/TForm1.h"
+#include "typing/TTimer.h"
 
 #include <QApplication>
 #include <QCheckBox>

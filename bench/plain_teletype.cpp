@@ -19,7 +19,7 @@
 // every frame, the display server's part included.
 
 #include "FloorWindow.h"
-#include "QtPlatformTimer.h"
+#include "gui/timer/QtPlatformTimer.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

@@ -9,7 +9,7 @@
 // timer,period_ms,tick,at_ms,lateness_us, at_ms counted from when the timer was armed.
 
 #include "CsvFile.h"
-#include "QtPlatformTimer.h"
+#include "gui/timer/QtPlatformTimer.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>

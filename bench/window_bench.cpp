@@ -7,17 +7,15 @@
 // while a Start that turns wrapping over 10 MB shown has the display lay it out in the background,
 // and the program's memory idle and with 10 MB typed.
 //
-// --csv FILE writes every figure printed as a row of
-// measurement,control,text,shown_bytes,wrap,caret,value,unit, as display_bench does; a column
-// that does not apply to a figure is empty.
+// --csv FILE writes every figure printed as a row of bench::figureCsv's columns.
 
 #include "BenchSupport.h"
 #include "CsvFile.h"
-#include "DialogFailurePrompt.h"
+#include "gui/application/DialogFailurePrompt.h"
+#include "gui/application/TApplication.h"
+#include "gui/text/display/TMemo.h"
+#include "kalvira/TForm1.h"
 #include "PaintCounter.h"
-#include "TApplication.h"
-#include "TForm1.h"
-#include "TMemo.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -341,9 +339,7 @@ void memoryWithTenMegabytesTyped(Window& w, long idle)
 
 int main(int argc, char* argv[])
 {
-    bench::CsvFile csvFile(
-        argc, argv,
-        {"measurement", "control", "text", "shown_bytes", "wrap", "caret", "value", "unit"});
+    bench::CsvFile csvFile = bench::figureCsv(argc, argv);
     csv = &csvFile;
     bench::preferOffscreen();
     TimedApplication qtApplication(argc, argv);

@@ -9,11 +9,10 @@
 // the lines before the first one the catching up says it changed are the lines before it, and
 // where it says only some glyphs changed, drawing the lines shows no other pixel changed.
 #include "LineDrawing.h"
-#include "PieceLayout.h"
-#include "TextConversion.h"
+#include "text/layout/PieceLayout.h"
+#include "typing/TextConversion.h"
 
 #include <QFontDatabase>
-#include <QGuiApplication>
 
 #include <array>
 #include <cstdint>
@@ -71,14 +70,14 @@ void fail(const char* what, std::size_t line)
     std::abort();
 }
 
-void compareWithFresh(const gui::PieceLayout& layout, std::optional<double> width)
+void compareWithFresh(const text::PieceLayout& layout, std::optional<double> width)
 {
-    gui::PieceLayout fresh(layout.font());
+    text::PieceLayout fresh(layout.font());
     fresh.setViewWidth(300);
     fresh.setWrapWidth(width);
     fresh.append(layout.text().utf8());
-    const gui::LineTable& lines = layout.lineTable();
-    const gui::LineTable& freshLines = fresh.lineTable();
+    const text::LineTable& lines = layout.lineTable();
+    const text::LineTable& freshLines = fresh.lineTable();
     if (freshLines.lineCount() != lines.lineCount())
         fail("line count", 0);
     if (std::abs(freshLines.widest() - lines.widest()) > 0.01)
@@ -112,7 +111,7 @@ struct LineShape {
     bool operator==(const LineShape&) const = default;
 };
 
-std::vector<LineShape> lineShapes(const gui::PieceLayout& layout)
+std::vector<LineShape> lineShapes(const text::PieceLayout& layout)
 {
     std::vector<LineShape> shapes;
     for (std::size_t line = 0; line < layout.lineTable().lineCount(); ++line) {
@@ -122,7 +121,7 @@ std::vector<LineShape> lineShapes(const gui::PieceLayout& layout)
     return shapes;
 }
 
-void checkLinesBefore(const gui::PieceLayout& layout, const std::vector<LineShape>& before,
+void checkLinesBefore(const text::PieceLayout& layout, const std::vector<LineShape>& before,
                       std::size_t firstChanged)
 {
     if (firstChanged > before.size())
@@ -137,8 +136,8 @@ void checkLinesBefore(const gui::PieceLayout& layout, const std::vector<LineShap
 // Lines drawn to check what a catching up says it changed; more make a run slow.
 constexpr std::size_t linesDrawn = 40;
 
-void checkSpans(const gui::PieceLayout& layout, const QImage& before,
-                const std::vector<gui::LineSpan>& spans)
+void checkSpans(const text::PieceLayout& layout, const QImage& before,
+                const std::vector<text::LineSpan>& spans)
 {
     if (before.isNull() || layout.lineTable().lineCount() > linesDrawn)
         return;
@@ -150,24 +149,17 @@ void checkSpans(const gui::PieceLayout& layout, const QImage& before,
     }
 }
 
-QImage drawnIfFew(const gui::PieceLayout& layout)
+QImage drawnIfFew(const text::PieceLayout& layout)
 {
     return layout.lineTable().lineCount() > linesDrawn ? QImage() : drawing::drawLines(layout, 40);
 }
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QGuiApplication app(*argc, *argv);
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static const QFont font = displayFont();
-    gui::PieceLayout layout(font);
+    text::PieceLayout layout(font);
     layout.setViewWidth(300);
     std::optional<double> width;
     // The lines as last laid out, and whether only appends came since.
@@ -223,7 +215,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (layout.behind()) {
             if ((data[i] & 8) != 0)
                 continue;
-            const gui::PieceLayout::Change change = layout.catchUp();
+            const text::PieceLayout::Change change = layout.catchUp();
             if (onlyAppends && !change.everything)
                 checkLinesBefore(layout, laidOut, change.firstLine);
             if (onlyAppends && change.spans)

@@ -6,7 +6,7 @@
 // the reference's text and its caret stands on a grapheme boundary; undoing everything gives
 // back the text last set, and redoing everything then gives what it was with every step done.
 
-#include "EditModel.h"
+#include "text/field/EditModel.h"
 
 #include <QInputMethodEvent>
 #include <QTextBoundaryFinder>
@@ -93,7 +93,7 @@ void check(bool holds)
         std::abort();
 }
 
-qsizetype graphemePosition(FuzzedDataProvider& data, const gui::EditModel& model)
+qsizetype graphemePosition(FuzzedDataProvider& data, const text::EditModel& model)
 {
     return model.boundaries().graphemeStart(
         data.ConsumeIntegralInRange<qsizetype>(0, model.size()));
@@ -104,15 +104,15 @@ qsizetype graphemePosition(FuzzedDataProvider& data, const gui::EditModel& model
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size)
 {
     FuzzedDataProvider data(bytes, size);
-    gui::EditModel model;
+    text::EditModel model;
     if (data.ConsumeBool())
         model.setMaxLength(data.ConsumeIntegralInRange(0, 40));
     QString first;
     QString reference;
     // Puts text in over [from, to) in both, unless the model refuses it.
     const auto putIn = [&](qsizetype from, qsizetype to, const QString& text,
-                           gui::EditHistory::Kind kind) {
-        const gui::EditModel::Outcome outcome = model.edit(from, to, text, kind);
+                           text::EditHistory::Kind kind) {
+        const text::EditModel::Outcome outcome = model.edit(from, to, text, kind);
         if (!outcome.refused)
             reference.replace(from, to - from, asPutIn(text));
     };
@@ -122,17 +122,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         const qsizetype end = model.selectionEnd();
         switch (data.ConsumeIntegralInRange(0, 12)) {
         case 0:
-            putIn(start, end, randomText(data, 1), gui::EditHistory::Kind::Typing);
+            putIn(start, end, randomText(data, 1), text::EditHistory::Kind::Typing);
             break;
         case 1:
-            putIn(start, end, randomText(data, 12), gui::EditHistory::Kind::Other);
+            putIn(start, end, randomText(data, 12), text::EditHistory::Kind::Other);
             break;
         case 2: {
             const qsizetype from = model.hasSelection() ? start : model.previousCodePoint(caret);
             const qsizetype to = model.hasSelection() ? end : caret;
             if (!model
                      .deleteSelectionOr(model.previousCodePoint(caret), caret,
-                                        gui::EditHistory::Kind::DeletingBackward)
+                                        text::EditHistory::Kind::DeletingBackward)
                      .refused)
                 reference.remove(from, to - from);
             break;
@@ -142,7 +142,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
             const qsizetype to = model.hasSelection() ? end : model.nextGrapheme(caret);
             if (!model
                      .deleteSelectionOr(caret, model.nextGrapheme(caret),
-                                        gui::EditHistory::Kind::DeletingForward)
+                                        text::EditHistory::Kind::DeletingForward)
                      .refused)
                 reference.remove(from, to - from);
             break;
@@ -169,7 +169,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
             // A preedit takes the place of the selection.
             const QString preedit = randomText(data, 3);
             const bool replaces = !preedit.isEmpty() && model.hasSelection();
-            const gui::EditModel::Outcome outcome = model.inputMethod(
+            const text::EditModel::Outcome outcome = model.inputMethod(
                 QInputMethodEvent(preedit, {{QInputMethodEvent::Cursor,
                                              data.ConsumeIntegralInRange(0, 4), 1, QVariant()}}),
                 0);
@@ -220,7 +220,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
             const qsizetype wordStart = model.boundaries().previousWordStart(caret);
             const qsizetype from = model.hasSelection() ? start : wordStart;
             const qsizetype to = model.hasSelection() ? end : caret;
-            if (!model.deleteSelectionOr(wordStart, caret, gui::EditHistory::Kind::DeletingBackward)
+            if (!model
+                     .deleteSelectionOr(wordStart, caret, text::EditHistory::Kind::DeletingBackward)
                      .refused)
                 reference.remove(from, to - from);
             break;

@@ -3,8 +3,8 @@
 
 // Every byte string converts to a value or fails with a message quoting it, never both and
 // never anything else; a plain decimal text converts to what the standard library reads.
-#include "ConversionError.h"
-#include "IntervalConversion.h"
+#include "typing/ConversionError.h"
+#include "typing/IntervalConversion.h"
 
 #include <algorithm>
 #include <charconv>

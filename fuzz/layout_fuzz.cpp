@@ -6,12 +6,11 @@
 // wrap width: its lines must be those of a single pass over the same text. And typed a few bytes
 // at a time, the pieces it shapes as they grow, shaping again only their last words, must be the
 // pieces shaped whole: the same glyphs in the same places, the same carets and spans.
-#include "LayoutJob.h"
-#include "PieceLayout.h"
-#include "ShapedText.h"
+#include "text/layout/LayoutJob.h"
+#include "text/layout/PieceLayout.h"
+#include "text/shaping/ShapedText.h"
 
 #include <QFont>
-#include <QGuiApplication>
 
 #include <algorithm>
 #include <cstdint>
@@ -52,9 +51,9 @@ const char* const words[] = {
     "\u202Bx\u202C ",
 };
 
-bool sameGlyphs(const gui::ShapedText& a, const gui::ShapedText& b)
+bool sameGlyphs(const text::ShapedText& a, const text::ShapedText& b)
 {
-    const auto key = [](const gui::ShapedText::Glyph& glyph) {
+    const auto key = [](const text::ShapedText::Glyph& glyph) {
         return std::make_tuple(glyph.pen.x(), glyph.pen.y(), glyph.index);
     };
     auto ga = a.glyphs();
@@ -71,7 +70,7 @@ bool sameGlyphs(const gui::ShapedText& a, const gui::ShapedText& b)
     return true;
 }
 
-bool sameShape(const gui::ShapedText& a, const gui::ShapedText& b)
+bool sameShape(const text::ShapedText& a, const text::ShapedText& b)
 {
     if (a.size() != b.size() || a.width() != b.width() || a.ascent() != b.ascent()
         || a.descent() != b.descent() || a.clip() != b.clip() || !sameGlyphs(a, b))
@@ -92,7 +91,7 @@ bool sameShape(const gui::ShapedText& a, const gui::ShapedText& b)
 
 // Every piece of every line laid out alike, and those shaped in parts as they grew shaped as
 // the same piece shaped whole.
-bool sameShapes(const gui::PieceLayout& a, const gui::PieceLayout& b)
+bool sameShapes(const text::PieceLayout& a, const text::PieceLayout& b)
 {
     if (a.lineTable().lineCount() != b.lineTable().lineCount())
         return false;
@@ -111,7 +110,7 @@ bool sameShapes(const gui::PieceLayout& a, const gui::PieceLayout& b)
     return true;
 }
 
-Lines linesOf(const gui::PieceLayout& layout)
+Lines linesOf(const text::PieceLayout& layout)
 {
     Lines lines;
     for (std::size_t line = 0; line < layout.lineTable().lineCount(); ++line)
@@ -120,14 +119,6 @@ Lines linesOf(const gui::PieceLayout& layout)
 }
 
 } // namespace
-
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Made here rather than at namespace scope, so that it goes before Qt's own statics at exit.
-    static QGuiApplication application(*argc, *argv);
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -142,8 +133,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         text += words[data[i] % std::size(words)];
     QFont font;
     font.setPixelSize(13);
-    const auto chunked = gui::LayoutJob::layOut(text, font, wrapWidth, chunk, std::stop_token());
-    gui::PieceLayout fresh(font);
+    const auto chunked = text::LayoutJob::layOut(text, font, wrapWidth, chunk, std::stop_token());
+    text::PieceLayout fresh(font);
     fresh.setWrapWidth(wrapWidth);
     fresh.append(text);
     if (linesOf(*chunked) != linesOf(fresh))
@@ -151,7 +142,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // Typed a few bytes at a time, whole characters, each step laid out and its last line shaped
     // as a frame paints it.
-    gui::PieceLayout typed(font);
+    text::PieceLayout typed(font);
     typed.setWrapWidth(wrapWidth);
     const std::size_t step = 1 + data[0] % 8;
     for (std::size_t at = 0; at < text.size();) {

@@ -5,19 +5,17 @@
 // selection stays in the text, a move without Shift leaves nothing selected, one with Shift
 // keeps the anchor, the goal x lasts exactly across vertical moves, and the caret never stands
 // inside a character's surrogate pair.
-#include "DisplayLayout.h"
-#include "TextNavigator.h"
-#include "TextSelection.h"
+#include "text/editing/TextNavigator.h"
+#include "text/editing/TextSelection.h"
+#include "text/layout/DisplayLayout.h"
 
 #include <QFont>
-#include <QGuiApplication>
 #include <QString>
 
 #include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
-#include <memory>
 
 namespace {
 
@@ -38,14 +36,6 @@ void check(bool condition)
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static const std::unique_ptr<QGuiApplication> app =
-        std::make_unique<QGuiApplication>(*argc, *argv);
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     if (size < 2)
@@ -56,25 +46,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t i = 1; i < textBytes; ++i)
         text += alphabet[data[i] % alphabet.size()];
     // Small texts are laid out at once, so no window and no background job come in.
-    gui::DisplayLayout layout(QFont(QStringLiteral("Sans"), 12),
-                              [](const std::function<void()>& change) { change(); });
+    text::DisplayLayout layout(QFont(QStringLiteral("Sans"), 12),
+                               [](const std::function<void()>& change) { change(); });
     layout.append(text.toStdString());
     if (data[0] & 1)
         layout.setLook(layout.font(), 20 + data[0]);
 
     layout.setLinesPerPage([] { return 3; });
-    const gui::TextNavigator navigator(layout, layout);
-    gui::TextSelection selection;
+    const text::TextNavigator navigator(layout, layout);
+    text::TextSelection selection;
     for (std::size_t i = textBytes; i < size; ++i) {
-        const auto motion = static_cast<gui::Motion>(data[i] % motionCount);
+        const auto motion = static_cast<text::Motion>(data[i] % motionCount);
         const bool extend = data[i] & 0x80;
-        const gui::TextSelection before = selection;
+        const text::TextSelection before = selection;
         navigator.move(selection, motion, extend);
 
         check(selection.anchor() >= 0 && selection.anchor() <= layout.size());
         check(selection.caret() >= 0 && selection.caret() <= layout.size());
         check(extend ? selection.anchor() == before.anchor() : selection.isEmpty());
-        check(selection.goalX().has_value() == gui::TextNavigator::isVertical(motion));
+        check(selection.goalX().has_value() == text::TextNavigator::isVertical(motion));
         const qsizetype caret = selection.caret();
         check(caret == 0 || caret == layout.size()
               || !QChar::isLowSurrogate(layout.text().text(caret, caret + 1)[0].unicode()));

@@ -4,7 +4,7 @@
 // The display's reading of any byte string is valid UTF-16, agrees with a plain table-driven
 // reading (one '?' per maximal ill-formed subpart, an incomplete tail dropped) and survives a
 // round trip.
-#include "TextConversion.h"
+#include "typing/TextConversion.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -43,6 +43,10 @@ start_virtual_display() {
     if [ "${2:-}" = with-wm ]; then
         openbox >/dev/null 2>&1 &
         virtual_wm=$!
-        sleep 0.5
+        # Ready once it has named itself on the root window, as a window manager does.
+        for _ in $(seq 100); do
+            xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+            sleep 0.1
+        done
     fi
 }

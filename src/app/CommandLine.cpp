@@ -1,17 +1,138 @@
 // SPDX-FileCopyrightText: 2026 Kalvira developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "CommandLine.h"
+#include "app/CommandLine.h"
+
+#include "app/TextFileReader.h"
 
 #include <QCoreApplication>
-#include <QFile>
-#include <QStringDecoder>
+#include <QGuiApplication>
 
+#include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
 
-CommandLine::CommandLine(qsizetype maxTextLength)
+namespace {
+
+constexpr char16_t escapedByte = 0xDC00;
+
+// Qt's options as QCoreApplication, QGuiApplication, QApplication and the X11 plugin take them
+// out of the arguments: with one dash or two, a value in the argument after. Some take the
+// value only when there is one; the X11 plugin's own, and three short names, only under X11.
+struct QtOption {
+    const char* name;
+    enum { Flag, Value, ValueIfAny } kind;
+    bool x11;
+};
+constexpr std::array qtOptions{
+    QtOption{"platform", QtOption::Value, false},
+    QtOption{"platformpluginpath", QtOption::Value, false},
+    QtOption{"platformtheme", QtOption::Value, false},
+    QtOption{"plugin", QtOption::Value, false},
+    QtOption{"qwindowgeometry", QtOption::Value, false},
+    QtOption{"qwindowicon", QtOption::Value, false},
+    QtOption{"qwindowtitle", QtOption::Value, false},
+    QtOption{"geometry", QtOption::Value, true},
+    QtOption{"icon", QtOption::Value, true},
+    QtOption{"title", QtOption::Value, true},
+    QtOption{"session", QtOption::ValueIfAny, false},
+    QtOption{"style", QtOption::ValueIfAny, false},
+    QtOption{"stylesheet", QtOption::ValueIfAny, false},
+    QtOption{"qmljsdebugger", QtOption::ValueIfAny, false},
+    QtOption{"display", QtOption::ValueIfAny, true},
+    QtOption{"name", QtOption::ValueIfAny, true},
+    QtOption{"visual", QtOption::ValueIfAny, true},
+    QtOption{"reverse", QtOption::Flag, false},
+    QtOption{"testability", QtOption::Flag, false},
+    QtOption{"widgetcount", QtOption::Flag, false},
+    QtOption{"qdevel", QtOption::Flag, false},
+    QtOption{"qdebug", QtOption::Flag, false},
+    QtOption{"dograb", QtOption::Flag, true},
+    QtOption{"nograb", QtOption::Flag, true},
+};
+// Those that also take their value after '='.
+constexpr std::array qtOptionsWithEquals{"style=", "stylesheet=", "qmljsdebugger="};
+
+const QtOption* qtOption(QByteArrayView name, bool x11)
+{
+    for (const QtOption& option : qtOptions) {
+        if (name == option.name && (x11 || !option.x11))
+            return &option;
+    }
+    return nullptr;
+}
+
+// The platform Qt will load, as it finds it: the last -platform, else the environment's, else
+// Debian's default.
+bool platformIsX11(const QList<QByteArray>& arguments)
+{
+    QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    for (qsizetype i = 1; i + 1 < arguments.size(); ++i) {
+        if (arguments[i] == "-platform" || arguments[i] == "--platform")
+            platform = arguments[i + 1];
+    }
+    return platform.isEmpty() || platform.startsWith("xcb");
+}
+
+QString decodeEscaped(const QByteArray& bytes)
+{
+    QString decoded;
+    decoded.reserve(bytes.size());
+    for (qsizetype at = 0; at < bytes.size();) {
+        const auto good = static_cast<qsizetype>(typing::Utf8Text::wellFormedPrefix(
+            std::string_view(bytes.constData() + at, static_cast<std::size_t>(bytes.size() - at))));
+        decoded += QString::fromUtf8(bytes.constData() + at, good);
+        at += good;
+        if (at < bytes.size())
+            decoded += QChar(escapedByte + static_cast<unsigned char>(bytes[at++]));
+    }
+    return decoded;
+}
+
+// The bytes decodeEscaped() read as value, and where the first escaped one stands.
+QByteArray encodeEscaped(const QString& value, std::optional<std::size_t>* firstEscaped = nullptr)
+{
+    QByteArray bytes;
+    qsizetype from = 0;
+    for (qsizetype i = 0; i <= value.size(); ++i) {
+        const bool escaped = i < value.size() && value[i].unicode() >= escapedByte + 0x80
+                             && value[i].unicode() <= escapedByte + 0xFF;
+        if (i < value.size() && !escaped)
+            continue;
+        bytes += QStringView(value).mid(from, i - from).toUtf8();
+        if (escaped) {
+            if (firstEscaped && !*firstEscaped)
+                *firstEscaped = static_cast<std::size_t>(bytes.size());
+            bytes += static_cast<char>(value[i].unicode() - escapedByte);
+        }
+        from = i + 1;
+    }
+    return bytes;
+}
+
+// As coreutils' close_stdout: help and the version are buffered, so that a full disk or a
+// closed descriptor is only seen once they are flushed, as the process ends.
+void checkStandardOutput()
+{
+    errno = 0;
+    const bool failed = std::fflush(stdout) != 0 || std::ferror(stdout) != 0;
+    if (!failed)
+        return;
+    const QByteArray name = QCoreApplication::applicationName().toUtf8();
+    std::fprintf(stderr, "%s: cannot write to standard output: %s\n", name.constData(),
+                 std::strerror(errno != 0 ? errno : EIO));
+    std::_Exit(CommandLine::kWriteErrorExitCode);
+}
+
+} // namespace
+
+CommandLine::CommandLine(qsizetype maxTextLength, std::size_t maxTextBytes)
     : m_maxTextLength(maxTextLength)
+    , m_maxTextBytes(maxTextBytes)
 {
     m_parser.setApplicationDescription(
         QStringLiteral("Types a line of text like a teletype. The options prepare a run as if "
@@ -23,7 +144,7 @@ CommandLine::CommandLine(qsizetype maxTextLength)
          QStringLiteral("TEXT")},
         {QStringLiteral("text-file"),
          QStringLiteral("Types the text of FILE (UTF-8) into the text field; its line breaks "
-                        "become spaces."),
+                        "become spaces. With -, the text of standard input."),
          QStringLiteral("FILE")},
         {QStringLiteral("interval"),
          QStringLiteral("Types MS into the interval field: the milliseconds between letters."),
@@ -33,13 +154,42 @@ CommandLine::CommandLine(qsizetype maxTextLength)
     });
 }
 
-CommandLine::Action CommandLine::parse(const QStringList& arguments)
+QStringList CommandLine::ownArguments(const QList<QByteArray>& arguments) const
 {
-    m_arguments = arguments;
+    QStringList own;
+    if (arguments.isEmpty())
+        return own;
+    own << decodeEscaped(arguments.first());
+    const bool x11 = platformIsX11(arguments);
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QByteArray& argument = arguments[i];
+        if (argument.startsWith('-')) {
+            const QByteArrayView name =
+                QByteArrayView(argument).sliced(argument.startsWith("--") ? 2 : 1);
+            const QtOption* option = qtOption(name, x11);
+            if (option != nullptr
+                && (option->kind != QtOption::ValueIfAny || i + 1 < arguments.size())) {
+                if (option->kind != QtOption::Flag)
+                    ++i;
+                continue;
+            }
+            if (std::any_of(qtOptionsWithEquals.begin(), qtOptionsWithEquals.end(),
+                            [&name](const char* prefix) { return name.startsWith(prefix); }))
+                continue;
+        }
+        own << decodeEscaped(argument);
+    }
+    return own;
+}
+
+CommandLine::Action CommandLine::parse(const QList<QByteArray>& arguments)
+{
+    m_program = arguments.value(0);
+    m_arguments = ownArguments(arguments);
     m_settings = {};
     m_error.clear();
     m_action = Action::Fail;
-    if (!m_parser.parse(arguments)) {
+    if (!m_parser.parse(m_arguments)) {
         m_error = m_parser.errorText();
         return m_action;
     }
@@ -59,24 +209,45 @@ CommandLine::Action CommandLine::parse(const QStringList& arguments)
         m_error = QStringLiteral("--text and --text-file both give the text; give one of them.");
         return m_action;
     }
-    if (text) {
-        m_settings.text = m_parser.value(QStringLiteral("text"));
-        if (!fitsTheField(m_settings.text->size())) {
-            m_error = QStringLiteral("The text is too long for the text field, which takes at "
-                                     "most %1 characters.")
-                          .arg(m_maxTextLength);
-            return m_action;
-        }
-    } else if (textFile) {
-        m_settings.text = readTextFile(m_parser.value(QStringLiteral("text-file")));
-        if (!m_settings.text)
-            return m_action;
-    }
+    if (text && !readText(m_parser.value(QStringLiteral("text"))))
+        return m_action;
+    if (textFile && !readTextFile(m_parser.value(QStringLiteral("text-file"))))
+        return m_action;
     if (m_parser.isSet(QStringLiteral("interval")))
         m_settings.interval = m_parser.value(QStringLiteral("interval"));
     m_settings.wrap = m_parser.isSet(QStringLiteral("wrap"));
     m_settings.start = m_parser.isSet(QStringLiteral("start"));
     return m_action = Action::Run;
+}
+
+bool CommandLine::readText(const QString& value)
+{
+    const TextFileReader reader(static_cast<std::size_t>(m_maxTextLength), m_maxTextBytes);
+    const QString subject = QStringLiteral("the text");
+    std::optional<std::size_t> firstEscaped;
+    const QByteArray bytes = encodeEscaped(value, &firstEscaped);
+    if (firstEscaped) {
+        m_error = TextFileReader::notUtf8(subject, *firstEscaped);
+        return false;
+    }
+    if (value.size() > m_maxTextLength) {
+        m_error = reader.tooLongForTheField(subject);
+        return false;
+    }
+    if (static_cast<std::size_t>(bytes.size()) > m_maxTextBytes) {
+        m_error = reader.tooLongForARun(subject);
+        return false;
+    }
+    m_settings.text = typing::Utf8Text(std::string_view(bytes.constData(), bytes.size()));
+    return true;
+}
+
+bool CommandLine::readTextFile(const QString& value)
+{
+    TextFileReader reader(static_cast<std::size_t>(m_maxTextLength), m_maxTextBytes);
+    m_settings.text = reader.read(encodeEscaped(value));
+    m_error = reader.error();
+    return m_settings.text.has_value();
 }
 
 int CommandLine::finish()
@@ -87,60 +258,21 @@ int CommandLine::finish()
                      qUtf8Printable(name), qUtf8Printable(m_error), qUtf8Printable(name));
         return kUsageExitCode;
     }
-    // Prints and exits as any Qt program does; --help-all lists Qt's own options too.
+    // The parser prints them and exits, as in any Qt program. It takes the program's name from
+    // an application object; --help-all lists Qt's own options, which only a GUI application
+    // knows, and one on the platform that needs no display is made for it.
+    QByteArray program = m_program;
+    QByteArray platformOption = "-platform";
+    QByteArray platform = "minimal";
+    std::array<char*, 4> argv{program.data(), platformOption.data(), platform.data(), nullptr};
+    const bool all = m_parser.isSet(QStringLiteral("help-all"));
+    int argc = all ? 3 : 1;
+    std::atexit(checkStandardOutput);
+    std::unique_ptr<QCoreApplication> application;
+    if (all)
+        application = std::make_unique<QGuiApplication>(argc, argv.data());
+    else
+        application = std::make_unique<QCoreApplication>(argc, argv.data());
     m_parser.process(m_arguments);
     return 0;
-}
-
-std::optional<QString> CommandLine::readTextFile(const QString& path)
-{
-    const QString tooLong = QStringLiteral("The text file '%1' is too long for the text field, "
-                                           "which takes at most %2 characters.")
-                                .arg(path)
-                                .arg(m_maxTextLength);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        m_error =
-            QStringLiteral("Cannot read the text file '%1': %2.").arg(path, file.errorString());
-        return std::nullopt;
-    }
-    // No character takes more than three bytes of UTF-8 for each unit the field counts it as,
-    // so a longer file cannot fit and is not read whole to find out. A pipe tells no size, so
-    // the reading stops there too.
-    const qint64 maxBytes = 3 * static_cast<qint64>(m_maxTextLength);
-    if (file.size() > maxBytes) {
-        m_error = tooLong;
-        return std::nullopt;
-    }
-    QByteArray bytes;
-    std::array<char, 65536> chunk;
-    for (;;) {
-        const qint64 read = file.read(chunk.data(), chunk.size());
-        if (read < 0) {
-            m_error =
-                QStringLiteral("Cannot read the text file '%1': %2.").arg(path, file.errorString());
-            return std::nullopt;
-        }
-        if (read == 0)
-            break;
-        if (bytes.size() + read > maxBytes) {
-            m_error = tooLong;
-            return std::nullopt;
-        }
-        bytes.append(chunk.data(), read);
-    }
-
-    // Stateless, so that a sequence cut off at the end is an error too; a byte order mark is
-    // dropped.
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = decoder.decode(bytes);
-    if (decoder.hasError()) {
-        m_error = QStringLiteral("The text file '%1' is not valid UTF-8.").arg(path);
-        return std::nullopt;
-    }
-    if (!fitsTheField(text.size())) {
-        m_error = tooLong;
-        return std::nullopt;
-    }
-    return text;
 }

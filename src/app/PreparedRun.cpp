@@ -1,12 +1,14 @@
 // SPDX-FileCopyrightText: 2026 Kalvira developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "PreparedRun.h"
+#include "app/PreparedRun.h"
 
-#include "TForm1.h"
+#include "kalvira/TForm1.h"
 
 #include <QEvent>
 #include <QWindow>
+
+#include <utility>
 
 namespace {
 
@@ -18,13 +20,21 @@ void typeOver(gui::TEdit& field, const QString& text)
     field.insert(text);
 }
 
+// The same for a text already in UTF-8, which may be as long as a run types: its blocks go
+// into the field as they are, and are written over where line breaks become spaces.
+void typeOver(gui::TEdit& field, typing::Utf8Text text)
+{
+    field.selectAll();
+    field.insertUtf8(std::move(text));
+}
+
 } // namespace
 
-PreparedRun::PreparedRun(TForm1& form, const CommandLine::Settings& settings)
+PreparedRun::PreparedRun(TForm1& form, CommandLine::Settings settings)
     : m_form(form)
 {
     if (settings.text)
-        typeOver(form.Edit1(), *settings.text);
+        typeOver(form.Edit1(), std::move(*settings.text));
     if (settings.interval)
         typeOver(form.Edit2(), *settings.interval);
     if (settings.wrap)

@@ -3,7 +3,7 @@
 
 #pragma once
 
-#include "CommandLine.h"
+#include "app/CommandLine.h"
 
 #include <QObject>
 
@@ -17,7 +17,7 @@ class PreparedRun : public QObject {
     Q_OBJECT
 
 public:
-    PreparedRun(TForm1& form, const CommandLine::Settings& settings);
+    PreparedRun(TForm1& form, CommandLine::Settings settings);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

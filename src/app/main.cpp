@@ -1,17 +1,21 @@
 // SPDX-FileCopyrightText: 2026 Kalvira developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "CommandLine.h"
-#include "DialogFailurePrompt.h"
-#include "PreparedRun.h"
-#include "TApplication.h"
-#include "TForm1.h"
+#include "app/CommandLine.h"
+#include "app/PlatformStartReport.h"
+#include "app/PreparedRun.h"
+#include "app/StartupEnvironment.h"
+#include "gui/application/DialogFailurePrompt.h"
+#include "gui/application/TApplication.h"
+#include "kalvira/TForm1.h"
 
 #include <QApplication>
+#include <QByteArray>
 #include <QIcon>
+#include <QList>
 
 #include <exception>
-#include <string_view>
+#include <optional>
 
 namespace {
 
@@ -22,22 +26,6 @@ void nameApplication()
     QCoreApplication::setApplicationName(QStringLiteral("kalvira"));
     QCoreApplication::setApplicationVersion(QStringLiteral(KALVIRA_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral(KALVIRA_APP_ID));
-}
-
-// Help and the version are printed without a display to show a window on (over ssh, or for a
-// manual page's reader): they are answered before the window system is reached. Only the full
-// help, which lists the window system's options, needs it.
-bool asksForHelpOrVersion(int argc, char* argv[])
-{
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view argument = argv[i];
-        if (argument == "--")
-            break;
-        if (argument == "-h" || argument == "-?" || argument == "--help" || argument == "-v"
-            || argument == "--version")
-            return true;
-    }
-    return false;
 }
 
 // Under X11, Qt paints into memory it shares with the X server, and before it paints an area it
@@ -54,23 +42,22 @@ void sendPixelsOverTheConnection()
 
 int main(int argc, char* argv[])
 {
-    if (asksForHelpOrVersion(argc, argv)) {
-        const QCoreApplication core(argc, argv);
-        nameApplication();
-        CommandLine commandLine;
-        // Beside an option of the window system's, the window system reads the line first.
-        if (commandLine.parse(QCoreApplication::arguments()) != CommandLine::Action::Fail)
-            return commandLine.finish();
-    }
-
-    sendPixelsOverTheConnection();
-    QApplication qtApplication(argc, argv);
+    startup::openClosedStandardDescriptors();
     nameApplication();
 
-    // Qt's own options are gone from the arguments by now: QApplication took them.
+    // Read before any window system is reached: help, the version and every mistake need none.
     CommandLine commandLine;
-    if (commandLine.parse(QCoreApplication::arguments()) != CommandLine::Action::Run)
+    QList<QByteArray> arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QByteArray(argv[i]);
+    if (commandLine.parse(arguments) != CommandLine::Action::Run)
         return commandLine.finish();
+
+    startup::joinOnlyAnExistingSessionBus();
+    sendPixelsOverTheConnection();
+    std::optional<PlatformStartReport> startReport(std::in_place);
+    QApplication qtApplication(argc, argv);
+    startReport.reset();
 
     gui::DialogFailurePrompt prompt;
     gui::TApplication application(prompt);
@@ -79,7 +66,7 @@ int main(int argc, char* argv[])
         application.setIcon(QIcon(QStringLiteral(":/ICO/MAINICON")));
         application.initialize();
         TForm1 form1(application);
-        PreparedRun preparedRun(form1, commandLine.settings());
+        PreparedRun preparedRun(form1, commandLine.takeSettings());
         return application.run(form1);
     } catch (...) {
         return application.reportOutsideHandler(std::current_exception());

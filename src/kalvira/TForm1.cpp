@@ -1,12 +1,12 @@
 // SPDX-FileCopyrightText: 2026 Kalvira developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "TForm1.h"
+#include "kalvira/TForm1.h"
 
-#include "ControlEnabling.h"
-#include "EditModel.h"
-#include "QtPlatformTimer.h"
-#include "TApplication.h"
+#include "gui/application/TApplication.h"
+#include "gui/controls/ControlEnabling.h"
+#include "gui/timer/QtPlatformTimer.h"
+#include "text/field/EditModel.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -16,7 +16,8 @@
 TForm1::TForm1(gui::TApplication& application, QWidget* parent)
     : QWidget(parent)
     , m_application(application)
-    , m_timer1(std::make_unique<gui::QtPlatformTimer>())
+    , m_timer1(std::make_unique<gui::QtPlatformTimer>(),
+               [this] { m_application.deliver([this] { Timer1Timer(); }); })
 {
     m_ui.setupUi(this);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
@@ -27,11 +28,6 @@ TForm1::TForm1(gui::TApplication& application, QWidget* parent)
     setAutoFillBackground(true);
     placeAtDesktopCentre();
     watchHints();
-
-    m_timer1.beginLoading();
-    m_timer1.setEnabled(false);
-    m_timer1.setOnTimer(this);
-    m_timer1.endLoading();
 
     connect(m_ui.Pradeti, &QPushButton::clicked, this,
             [this] { m_application.deliver([this] { PradetiClick(); }); });
@@ -61,11 +57,6 @@ void TForm1::BaigtiClick()
 void TForm1::ValytiClick()
 {
     m_run.ValytiClick();
-}
-
-void TForm1::onTimer(typing::TTimer&)
-{
-    m_application.deliver([this] { Timer1Timer(); });
 }
 
 void TForm1::placeAtDesktopCentre()
@@ -127,16 +118,6 @@ bool TForm1::checkBox1Checked() const
 void TForm1::setMemo1WordWrap(bool wrap)
 {
     m_ui.Memo1->setWordWrap(wrap);
-}
-
-std::string TForm1::memo1Text() const
-{
-    return m_ui.Memo1->text();
-}
-
-void TForm1::setMemo1Text(std::string_view text)
-{
-    m_ui.Memo1->setText(text);
 }
 
 void TForm1::appendMemo1Character(char32_t c)

@@ -3,11 +3,10 @@
 
 #pragma once
 
-#include "HintController.h"
-#include "TimerHandler.h"
-#include "TTimer.h"
-#include "TypingRun.h"
-#include "TypingView.h"
+#include "gui/hints/HintController.h"
+#include "kalvira/TypingRun.h"
+#include "kalvira/TypingTimer.h"
+#include "kalvira/TypingView.h"
 #include "ui_TForm1.h"
 
 #include <QWidget>
@@ -19,7 +18,7 @@ class TApplication;
 // The one window. Its controls come from the Designer form; the run's four handlers are bound
 // to the clicks of the three buttons and to the ticks of Timer1, each delivered through the
 // application so that a failure is reported instead of crossing Qt.
-class TForm1 : public QWidget, private kalvira::TypingView, private typing::TimerHandler {
+class TForm1 : public QWidget, private kalvira::TypingView {
     Q_OBJECT
 
 public:
@@ -48,13 +47,9 @@ private:
     void setInputEnabled(kalvira::InputControl control, bool enabled) override;
     bool checkBox1Checked() const override;
     void setMemo1WordWrap(bool wrap) override;
-    std::string memo1Text() const override;
-    void setMemo1Text(std::string_view text) override;
     void appendMemo1Character(char32_t c) override;
     void setMemo1SelStart(std::int64_t index) override;
     void clearMemo1Lines() override;
-
-    void onTimer(typing::TTimer& sender) override;
 
     QWidget& inputControl(kalvira::InputControl control) const;
     void placeAtDesktopCentre();
@@ -62,7 +57,7 @@ private:
 
     gui::TApplication& m_application;
     Ui::TForm1 m_ui;
-    typing::TTimer m_timer1;
+    kalvira::TypingTimer m_timer1;
     kalvira::TypingRun m_run{*this};
     gui::HintController m_hints;
 };

@@ -1,10 +1,10 @@
 // SPDX-FileCopyrightText: 2026 Kalvira developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "TypingRun.h"
+#include "kalvira/TypingRun.h"
 
-#include "IntervalConversion.h"
-#include "TypingView.h"
+#include "kalvira/TypingView.h"
+#include "typing/IntervalConversion.h"
 
 #include <limits>
 

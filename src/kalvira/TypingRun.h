@@ -3,8 +3,8 @@
 
 #pragma once
 
-#include "Utf8Decoder.h"
-#include "Utf8Text.h"
+#include "typing/Utf8Decoder.h"
+#include "typing/Utf8Text.h"
 
 #include <cstdint>
 

@@ -3,11 +3,10 @@
 
 #pragma once
 
-#include "Utf8Text.h"
+#include "typing/Utf8Text.h"
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 
 namespace kalvira {
 
@@ -30,11 +29,8 @@ public:
     virtual void setInputEnabled(InputControl control, bool enabled) = 0;
     virtual bool checkBox1Checked() const = 0;
     virtual void setMemo1WordWrap(bool wrap) = 0;
-    virtual std::string memo1Text() const = 0;
-    virtual void setMemo1Text(std::string_view text) = 0;
-    // Same as setMemo1Text(memo1Text() + c written in UTF-8), at a cost that does not grow with
-    // the display's text: a tick's character, as the display reads it, goes straight into its
-    // store.
+    // Adds c, written in UTF-8 and read as the display reads any text, to the display's end, at
+    // a cost that does not grow with the display's text: it goes straight into its store.
     virtual void appendMemo1Character(char32_t c) = 0;
     // Caret at a character index with an empty selection, scrolled into view; past the end
     // means the end.

@@ -1,11 +1,11 @@
 // SPDX-FileCopyrightText: 2026 Kalvira developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "TTimer.h"
+#include "typing/TTimer.h"
 
-#include "OutOfResourcesError.h"
-#include "PlatformTimer.h"
-#include "TimerHandler.h"
+#include "typing/OutOfResourcesError.h"
+#include "typing/PlatformTimer.h"
+#include "typing/TimerHandler.h"
 
 #include <utility>
 

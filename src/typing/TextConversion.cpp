@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 Kalvira developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "TextConversion.h"
+#include "typing/TextConversion.h"
 
-#include "Utf8Decoder.h"
+#include "typing/Utf8Decoder.h"
 
 namespace typing {
 

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Kalvira developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "Utf16ToUtf8.h"
+#include "typing/Utf16ToUtf8.h"
 
 #include <algorithm>
 #include <cstdint>

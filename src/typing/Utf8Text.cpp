@@ -1,11 +1,12 @@
 // SPDX-FileCopyrightText: 2026 Kalvira developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "Utf8Text.h"
+#include "typing/Utf8Text.h"
 
-#include "Utf16ToUtf8.h"
+#include "typing/Utf16ToUtf8.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <stdexcept>
 
@@ -34,19 +35,37 @@ bool isContinuation(char byte)
     return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
 }
 
-// The units utf8 reads as; throws std::invalid_argument where it is not well-formed UTF-8.
-// The ranges of the second byte keep out overlong forms, surrogates and code points past
-// U+10FFFF, as Utf8Decoder does.
-std::size_t checkedUnits(std::string_view utf8)
-{
+constexpr std::uint64_t asciiMask = 0x8080808080808080u;
+
+struct Scanned {
+    std::size_t bytes = 0;
     std::size_t units = 0;
-    for (std::size_t i = 0; i < utf8.size();) {
+    // What stops the scan short of the end is not merely a sequence that the end cuts off.
+    bool malformed = false;
+};
+
+// The whole well-formed characters utf8 starts with. The ranges of the second byte keep out
+// overlong forms, surrogates and code points past U+10FFFF, as Utf8Decoder does.
+Scanned scanWellFormed(std::string_view utf8)
+{
+    Scanned scanned;
+    std::size_t& i = scanned.bytes;
+    while (i < utf8.size()) {
+        // Eight ASCII bytes at a time: most of a Latin text.
+        std::uint64_t eight = 0;
+        while (utf8.size() - i >= sizeof eight
+               && (std::memcpy(&eight, utf8.data() + i, sizeof eight), (eight & asciiMask) == 0)) {
+            scanned.units += sizeof eight;
+            i += sizeof eight;
+        }
+        if (i == utf8.size())
+            break;
         const auto lead = static_cast<unsigned char>(utf8[i]);
         std::size_t length = 1;
         unsigned char lower = 0x80;
         unsigned char upper = 0xBF;
         if (lead < 0x80) {
-            ++units;
+            ++scanned.units;
             ++i;
             continue;
         }
@@ -61,21 +80,55 @@ std::size_t checkedUnits(std::string_view utf8)
             lower = lead == 0xF0 ? 0x90 : 0x80;
             upper = lead == 0xF4 ? 0x8F : 0xBF;
         } else {
-            throw std::invalid_argument("The text is not well-formed UTF-8");
+            scanned.malformed = true;
+            return scanned;
         }
-        if (utf8.size() - i < length)
-            throw std::invalid_argument("The text is not well-formed UTF-8");
-        for (std::size_t k = 1; k < length; ++k) {
+        const std::size_t present = std::min(length, utf8.size() - i);
+        for (std::size_t k = 1; k < present; ++k) {
             const auto byte = static_cast<unsigned char>(utf8[i + k]);
-            if (byte < lower || byte > upper)
-                throw std::invalid_argument("The text is not well-formed UTF-8");
+            if (byte < lower || byte > upper) {
+                scanned.malformed = true;
+                return scanned;
+            }
             lower = 0x80;
             upper = 0xBF;
         }
-        units += length == 4 ? 2 : 1;
+        if (present < length)
+            return scanned;
+        scanned.units += length == 4 ? 2 : 1;
         i += length;
     }
-    return units;
+    return scanned;
+}
+
+// The units utf8 reads as; throws std::invalid_argument where it is not well-formed UTF-8.
+std::size_t checkedUnits(std::string_view utf8)
+{
+    const Scanned scanned = scanWellFormed(utf8);
+    if (scanned.bytes != utf8.size())
+        throw std::invalid_argument("The text is not well-formed UTF-8");
+    return scanned.units;
+}
+
+bool isLineBreakByte(char byte)
+{
+    return byte == '\n' || byte == '\r';
+}
+
+// U+2028 and U+2029, the line and paragraph separators, at bytes[at].
+bool isSeparatorAt(const char* bytes, std::size_t at, std::size_t size)
+{
+    return at + 2 < size && bytes[at] == '\xE2' && bytes[at + 1] == '\x80'
+           && (bytes[at + 2] == '\xA8' || bytes[at + 2] == '\xA9');
+}
+
+bool holdsLineBreak(const char* bytes, std::size_t size)
+{
+    for (std::size_t i = 0; i < size; ++i) {
+        if (isLineBreakByte(bytes[i]) || isSeparatorAt(bytes, i, size))
+            return true;
+    }
+    return false;
 }
 
 void checkLength(std::size_t units)
@@ -447,6 +500,86 @@ void Utf8Text::append(std::string_view utf8)
     insert(m_units, Utf8Text(utf8));
 }
 
+std::optional<std::size_t> Utf8Text::appendRead(const Reader& read)
+{
+    // Bytes read before the block being filled, and the start of a character that the last
+    // block could not take whole.
+    std::size_t offset = 0;
+    std::array<char, 3> carry;
+    std::size_t carried = 0;
+    for (;;) {
+        auto block = std::make_shared<Block>();
+        block->bytes = std::make_unique_for_overwrite<char[]>(blockBytes);
+        block->capacity = blockBytes;
+        char* const bytes = block->bytes.get();
+        std::memcpy(bytes, carry.data(), carried);
+        std::size_t filled = carried;
+        bool end = false;
+        while (filled < blockBytes && !end) {
+            const std::size_t got = read(bytes + filled, blockBytes - filled);
+            end = got == 0;
+            filled += got;
+        }
+        const Scanned scanned = scanWellFormed({bytes, filled});
+        carried = filled - scanned.bytes;
+        std::memcpy(carry.data(), bytes + scanned.bytes, std::min(carried, carry.size()));
+        if (scanned.bytes > 0) {
+            checkLength(m_units + scanned.units);
+            block->used = static_cast<std::uint16_t>(scanned.bytes);
+            block->units = static_cast<std::uint16_t>(scanned.units);
+            m_entries.push_back({std::move(block), m_units, m_bytes});
+            m_units += scanned.units;
+            m_bytes += scanned.bytes;
+        }
+        if (scanned.malformed || (end && carried > 0))
+            return offset + scanned.bytes;
+        if (end)
+            return std::nullopt;
+        offset += scanned.bytes;
+    }
+}
+
+void Utf8Text::joinLines()
+{
+    // A CR made a space just before, whose LF goes with it; it may end the block before.
+    bool afterCr = false;
+    for (Entry& entry : m_entries) {
+        if (!holdsLineBreak(entry.block->bytes.get(), entry.block->used)) {
+            afterCr = false;
+            continue;
+        }
+        if (entry.block.use_count() > 1)
+            entry.block = makeBlock({entry.block->bytes.get(), entry.block->used},
+                                    entry.block->units, entry.block->capacity);
+        // Never longer than it was, so written over itself.
+        Block& block = *entry.block;
+        char* const bytes = block.bytes.get();
+        std::size_t written = 0;
+        std::size_t units = block.units;
+        for (std::size_t at = 0; at < block.used;) {
+            const char byte = bytes[at];
+            if (byte == '\n' && afterCr) {
+                afterCr = false;
+                --units;
+                ++at;
+                continue;
+            }
+            afterCr = byte == '\r';
+            if (isLineBreakByte(byte) || isSeparatorAt(bytes, at, block.used)) {
+                at += isLineBreakByte(byte) ? 1 : 3;
+                bytes[written++] = ' ';
+                continue;
+            }
+            bytes[written++] = bytes[at++];
+        }
+        block.used = static_cast<std::uint16_t>(written);
+        block.units = static_cast<std::uint16_t>(units);
+    }
+    // A block that held only the LF of a CR before it is empty now.
+    std::erase_if(m_entries, [](const Entry& entry) { return entry.block->used == 0; });
+    recount(0);
+}
+
 void Utf8Text::truncate(std::size_t units)
 {
     if (units < m_units)
@@ -469,6 +602,11 @@ std::size_t Utf8Text::unitsIn(std::string_view utf8)
             units += unitsOf(static_cast<unsigned char>(c));
     }
     return units;
+}
+
+std::size_t Utf8Text::wellFormedPrefix(std::string_view utf8)
+{
+    return scanWellFormed(utf8).bytes;
 }
 
 std::pair<std::size_t, std::size_t> Utf8Text::commonPrefix(std::string_view utf8) const

@@ -5,7 +5,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -64,12 +66,24 @@ public:
     void remove(std::size_t from, std::size_t to) { replace(from, to, Utf8Text()); }
     // Appends UTF-8, checked as the constructor checks it.
     void append(std::string_view utf8);
+    // Writes at most `room` bytes at out and returns how many it wrote, 0 at the end.
+    using Reader = std::function<std::size_t(char* out, std::size_t room)>;
+    // Appends what read() writes straight into new blocks, checked as it comes: it stops at the
+    // end or at the first malformed sequence (one cut off by the end too), whose offset in
+    // what was read it returns; what came before it stays appended. Throws std::length_error
+    // past maxUnits, keeping what fitted.
+    std::optional<std::size_t> appendRead(const Reader& read);
+    // Makes each line break one space, as LineBreaks::AsSpaces does, rewriting only the
+    // blocks that hold one.
+    void joinLines();
     void truncate(std::size_t units);
     // Empties the text and gives back what it alone held.
     void clear();
 
     // How many UTF-16 units well-formed utf8 reads as.
     static std::size_t unitsIn(std::string_view utf8);
+    // The bytes of the whole well-formed characters utf8 starts with.
+    static std::size_t wellFormedPrefix(std::string_view utf8);
     // The units and bytes that the text and well-formed utf8 share from their start, ending on
     // a character.
     std::pair<std::size_t, std::size_t> commonPrefix(std::string_view utf8) const;

@@ -1,12 +1,18 @@
 // SPDX-FileCopyrightText: 2026 Kalvira developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "CommandLine.h"
+#include "app/CommandLine.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <array>
+
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -16,7 +22,7 @@ constexpr qsizetype fieldLimit = 16;
 CommandLine::Settings withText(const QString& text)
 {
     CommandLine::Settings settings;
-    settings.text = text;
+    settings.text = text::TextStore::fromUtf16(text);
     return settings;
 }
 
@@ -27,8 +33,11 @@ char* toString(const CommandLine::Settings& settings)
     const auto optional = [](const std::optional<QString>& value) {
         return value ? QStringLiteral("\"%1\"").arg(*value) : QStringLiteral("none");
     };
+    std::optional<QString> text;
+    if (settings.text)
+        text = text::TextStore::toUtf16(*settings.text);
     return qstrdup(QStringLiteral("text %1, interval %2, wrap %3, start %4")
-                       .arg(optional(settings.text), optional(settings.interval))
+                       .arg(optional(text), optional(settings.interval))
                        .arg(settings.wrap)
                        .arg(settings.start)
                        .toUtf8()
@@ -40,12 +49,18 @@ class CommandLineTest : public QObject {
 
 private slots:
     void initTestCase();
+    void cleanupTestCase();
     void parse_data();
     void parse();
+    void parseBytes_data();
+    void parseBytes();
+    void aStreamIsReadNoFurtherThanNeeded_data();
+    void aStreamIsReadNoFurtherThanNeeded();
 
 private:
     QString fixture(const char* name, const QByteArray& bytes);
     QString path(const char* name) const { return m_dir.filePath(QString::fromLatin1(name)); }
+    QByteArray oddName() const { return QFile::encodeName(m_dir.path()) + "/caf\xE9.txt"; }
 
     QTemporaryDir m_dir;
 };
@@ -72,7 +87,25 @@ void CommandLineTest::initTestCase()
     fixture("latin1.txt", "Lab\xE0s");
     fixture("cut.txt", "Laba\xC4");
     fixture("unreadable.txt", "Labas");
+    fixture("nul.txt", QByteArray("La\0bas", 6));
+    fixture("bom-latin1.txt", "\xEF\xBB\xBFLa\xE0s");
+    QFile utf8Name(m_dir.filePath(QStringLiteral(u"caf\u00E9.txt")));
+    QVERIFY(utf8Name.open(QIODevice::WriteOnly));
+    QCOMPARE(utf8Name.write("Labas"), 5);
+    utf8Name.close();
+    // A name that is not UTF-8, as the system gives it; Qt's own file API cannot name it.
+    QFile odd;
+    const int fd = ::open(oddName().constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    QVERIFY(fd >= 0);
+    QVERIFY(odd.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle));
+    QCOMPARE(odd.write("Rytas"), 5);
     QFile::setPermissions(path("unreadable.txt"), QFileDevice::Permissions());
+}
+
+void CommandLineTest::cleanupTestCase()
+{
+    // QTemporaryDir cannot name it either.
+    ::unlink(oddName().constData());
 }
 
 void CommandLineTest::parse_data()
@@ -193,12 +226,148 @@ void CommandLineTest::parse()
 
     CommandLine commandLine(fieldLimit);
     arguments.prepend(QStringLiteral("kalvira"));
+    QList<QByteArray> bytes;
+    for (const QString& argument : arguments)
+        bytes << argument.toUtf8();
+    QCOMPARE(commandLine.parse(bytes), action);
+    if (action == CommandLine::Action::Run)
+        QCOMPARE(commandLine.settings(), settings);
+    for (const QString& part : error)
+        QVERIFY2(commandLine.error().contains(part), qPrintable(commandLine.error()));
+    QCOMPARE(commandLine.error().isEmpty(), error.isEmpty());
+}
+
+// Arguments as the system gives them: bytes that need not be UTF-8, and Qt's own options, which
+// are QApplication's to take and pass over here.
+void CommandLineTest::parseBytes_data()
+{
+    QTest::addColumn<QList<QByteArray>>("arguments");
+    QTest::addColumn<qsizetype>("maxBytes");
+    QTest::addColumn<CommandLine::Action>("action");
+    QTest::addColumn<CommandLine::Settings>("settings");
+    QTest::addColumn<QStringList>("error");
+
+    using Action = CommandLine::Action;
+    const QStringList noError;
+    const qsizetype anyLength = CommandLine::kMaxTextBytes;
+    CommandLine::Settings wrap;
+    wrap.wrap = true;
+    const QByteArray dir = QFile::encodeName(m_dir.path());
+
+    QTest::newRow("Qt's option and its value")
+        << QList<QByteArray>{"-platform", "offscreen", "--wrap"} << anyLength << Action::Run << wrap
+        << noError;
+    QTest::newRow("Qt's option with two dashes")
+        << QList<QByteArray>{"--wrap", "--platform", "offscreen"} << anyLength << Action::Run
+        << wrap << noError;
+    QTest::newRow("Qt's value that looks like an option")
+        << QList<QByteArray>{"-qwindowtitle", "--bogus", "--wrap"} << anyLength << Action::Run
+        << wrap << noError;
+    QTest::newRow("Qt's option with = ") << QList<QByteArray>{"-style=fusion", "--wrap"}
+                                         << anyLength << Action::Run << wrap << noError;
+    QTest::newRow("Qt's flag") << QList<QByteArray>{"-reverse", "--wrap"} << anyLength
+                               << Action::Run << wrap << noError;
+    QTest::newRow("X11's option under X11")
+        << QList<QByteArray>{"-platform", "xcb", "-display", ":5", "--wrap"} << anyLength
+        << Action::Run << wrap << noError;
+    QTest::newRow("X11's option elsewhere is nobody's")
+        << QList<QByteArray>{"-platform", "wayland", "-display", ":5"} << anyLength << Action::Fail
+        << CommandLine::Settings() << QStringList{"Unknown option"};
+    QTest::newRow("Qt's option that takes a value only when there is one")
+        << QList<QByteArray>{"--wrap", "-style"} << anyLength << Action::Fail
+        << CommandLine::Settings() << QStringList{"Unknown option"};
+
+    QTest::newRow("text: not UTF-8")
+        << QList<QByteArray>{"--text", "Lab\xE0s"} << anyLength << Action::Fail
+        << CommandLine::Settings() << QStringList{"The text is not valid UTF-8 (at byte 3)."};
+    QTest::newRow("text: not UTF-8 after =")
+        << QList<QByteArray>{"--text=\xC4"} << anyLength << Action::Fail << CommandLine::Settings()
+        << QStringList{"The text is not valid UTF-8 (at byte 0)."};
+    QTest::newRow("text: past the bytes a run types")
+        << QList<QByteArray>{"--text", "\xC4\x84\xC4\x84"} << qsizetype(3) << Action::Fail
+        << CommandLine::Settings() << QStringList{"too long for a run", "at most 3 bytes"};
+    QTest::newRow("text: as many bytes as a run types")
+        << QList<QByteArray>{"--text", "\xC4\x84\xC4\x84"} << qsizetype(4) << Action::Run
+        << withText(QStringLiteral(u"\u0104\u0104")) << noError;
+    QTest::newRow("file: a name in UTF-8")
+        << QList<QByteArray>{"--text-file", dir + "/caf\xC3\xA9.txt"} << anyLength << Action::Run
+        << withText(QStringLiteral("Labas")) << noError;
+    QTest::newRow("file: a name that is not UTF-8")
+        << QList<QByteArray>{"--text-file", dir + "/caf\xE9.txt"} << anyLength << Action::Run
+        << withText(QStringLiteral("Rytas")) << noError;
+    QTest::newRow("file: a NUL byte")
+        << QList<QByteArray>{"--text-file", dir + "/nul.txt"} << anyLength << Action::Fail
+        << CommandLine::Settings()
+        << QStringList{"nul.txt' is not text: it holds a NUL byte (at byte 2)."};
+    QTest::newRow("file: the byte order mark counts in the place told")
+        << QList<QByteArray>{"--text-file", dir + "/bom-latin1.txt"} << anyLength << Action::Fail
+        << CommandLine::Settings() << QStringList{"is not valid UTF-8 (at byte 5)."};
+    QTest::newRow("file: past the bytes a run types")
+        << QList<QByteArray>{"--text-file", dir + "/lithuanian.txt"} << qsizetype(8) << Action::Fail
+        << CommandLine::Settings()
+        << QStringList{"lithuanian.txt' is too long for a run, which types at most 8 bytes."};
+}
+
+void CommandLineTest::parseBytes()
+{
+    QFETCH(QList<QByteArray>, arguments);
+    QFETCH(qsizetype, maxBytes);
+    QFETCH(CommandLine::Action, action);
+    QFETCH(CommandLine::Settings, settings);
+    QFETCH(QStringList, error);
+
+    CommandLine commandLine(fieldLimit, static_cast<std::size_t>(maxBytes));
+    arguments.prepend("kalvira");
     QCOMPARE(commandLine.parse(arguments), action);
     if (action == CommandLine::Action::Run)
         QCOMPARE(commandLine.settings(), settings);
     for (const QString& part : error)
         QVERIFY2(commandLine.error().contains(part), qPrintable(commandLine.error()));
     QCOMPARE(commandLine.error().isEmpty(), error.isEmpty());
+}
+
+// A stream tells no size: it is read up to the first byte that refuses it, or one byte past the
+// longest text, and the rest is left unread.
+void CommandLineTest::aStreamIsReadNoFurtherThanNeeded_data()
+{
+    QTest::addColumn<QByteArray>("written");
+    QTest::addColumn<qsizetype>("maxLength");
+    QTest::addColumn<qsizetype>("read");
+    QTest::addColumn<QString>("error");
+
+    const QByteArray tail(60 * 1024, 'x');
+    const qsizetype anyLength = text::TextStore::maxLength;
+    // Read into blocks of 4 KiB, the first three bytes apart.
+    const qsizetype block = 3 + 4096;
+    QTest::newRow("past the field's limit") << tail << fieldLimit << qsizetype(3 * fieldLimit + 1)
+                                            << QStringLiteral("too long for the text field");
+    QTest::newRow("a NUL") << QByteArray("Lab\0as", 6) + tail << anyLength << block
+                           << QStringLiteral("NUL byte (at byte 3)");
+    QTest::newRow("a malformed sequence")
+        << QByteArray("La\xFF") + tail << anyLength << block << QStringLiteral("(at byte 2)");
+    QTest::newRow("a whole text") << QByteArray("Labas") << anyLength << qsizetype(5) << QString();
+}
+
+void CommandLineTest::aStreamIsReadNoFurtherThanNeeded()
+{
+    QFETCH(QByteArray, written);
+    QFETCH(qsizetype, maxLength);
+    QFETCH(qsizetype, read);
+    QFETCH(QString, error);
+
+    std::array<int, 2> pipe{};
+    QCOMPARE(::pipe(pipe.data()), 0);
+    QCOMPARE(::write(pipe[1], written.constData(), static_cast<std::size_t>(written.size())),
+             written.size());
+    ::close(pipe[1]);
+    CommandLine commandLine(maxLength);
+    const QByteArray path = "/dev/fd/" + QByteArray::number(pipe[0]);
+    commandLine.parse({"kalvira", "--text-file", path});
+    QVERIFY2(commandLine.error().contains(error), qPrintable(commandLine.error()));
+    int left = 0;
+    QCOMPARE(::ioctl(pipe[0], FIONREAD, &left), 0);
+    ::close(pipe[0]);
+    QVERIFY2(written.size() - left <= read, qPrintable(QString::number(written.size() - left)));
 }
 
 QTEST_GUILESS_MAIN(CommandLineTest)

@@ -1,11 +1,11 @@
 // SPDX-FileCopyrightText: 2026 Kalvira developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "PreparedRun.h"
+#include "app/PreparedRun.h"
 
-#include "FailurePrompt.h"
-#include "TApplication.h"
-#include "TForm1.h"
+#include "FakeFailurePrompt.h"
+#include "gui/application/TApplication.h"
+#include "kalvira/TForm1.h"
 
 #include <QTest>
 
@@ -13,21 +13,10 @@
 
 namespace {
 
-// Answers every failure report with OK at once, remembering what it was shown.
-class RecordingPrompt final : public gui::FailurePrompt {
-public:
-    bool confirmContinue(const QString&, const QString& text) override
-    {
-        texts << text;
-        return true;
-    }
-    QStringList texts;
-};
-
 CommandLine::Settings startWith(const QString& text, const QString& interval)
 {
     CommandLine::Settings settings;
-    settings.text = text;
+    settings.text = text::TextStore::fromUtf16(text);
     settings.interval = interval;
     settings.start = true;
     return settings;
@@ -51,14 +40,14 @@ private slots:
 private:
     QString memo1Text() const;
 
-    std::unique_ptr<RecordingPrompt> m_prompt;
+    std::unique_ptr<FakeFailurePrompt> m_prompt;
     std::unique_ptr<gui::TApplication> m_application;
     std::unique_ptr<TForm1> m_form;
 };
 
 void PreparedRunTest::init()
 {
-    m_prompt = std::make_unique<RecordingPrompt>();
+    m_prompt = std::make_unique<FakeFailurePrompt>();
     m_application = std::make_unique<gui::TApplication>(*m_prompt);
     m_application->initialize();
     m_form = std::make_unique<TForm1>(*m_application);
@@ -84,9 +73,9 @@ void PreparedRunTest::controlsAreSetAsTyped_data()
     QTest::addColumn<bool>("checkBox1");
 
     CommandLine::Settings lines;
-    lines.text = QStringLiteral(u"Labas\r\nrytas\nvakaras\u2029");
+    lines.text = text::TextStore::fromUtf16(QStringLiteral(u"Labas\r\nrytas\nvakaras\u2029"));
     CommandLine::Settings empty;
-    empty.text = QString();
+    empty.text = typing::Utf8Text();
     empty.interval = QString();
     CommandLine::Settings interval;
     interval.interval = QStringLiteral("$FF abc");
@@ -128,7 +117,7 @@ void PreparedRunTest::startIsPressedOnceTheWindowShows()
 
     m_form->show();
     QTRY_COMPARE(memo1Text(), QStringLiteral("Labas"));
-    QVERIFY(m_prompt->texts.isEmpty());
+    QVERIFY(m_prompt->texts().isEmpty());
 }
 
 void PreparedRunTest::refusedIntervalIsReportedAsStartByHand_data()
@@ -145,12 +134,12 @@ void PreparedRunTest::refusedIntervalIsReportedAsStartByHand()
 
     PreparedRun preparedRun(*m_form, startWith(QStringLiteral("Labas"), interval));
     m_form->show();
-    QTRY_COMPARE(m_prompt->texts.size(), 1);
+    QTRY_COMPARE(m_prompt->texts().size(), 1);
     QVERIFY(m_form->Pradeti().isEnabled());
 
     QTest::mouseClick(&m_form->Pradeti(), Qt::LeftButton);
-    QCOMPARE(m_prompt->texts.size(), 2);
-    QCOMPARE(m_prompt->texts.at(0), m_prompt->texts.at(1));
+    QCOMPARE(m_prompt->texts().size(), 2);
+    QCOMPARE(m_prompt->texts().at(0), m_prompt->texts().at(1));
     QCOMPARE(memo1Text(), QString());
 }
 

@@ -9,6 +9,15 @@ scenario=$1
 program=$2
 
 fail() { echo "FAIL ($scenario): $*" >&2; exit 1; }
+within() { # TRIES COMMAND...: runs COMMAND until it succeeds, at most TRIES times 0.1 s apart
+    local tries=$1
+    shift
+    for _ in $(seq "$tries"); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    return 1
+}
 
 . "$(dirname "$0")/../../scripts/virtual-display.sh"
 virtual_display_cleanup_hook() { [ -n "${app:-}" ] && kill "$app" 2>/dev/null; }
@@ -24,11 +33,37 @@ command_line_text_file)
     ;;
 command_line_refused_interval) arguments=(--text "Labas" --interval -5 --start) ;;
 esac
-"$program" "${arguments[@]}" >/dev/null 2>&1 &
+# The machine's autolaunched session bus for this display, if one was started, notes its address
+# here (dbus-launch --autolaunch).
+autolaunched_bus=~/.dbus/session-bus/$(cat /etc/machine-id 2>/dev/null)-${DISPLAY#:}
+# One left by an earlier server on the same display number stays as it is.
+autolaunched_before=$(cat "$autolaunched_bus" 2>/dev/null)
+case $scenario in
+closed_descriptors) "$program" <&- >&- 2>&- & ;;
+no_session_bus | bus_on_the_display)
+    # A session with no bus: no address and an empty runtime directory; in the second, a bus
+    # that an earlier program had started for the display, which the program is to join.
+    if [ "$scenario" = bus_on_the_display ]; then
+        eval "$(env -u DBUS_SESSION_BUS_ADDRESS dbus-launch --autolaunch="$(cat /etc/machine-id)" --sh-syntax)"
+        bus=$DBUS_SESSION_BUS_ADDRESS
+        bus_daemon=$DBUS_SESSION_BUS_PID
+        virtual_display_cleanup_hook() { [ -n "${app:-}" ] && kill "$app" 2>/dev/null; kill "$bus_daemon" 2>/dev/null; }
+    fi
+    mkdir -m 700 "$virtual_display_dir/runtime"
+    env -u DBUS_SESSION_BUS_ADDRESS XDG_RUNTIME_DIR="$virtual_display_dir/runtime" \
+        "$program" >/dev/null 2>&1 &
+    ;;
+*) "$program" "${arguments[@]}" >/dev/null 2>&1 & ;;
+esac
 app=$!
 window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Kalvira$' | head -1)
 [ -n "$window" ] || fail "the window did not show"
-sleep 0.3
+shown_windows() { xdotool search --onlyvisible --name '^Kalvira$'; }
+focused() { shown_windows | grep -qx "$(xdotool getactivewindow 2>/dev/null)"; }
+# Input goes where it is meant to once the window manager has framed the window and given a
+# window of the program the focus.
+ready() { xprop -id "$window" _NET_FRAME_EXTENTS | grep -q ' = ' && focused; }
+within 100 ready || fail "the window was never framed and focused"
 
 # Window-relative points of the controls.
 click() { xdotool mousemove --window "$window" "$1" "$2" click 1; sleep 0.2; }
@@ -43,6 +78,24 @@ display_text() {
     sleep 0.2
     timeout 5 xclip -o -selection clipboard 2>/dev/null
 }
+selection_is() { [ "$(timeout 5 xclip -o -selection "$1" 2>/dev/null)" = "$2" ]; }
+unclaimed="no control's text $$"
+claim() { # SELECTION: xclip takes the X selection, with a text that no control holds
+    printf '%s' "$unclaimed" | xclip -selection "$1" -i >/dev/null 2>&1
+    within 50 selection_is "$1" "$unclaimed"
+}
+display_is_empty() { # INTERVAL: with no run under way and INTERVAL in the interval field
+    { claim clipboard && claim primary; } || fail "xclip could not take the selections"
+    click 100 50
+    xdotool key ctrl+a ctrl+c
+    # Selecting the interval field's text offers it as the primary selection, which shows that
+    # the copy before it has been handled: the clipboard is then the display's text, or ours
+    # where there was none to copy.
+    click 50 227
+    xdotool key ctrl+a
+    within 50 selection_is primary "$1" || fail "the interval field's text was never selected"
+    selection_is clipboard "$unclaimed"
+}
 wait_display() { # TEXT: waits up to 10 s for the display to read TEXT
     local got=""
     for _ in $(seq 50); do
@@ -52,15 +105,18 @@ wait_display() { # TEXT: waits up to 10 s for the display to read TEXT
     done
     fail "display reads '$got', expected '$1'"
 }
-wait_report() { # waits for the failure report to show and be focused
-    for _ in $(seq 50); do
-        [ "$(xdotool search --onlyvisible --name '^Kalvira$' | wc -l)" -ge 2 ] && { sleep 0.5; return 0; }
-        sleep 0.2
-    done
-    fail "no failure report showed"
+width_of() { xwininfo -id "$1" | awk '/^  Width:/ { print $2 }'; }
+report_focused() { # the focus is in a window of the program other than the 400 pixels wide main one
+    local active
+    active=$(xdotool getactivewindow 2>/dev/null) && focused && [ "$(width_of "$active")" != 400 ]
 }
+wait_report() { # waits for the failure report to show and take the focus
+    within 100 report_focused || fail "no failure report showed and took the focus"
+}
+one_window() { [ "$(shown_windows | wc -l)" -eq 1 ]; }
+wait_report_closed() { within 100 one_window || fail "the report stayed open"; }
 report_window() { # the failure report's window id
-    xdotool search --onlyvisible --name '^Kalvira$' | grep -vx "$window" | head -1
+    shown_windows | grep -vx "$window" | head -1
 }
 screen_size() { xwininfo -root | awk '/^  Width:/ { w = $2 } /^  Height:/ { h = $2 } END { print w, h }'; }
 frame_of() { # WINDOW: the outer corner and size of the window with its frame: x y width height
@@ -116,8 +172,7 @@ report_ok_then_run)
     start
     wait_report
     xdotool key Return
-    sleep 0.5
-    [ "$(xdotool search --onlyvisible --name '^Kalvira$' | wc -l)" -eq 1 ] || fail "the report stayed open"
+    wait_report_closed
     set_text "Labas"
     set_interval 10
     start
@@ -185,6 +240,53 @@ wm_class)
 command_line_run)
     wait_display "Labas rytas"
     ;;
+window_destroyed)
+    # Destroyed by another client, as xkill -id or a misbehaving panel would: the program ends
+    # as if the window were closed.
+    xdotool windowclose "$window"
+    wait_exit 0
+    ;;
+closed_descriptors)
+    # Started with standard input, output and error closed: they are /dev/null, and the X
+    # connection took a number of its own.
+    for fd in 0 1 2; do
+        [ "$(readlink "/proc/$app/fd/$fd")" = /dev/null ] || fail "descriptor $fd is $(readlink "/proc/$app/fd/$fd")"
+    done
+    wmctrl -i -c "$window"
+    wait_exit 0
+    ;;
+no_session_bus)
+    # No bus daemon is started for the program, nor left behind once it ends.
+    start
+    wait_display "Bandymas"
+    wmctrl -i -c "$window"
+    wait_exit 0
+    for daemon in $(pgrep -x dbus-daemon); do
+        if tr '\0' '\n' <"/proc/$daemon/environ" 2>/dev/null | grep -qx "DISPLAY=$DISPLAY"; then
+            kill "$daemon"
+            fail "a bus daemon was started for the display"
+        fi
+    done
+    [ "$(cat "$autolaunched_bus" 2>/dev/null)" = "$autolaunched_before" ] || fail "a bus was autolaunched"
+    ;;
+bus_on_the_display)
+    # The program is among the bus's connections, as the accessibility bridge joined it.
+    joined=
+    for _ in $(seq 50); do
+        for name in $(dbus-send --bus="$bus" --print-reply --dest=org.freedesktop.DBus / \
+            org.freedesktop.DBus.ListNames | sed -n 's/^ *string "\(:[^"]*\)"$/\1/p'); do
+            pid=$(dbus-send --bus="$bus" --print-reply --dest=org.freedesktop.DBus / \
+                org.freedesktop.DBus.GetConnectionUnixProcessID "string:$name" 2>/dev/null \
+                | sed -n 's/^ *uint32 //p')
+            [ "$pid" = "$app" ] && joined=yes
+        done
+        [ -n "$joined" ] && break
+        sleep 0.1
+    done
+    [ -n "$joined" ] || fail "the program did not join the bus registered on the display"
+    wmctrl -i -c "$window"
+    wait_exit 0
+    ;;
 command_line_text_file)
     # The line breaks became spaces in the text field, as in a paste.
     wait_display "Labas rytas "
@@ -193,13 +295,12 @@ command_line_refused_interval)
     # The report of a Start by hand: OK carries on, with the window as it was.
     wait_report
     # The report may have shown before the search above, so the main window is told by its size.
-    for shown in $(xdotool search --onlyvisible --name '^Kalvira$'); do
-        [ "$(xwininfo -id "$shown" | awk '/^  Width:/ { print $2 }')" = 400 ] && window=$shown
+    for shown in $(shown_windows); do
+        [ "$(width_of "$shown")" = 400 ] && window=$shown
     done
     xdotool key Return
-    sleep 0.5
-    [ "$(xdotool search --onlyvisible --name '^Kalvira$' | wc -l)" -eq 1 ] || fail "the report stayed open"
-    [ -z "$(display_text)" ] || fail "the display is not empty"
+    wait_report_closed
+    display_is_empty -5 || fail "the display is not empty"
     set_interval 5
     start
     wait_display "Labas"
@@ -208,7 +309,9 @@ close_during_run)
     set_text "$(printf 'x%.0s' $(seq 200))"
     set_interval 20
     start
-    sleep 0.5
+    # Closed once the run is seen typing.
+    typing_shown() { [ -n "$(display_text)" ]; }
+    within 30 typing_shown || fail "the run typed nothing"
     wmctrl -c Kalvira
     wait_exit 0
     ;;

@@ -3,7 +3,7 @@
 
 #include "FakeTypingView.h"
 
-#include "TextConversion.h"
+#include "typing/TextConversion.h"
 
 #include <algorithm>
 
@@ -43,11 +43,8 @@ FakeTypingView::FakeTypingView(std::unique_ptr<typing::PlatformTimer> platformTi
 
 void FakeTypingView::setUp(std::unique_ptr<typing::PlatformTimer> platformTimer)
 {
-    timer = std::make_unique<typing::TTimer>(std::move(platformTimer));
-    timer->beginLoading();
-    timer->setEnabled(false);
-    timer->setOnTimer(this);
-    timer->endLoading();
+    timer = std::make_unique<kalvira::TypingTimer>(std::move(platformTimer),
+                                                   [this] { run.Timer1Timer(); });
     for (const auto control : kalvira::inputGroup)
         enabled[control] = true;
 }
@@ -76,25 +73,12 @@ void FakeTypingView::setMemo1WordWrap(bool wrap)
     wordWrap = wrap;
 }
 
-std::string FakeTypingView::memo1Text() const
-{
-    return typing::utf16ToUtf8(memo);
-}
-
-void FakeTypingView::setMemo1Text(std::string_view text)
-{
-    if (text == memo1Text())
-        return;
-    ++memoWrites;
-    memo = typing::utf8ToUtf16(text);
-    caret = std::min(caret, memo.size());
-}
-
 void FakeTypingView::appendMemo1Character(char32_t c)
 {
-    std::string text = memo1Text();
-    typing::appendCodePoint(text, c);
-    setMemo1Text(text);
+    std::string utf8;
+    typing::appendCodePoint(utf8, c);
+    typing::appendUtf8AsUtf16(memo, utf8);
+    ++memoWrites;
 }
 
 void FakeTypingView::setMemo1SelStart(std::int64_t index)
@@ -106,12 +90,11 @@ void FakeTypingView::setMemo1SelStart(std::int64_t index)
 void FakeTypingView::clearMemo1Lines()
 {
     calls.push_back("Memo1.Lines.Clear");
-    setMemo1Text("");
-}
-
-void FakeTypingView::onTimer(typing::TTimer&)
-{
-    run.Timer1Timer();
+    if (memo.empty())
+        return;
+    memo.clear();
+    caret = 0;
+    ++memoWrites;
 }
 
 int FakeTypingView::tickUntilStopped(int limit)

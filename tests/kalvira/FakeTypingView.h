@@ -4,20 +4,19 @@
 #pragma once
 
 #include "FakePlatformTimer.h"
-#include "TimerHandler.h"
-#include "TTimer.h"
-#include "TypingRun.h"
-#include "TypingView.h"
+#include "kalvira/TypingRun.h"
+#include "kalvira/TypingTimer.h"
+#include "kalvira/TypingView.h"
 
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
-// The window reduced to what the run touches. The display keeps UTF-16 text and reads and
-// writes it by the real display's rules; the timer is the real component, by default over a
-// fake platform timer so that a test delivers ticks by hand.
-class FakeTypingView : public kalvira::TypingView, public typing::TimerHandler {
+// The window reduced to what the run touches. The display keeps UTF-16 text and takes each
+// character by the real display's rules; the timer is the window's own, by default over a fake
+// platform timer so that a test delivers ticks by hand.
+class FakeTypingView : public kalvira::TypingView {
 public:
     FakeTypingView();
     // Over a platform timer that ticks by itself; tick() and tickUntilStopped() do not apply.
@@ -30,13 +29,9 @@ public:
     void setInputEnabled(kalvira::InputControl control, bool enabled) override;
     bool checkBox1Checked() const override { return checked; }
     void setMemo1WordWrap(bool wrap) override;
-    std::string memo1Text() const override;
-    void setMemo1Text(std::string_view text) override;
     void appendMemo1Character(char32_t c) override;
     void setMemo1SelStart(std::int64_t index) override;
     void clearMemo1Lines() override;
-
-    void onTimer(typing::TTimer& sender) override;
 
     // Delivers one tick if the timer is armed; returns whether it did.
     bool tick() { return platform->fire(); }
@@ -57,7 +52,7 @@ public:
 
     std::shared_ptr<FakePlatformTimer::Record> timerRecord;
     FakePlatformTimer* platform = nullptr;
-    std::unique_ptr<typing::TTimer> timer;
+    std::unique_ptr<kalvira::TypingTimer> timer;
     kalvira::TypingRun run{*this};
 
 private:

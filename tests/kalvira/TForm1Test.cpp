@@ -1,14 +1,14 @@
 // SPDX-FileCopyrightText: 2026 Kalvira developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "TForm1.h"
+#include "kalvira/TForm1.h"
 
-#include "FailurePrompt.h"
-#include "HintController.h"
-#include "TApplication.h"
-#include "TCheckBox.h"
-#include "TEdit.h"
-#include "TMemo.h"
+#include "FakeFailurePrompt.h"
+#include "gui/application/TApplication.h"
+#include "gui/controls/TCheckBox.h"
+#include "gui/hints/HintController.h"
+#include "gui/text/display/TMemo.h"
+#include "gui/text/field/TEdit.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -19,24 +19,6 @@
 #include <QTest>
 
 #include <memory>
-
-namespace {
-
-// Answers every failure report at once, remembering what it was shown.
-class RecordingPrompt final : public gui::FailurePrompt {
-public:
-    bool confirmContinue(const QString& title, const QString& text) override
-    {
-        titles << title;
-        texts << text;
-        return answerOk;
-    }
-    QStringList titles;
-    QStringList texts;
-    bool answerOk = true;
-};
-
-} // namespace
 
 class TForm1Test : public QObject {
     Q_OBJECT
@@ -75,14 +57,14 @@ private:
     void startWith(const QString& text, const QString& interval);
     bool inputGroupEnabled(bool enabled) const;
 
-    std::unique_ptr<RecordingPrompt> m_prompt;
+    std::unique_ptr<FakeFailurePrompt> m_prompt;
     std::unique_ptr<gui::TApplication> m_application;
     std::unique_ptr<TForm1> m_form;
 };
 
 void TForm1Test::init()
 {
-    m_prompt = std::make_unique<RecordingPrompt>();
+    m_prompt = std::make_unique<FakeFailurePrompt>();
     m_application = std::make_unique<gui::TApplication>(*m_prompt);
     m_application->setTitle(QStringLiteral("Kalvira"));
     m_application->initialize();
@@ -397,8 +379,8 @@ void TForm1Test::clearEmptiesTheDisplay()
 void TForm1Test::badIntervalIsReportedAndTheWindowStaysUsable()
 {
     startWith(QStringLiteral("abc"), QStringLiteral("abc"));
-    QCOMPARE(m_prompt->titles, QStringList{QStringLiteral("Kalvira")});
-    QCOMPARE(m_prompt->texts.value(0),
+    QCOMPARE(m_prompt->titles(), QStringList{QStringLiteral("Kalvira")});
+    QCOMPARE(m_prompt->texts().value(0),
              gui::TApplication::reportText(QStringLiteral("\"abc\" is an invalid integer")));
     QVERIFY(inputGroupEnabled(true));
     QVERIFY(!m_form->Timer1().enabled());
@@ -414,8 +396,8 @@ void TForm1Test::refusedIntervalFailsEveryTime()
         QVERIFY(inputGroupEnabled(true));
         QVERIFY(!m_form->Timer1().enabled());
     }
-    QCOMPARE(m_prompt->texts.size(), 3);
-    QVERIFY(m_prompt->texts.first().startsWith(QStringLiteral("No timers available.\r\r")));
+    QCOMPARE(m_prompt->texts().size(), 3);
+    QVERIFY(m_prompt->texts().first().startsWith(QStringLiteral("No timers available.\r\r")));
     startWith(QStringLiteral("ab"), QStringLiteral("1"));
     QTRY_COMPARE(control<gui::TMemo>("Memo1")->plainText(), QStringLiteral("ab"));
 }

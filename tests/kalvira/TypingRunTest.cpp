@@ -1,10 +1,10 @@
 // SPDX-FileCopyrightText: 2026 Kalvira developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "ConversionError.h"
 #include "FakeTypingView.h"
-#include "OutOfResourcesError.h"
-#include "TextConversion.h"
+#include "typing/ConversionError.h"
+#include "typing/OutOfResourcesError.h"
+#include "typing/TextConversion.h"
 
 #include <gtest/gtest.h>
 
@@ -84,7 +84,7 @@ TEST_P(TypingRunDisplay, ShowsTheTypedBytesAsTheDisplayReadsThem)
     const TypedText& t = GetParam();
     FakeTypingView view;
     view.memo = u"Prie\u0161 ";
-    const std::string before = view.memo1Text();
+    const std::string before = typing::utf16ToUtf8(view.memo);
     view.edit1 = t.text;
     view.run.PradetiClick();
     for (std::size_t k = 1; k <= t.text.size(); ++k) {

@@ -4,9 +4,9 @@
 #include "Invariants.h"
 
 #include "FakeFailurePrompt.h"
-#include "TEdit.h"
-#include "TForm1.h"
-#include "TMemo.h"
+#include "gui/text/display/TMemo.h"
+#include "gui/text/field/TEdit.h"
+#include "kalvira/TForm1.h"
 
 #include <QCheckBox>
 #include <QPushButton>

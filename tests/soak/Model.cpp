@@ -3,7 +3,7 @@
 
 #include "Model.h"
 
-#include "TextConversion.h"
+#include "typing/TextConversion.h"
 
 #include <algorithm>
 

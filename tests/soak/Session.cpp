@@ -3,11 +3,12 @@
 
 #include "Session.h"
 
+#include "gui/text/display/TMemo.h"
+#include "gui/text/field/TEdit.h"
 #include "Invariants.h"
+#include "kalvira/TForm1.h"
 #include "ScriptSamples.h"
-#include "TEdit.h"
-#include "TForm1.h"
-#include "TMemo.h"
+#include "TimerArmedLater.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -617,9 +618,10 @@ void Session::cancelAfterAReport(Rng& rng)
         m_lastFailure = Model::intervalOf(m_model.edit2.text()).failure;
     if (!m_application.terminated() || m_form->isVisible())
         fail(QStringLiteral("Cancel left the program running"));
-    // Nothing runs any more: no tick reaches the display.
+    // Nothing runs any more: no tick reaches the display, even from a timer at up to 30 ms.
     const std::string shown = m_memo->text();
-    QTest::qWait(30);
+    if (!waitForTimerArmedLater(30))
+        fail(QStringLiteral("a timer armed after the program ended never ticked"));
     if (m_memo->text() != shown)
         fail(QStringLiteral("the display changed after the program ended"));
 }

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "FakeFailurePrompt.h"
+#include "gui/application/TApplication.h"
 #include "Model.h"
-#include "TApplication.h"
 
 #include <QString>
 

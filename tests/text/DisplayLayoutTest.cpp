@@ -1,10 +1,10 @@
 // SPDX-FileCopyrightText: 2026 Kalvira developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "DisplayLayout.h"
-#include "LayoutJob.h"
+#include "text/layout/DisplayLayout.h"
 #include "LineDrawing.h"
 #include "ScriptSamples.h"
+#include "text/layout/LayoutJob.h"
 
 #include <QFont>
 #include <QTest>
@@ -18,11 +18,11 @@
 namespace {
 
 // Acts on a layout showing a text, and gives the text it then shows.
-using Step = std::function<std::string(gui::DisplayLayout&, const std::string& text)>;
+using Step = std::function<std::string(text::DisplayLayout&, const std::string& text)>;
 
 // Small limits, so that texts of a few kilobytes are laid out in the background in many chunks
 // and cut by a window, and that a few words typed meanwhile are laid out by a further job.
-const gui::DisplayLayout::Limits small{256, 512, 100, 64};
+const text::DisplayLayout::Limits small{256, 512, 100, 64};
 constexpr std::optional<double> unwrapped;
 constexpr std::optional<double> narrow = 120.0;
 constexpr std::optional<double> wide = 300.0;
@@ -78,11 +78,11 @@ std::string turnsLate()
 
 // The layout's lines, each with its start, end and width, against a single pass over the
 // same text.
-void compareWithFreshLayout(const gui::DisplayLayout& layout, const std::string& text,
+void compareWithFreshLayout(const text::DisplayLayout& layout, const std::string& text,
                             const QFont& font, std::optional<double> wrapWidth)
 {
     QCOMPARE(layout.text().utf8(), text);
-    gui::PieceLayout fresh(font);
+    text::PieceLayout fresh(font);
     fresh.setWrapWidth(wrapWidth);
     fresh.append(text);
     QCOMPARE(layout.lineCount(), fresh.lineTable().lineCount());
@@ -121,9 +121,9 @@ void DisplayLayoutTest::backgroundLayoutMatchesFreshLayout_data()
     QTest::addColumn<Step>("step");
     QTest::addColumn<std::optional<double>>("finalWrapWidth");
 
-    const Step none = [](gui::DisplayLayout&, const std::string& text) { return text; };
+    const Step none = [](text::DisplayLayout&, const std::string& text) { return text; };
     const auto typeMeanwhile = [](int times) {
-        return [times](gui::DisplayLayout& layout, const std::string& text) {
+        return [times](text::DisplayLayout& layout, const std::string& text) {
             std::string typed;
             for (int i = 0; i < times; ++i)
                 typed += " ir dar kelios raides\nnauja eilute";
@@ -132,19 +132,19 @@ void DisplayLayoutTest::backgroundLayoutMatchesFreshLayout_data()
             return text + typed;
         };
     };
-    const Step wrapTwice = [](gui::DisplayLayout& layout, const std::string& text) {
+    const Step wrapTwice = [](text::DisplayLayout& layout, const std::string& text) {
         layout.setLook(layout.font(), narrow);
         layout.setLook(layout.font(), wide);
         return text;
     };
-    const Step newFont = [](gui::DisplayLayout& layout, const std::string& text) {
+    const Step newFont = [](text::DisplayLayout& layout, const std::string& text) {
         QFont font = testFont();
         font.setPixelSize(17);
         layout.setLook(font, narrow);
         layout.setLook(testFont(), narrow);
         return text;
     };
-    const Step newText = [](gui::DisplayLayout& layout, const std::string& text) {
+    const Step newText = [](text::DisplayLayout& layout, const std::string& text) {
         layout.replace(100, latinParagraph(300));
         return text.substr(0, 100) + latinParagraph(300);
     };
@@ -179,7 +179,7 @@ void DisplayLayoutTest::backgroundLayoutMatchesFreshLayout()
     QFETCH(Step, step);
     QFETCH(std::optional<double>, finalWrapWidth);
 
-    gui::DisplayLayout layout(
+    text::DisplayLayout layout(
         testFont(), [](const std::function<void()>& change) { change(); }, small);
     layout.setLook(layout.font(), wrapWidth);
     layout.replace(0, text);
@@ -211,8 +211,8 @@ void DisplayLayoutTest::chunkedLayoutMatchesSinglePass()
     QFETCH(std::size_t, chunk);
 
     const auto chunked =
-        gui::LayoutJob::layOut(text, testFont(), wrapWidth, chunk, std::stop_token());
-    gui::PieceLayout fresh(testFont());
+        text::LayoutJob::layOut(text, testFont(), wrapWidth, chunk, std::stop_token());
+    text::PieceLayout fresh(testFont());
     fresh.setWrapWidth(wrapWidth);
     fresh.append(text);
     QCOMPARE(chunked->lineTable().lineCount(), fresh.lineTable().lineCount());
@@ -227,7 +227,7 @@ void DisplayLayoutTest::windowShowsTheWholeTextsPositions()
 {
     const std::string text = latinLines(200);
     const QString whole = QString::fromStdString(text);
-    gui::DisplayLayout layout(
+    text::DisplayLayout layout(
         testFont(), [](const std::function<void()>& change) { change(); }, small);
     layout.setLook(layout.font(), narrow);
     const qsizetype middle = whole.size() / 2;
@@ -265,7 +265,7 @@ void DisplayLayoutTest::windowShowsTheWholeTextsPositions()
 void DisplayLayoutTest::windowFollowsTheFocus()
 {
     const std::string text = latinParagraph(800);
-    gui::DisplayLayout layout(
+    text::DisplayLayout layout(
         testFont(), [](const std::function<void()>& change) { change(); }, small);
     layout.replace(0, text);
     QVERIFY(layout.holds(0));
@@ -288,7 +288,7 @@ void DisplayLayoutTest::windowFollowsTheFocus()
 
 void DisplayLayoutTest::clearAndSmallTextsAreLaidOutAtOnce()
 {
-    gui::DisplayLayout layout(
+    text::DisplayLayout layout(
         testFont(), [](const std::function<void()>& change) { change(); }, small);
     layout.replace(0, "trumpas");
     QVERIFY(layout.complete());
@@ -313,8 +313,8 @@ void DisplayLayoutTest::takingOverKeepsTheViewsAnchor()
     int changes = 0;
     qsizetype anchor = -1;
     std::size_t anchorLine = 0;
-    gui::DisplayLayout* seen = nullptr;
-    gui::DisplayLayout layout(
+    text::DisplayLayout* seen = nullptr;
+    text::DisplayLayout layout(
         testFont(),
         [&](const std::function<void()>& change) {
             anchor = seen->lineStart(1);
@@ -344,7 +344,7 @@ void DisplayLayoutTest::directionIsTheWholeParagraphs()
     const std::string text = first + "123 Labas\n12 " + hebrew + "abc\n" + latinParagraph(50);
     const qsizetype second = QString::fromStdString(first).size();
     const qsizetype third = second + 10;
-    gui::DisplayLayout layout(
+    text::DisplayLayout layout(
         testFont(), [](const std::function<void()>& change) { change(); }, small);
     layout.setFocus(second);
     layout.replace(0, text);
@@ -398,7 +398,7 @@ void DisplayLayoutTest::appendsAreLaidOutWhenAskedFor()
     QFETCH(QString, rest);
     QFETCH(std::optional<double>, wrapWidth);
     QFETCH(bool, everything);
-    gui::DisplayLayout layout(testFont(), [](const std::function<void()>& change) { change(); });
+    text::DisplayLayout layout(testFont(), [](const std::function<void()>& change) { change(); });
     layout.setLook(testFont(), wrapWidth);
     layout.replace(0, shown);
     layout.takeGrowth();
@@ -462,13 +462,13 @@ void DisplayLayoutTest::appendsChangeOnlyTheirSpans()
     QFETCH(std::optional<double>, wrapWidth);
     QFETCH(bool, narrows);
     constexpr int left = 40;
-    gui::PieceLayout layout(testFont());
+    text::PieceLayout layout(testFont());
     layout.setWrapWidth(wrapWidth);
     layout.setViewWidth(300);
     layout.append("Labas rytas\n");
     QImage before = drawing::drawLines(layout, left);
     for (const char32_t c : typed.toStdU32String()) {
-        const gui::PieceLayout::Change change =
+        const text::PieceLayout::Change change =
             layout.append(QString::fromUcs4(&c, 1).toStdString());
         const QImage after = drawing::drawLines(layout, left);
         QVERIFY(!change.everything);

@@ -4,7 +4,7 @@
 // The field's editing rules without a widget: undo and redo, the input method's preedit, the
 // length limit, line breaks and the base direction.
 
-#include "EditModel.h"
+#include "text/field/EditModel.h"
 
 #include <QGuiApplication>
 #include <QInputMethodEvent>
@@ -18,7 +18,7 @@ namespace {
 //   c:N     caret to N                             s:A,C  selects A..C
 //   u       undo                                   r      redo
 // Spaces separate steps, so a typed or inserted space is written _.
-void runScript(gui::EditModel& model, const QString& script)
+void runScript(text::EditModel& model, const QString& script)
 {
     for (const QString& step : script.split(u' ', Qt::SkipEmptyParts)) {
         const QString argument = step.mid(2).replace(u'_', u' ');
@@ -26,19 +26,19 @@ void runScript(gui::EditModel& model, const QString& script)
         switch (step[0].unicode()) {
         case 't':
             model.edit(model.selectionStart(), model.selectionEnd(), argument,
-                       gui::EditHistory::Kind::Typing);
+                       text::EditHistory::Kind::Typing);
             break;
         case 'i':
             model.edit(model.selectionStart(), model.selectionEnd(), argument,
-                       gui::EditHistory::Kind::Other);
+                       text::EditHistory::Kind::Other);
             break;
         case 'b':
             model.deleteSelectionOr(model.previousCodePoint(caret), caret,
-                                    gui::EditHistory::Kind::DeletingBackward);
+                                    text::EditHistory::Kind::DeletingBackward);
             break;
         case 'd':
             model.deleteSelectionOr(caret, model.nextGrapheme(caret),
-                                    gui::EditHistory::Kind::DeletingForward);
+                                    text::EditHistory::Kind::DeletingForward);
             break;
         case 'c':
             model.setSelection(argument.toLongLong(), argument.toLongLong());
@@ -69,9 +69,9 @@ QInputMethodEvent preeditEvent(const QString& preedit, int cursor)
 }
 
 // Counts what the model tells its listener.
-class Recorder final : public gui::EditModel::Listener {
+class Recorder final : public text::EditModel::Listener {
 public:
-    void textReplaced(const gui::EditModel::Change&) override { ++changes; }
+    void textReplaced(const text::EditModel::Change&) override { ++changes; }
     void selectionMoved() override { ++moves; }
     void preeditChanged() override { ++preedits; }
     void refused() override { ++refusals; }
@@ -151,7 +151,7 @@ void EditModelTest::undoAndRedo()
 {
     QFETCH(QString, start);
     QFETCH(QString, script);
-    gui::EditModel model;
+    text::EditModel model;
     model.setText(start);
     runScript(model, script);
     QTEST(model.text(), "text");
@@ -161,7 +161,7 @@ void EditModelTest::undoAndRedo()
 
 void EditModelTest::undoingEverythingGivesTheFirstText()
 {
-    gui::EditModel model;
+    text::EditModel model;
     const QString first = QStringLiteral("Labas \u0105\u010D\U0001F600 rytas");
     model.setText(first);
     runScript(model, "c:3 t:xyz b b s:0,5 i:PASTE d c:2 t:_\u05D0 s:1,9 b u r i:\U0001F601");
@@ -213,7 +213,7 @@ void EditModelTest::preedit()
     QFETCH(qsizetype, anchor);
     QFETCH(qsizetype, caret);
     QFETCH(QStringList, events);
-    gui::EditModel model;
+    text::EditModel model;
     model.setText(start);
     model.setSelection(anchor, caret);
     for (const QString& sent : events) {
@@ -270,7 +270,7 @@ void EditModelTest::lengthLimit_data()
 void EditModelTest::lengthLimit()
 {
     QFETCH(QString, script);
-    gui::EditModel model;
+    text::EditModel model;
     Recorder recorder;
     model.setListener(&recorder);
     model.setMaxLength(5);
@@ -310,8 +310,8 @@ void EditModelTest::lineBreaksPutInBecomeSpaces_data()
 void EditModelTest::lineBreaksPutInBecomeSpaces()
 {
     QFETCH(QString, inserted);
-    gui::EditModel model;
-    model.edit(0, 0, inserted, gui::EditHistory::Kind::Other);
+    text::EditModel model;
+    model.edit(0, 0, inserted, text::EditHistory::Kind::Other);
     QTEST(model.text(), "text");
     // A text set is taken as it is.
     model.setText(inserted);
@@ -346,7 +346,7 @@ void EditModelTest::direction()
 {
     QFETCH(QString, start);
     QFETCH(QString, script);
-    gui::EditModel model;
+    text::EditModel model;
     model.setEmptyDirection(Qt::RightToLeft);
     model.setText(start);
     runScript(model, script);
@@ -355,7 +355,7 @@ void EditModelTest::direction()
 
 void EditModelTest::movingTheSelectionIsOneStep()
 {
-    gui::EditModel model;
+    text::EditModel model;
     model.setText(QStringLiteral("one two three"));
     model.setSelection(4, 7);
     QVERIFY(model.moveSelection(13).change);

@@ -3,8 +3,8 @@
 
 #pragma once
 
-#include "PieceLayout.h"
-#include "ShapedText.h"
+#include "text/layout/PieceLayout.h"
+#include "text/shaping/ShapedText.h"
 
 #include <QImage>
 #include <QPainter>
@@ -19,9 +19,9 @@
 namespace drawing {
 
 // The lines, each clipped to its row, `left` pixels in, on an image 640 pixels wide.
-inline QImage drawLines(const gui::PieceLayout& layout, int left)
+inline QImage drawLines(const text::PieceLayout& layout, int left)
 {
-    const gui::LineTable& lines = layout.lineTable();
+    const text::LineTable& lines = layout.lineTable();
     QImage image(640, static_cast<int>(std::ceil(lines.height())) + 8, QImage::Format_RGB32);
     image.fill(Qt::black);
     QPainter painter(&image);
@@ -39,11 +39,11 @@ inline QImage drawLines(const gui::PieceLayout& layout, int left)
 // A pixel that differs between before and after outside the spans, rounded out and widened as
 // the display repaints them, if there is one.
 inline std::optional<QPoint> changedOutside(const QImage& before, const QImage& after,
-                                            const gui::PieceLayout& layout,
-                                            const std::vector<gui::LineSpan>& spans, int left)
+                                            const text::PieceLayout& layout,
+                                            const std::vector<text::LineSpan>& spans, int left)
 {
     QRegion repainted;
-    for (const gui::LineSpan& span : spans) {
+    for (const text::LineSpan& span : spans) {
         const int from = static_cast<int>(std::floor(left + span.left)) - 1;
         const int to = static_cast<int>(std::ceil(left + span.right)) + 1;
         repainted +=

@@ -3,7 +3,7 @@
 
 #pragma once
 
-#include "TextDirection.h"
+#include "text/store/TextDirection.h"
 
 #include <QFont>
 #include <QString>
@@ -90,7 +90,7 @@ inline std::vector<Paragraph> paragraphSamples()
 // A paragraph's direction as the widgets take it: its first strong character's.
 inline Qt::LayoutDirection directionOf(const QString& text)
 {
-    const auto strong = gui::firstStrong(text);
+    const auto strong = text::firstStrong(text);
     return strong ? strong->direction : Qt::LeftToRight;
 }
 

@@ -1,14 +1,14 @@
 // SPDX-FileCopyrightText: 2026 Kalvira developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "CaretLayout.h"
-#include "ClickCounter.h"
-#include "StringTextSource.h"
-#include "TextBoundaries.h"
-#include "TextInteraction.h"
-#include "TextKeyMap.h"
-#include "TextNavigator.h"
-#include "TextSelection.h"
+#include "text/editing/ClickCounter.h"
+#include "text/editing/TextInteraction.h"
+#include "text/editing/TextKeyMap.h"
+#include "text/editing/TextNavigator.h"
+#include "text/editing/TextSelection.h"
+#include "text/layout/CaretLayout.h"
+#include "text/store/StringTextSource.h"
+#include "text/store/TextBoundaries.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -27,9 +27,9 @@
 
 namespace {
 
-using gui::Motion;
+using text::Motion;
 
-class ParagraphLayout final : public gui::CaretLayout {
+class ParagraphLayout final : public text::CaretLayout {
 public:
     explicit ParagraphLayout(const QString& text)
         : m_size(text.size())
@@ -111,18 +111,18 @@ struct Fixture {
     {
     }
     QString text;
-    gui::StringTextSource source{text};
+    text::StringTextSource source{text};
     ParagraphLayout layout;
-    gui::TextNavigator navigator{layout, source};
-    gui::TextSelection selection;
+    text::TextNavigator navigator{layout, source};
+    text::TextSelection selection;
 };
 
 const QString hebrew = QStringLiteral("\u05D0\u05D1\u05D2\u05D3\u05D4\u05D5");
 
 } // namespace
 
-Q_DECLARE_METATYPE(gui::Motion)
-Q_DECLARE_METATYPE(std::vector<gui::Motion>)
+Q_DECLARE_METATYPE(text::Motion)
+Q_DECLARE_METATYPE(std::vector<text::Motion>)
 Q_DECLARE_METATYPE(std::vector<int>)
 
 class TextCoreTest : public QObject {
@@ -160,50 +160,50 @@ void TextCoreTest::keysMapToCommands_data()
     // -1 for no command; a motion's index, plus 100 when it extends; an action's bit + 1000.
     QTest::addColumn<int>("expected");
 
-    const auto move = [](Motion motion, bool extend = false) {
+    const auto move = [](text::Motion motion, bool extend = false) {
         return static_cast<int>(motion) + (extend ? 100 : 0);
     };
-    const auto action = [](gui::EditAction a) { return 1000 + static_cast<int>(a); };
+    const auto action = [](text::EditAction a) { return 1000 + static_cast<int>(a); };
     QTest::newRow("right moves to the next char")
-        << QKeyCombination(Qt::Key_Right) << false << move(Motion::NextChar);
+        << QKeyCombination(Qt::Key_Right) << false << move(text::Motion::NextChar);
     QTest::newRow("shift+left selects the previous char")
         << QKeyCombination(Qt::ShiftModifier, Qt::Key_Left) << false
-        << move(Motion::PreviousChar, true);
-    QTest::newRow("ctrl+right moves a word")
-        << QKeyCombination(Qt::ControlModifier, Qt::Key_Right) << false << move(Motion::NextWord);
+        << move(text::Motion::PreviousChar, true);
+    QTest::newRow("ctrl+right moves a word") << QKeyCombination(Qt::ControlModifier, Qt::Key_Right)
+                                             << false << move(text::Motion::NextWord);
     QTest::newRow("page down moves a page")
-        << QKeyCombination(Qt::Key_PageDown) << false << move(Motion::NextPage);
+        << QKeyCombination(Qt::Key_PageDown) << false << move(text::Motion::NextPage);
     QTest::newRow("ctrl+shift+end selects to the end")
         << QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_End) << true
-        << move(Motion::EndOfDocument, true);
+        << move(text::Motion::EndOfDocument, true);
     QTest::newRow("ctrl+c copies in the display") << QKeyCombination(Qt::ControlModifier, Qt::Key_C)
-                                                  << false << action(gui::EditAction::Copy);
+                                                  << false << action(text::EditAction::Copy);
     QTest::newRow("ctrl+a selects all in the display")
         << QKeyCombination(Qt::ControlModifier, Qt::Key_A) << false
-        << action(gui::EditAction::SelectAll);
+        << action(text::EditAction::SelectAll);
     QTest::newRow("ctrl+v is nothing in the display")
         << QKeyCombination(Qt::ControlModifier, Qt::Key_V) << false << -1;
     QTest::newRow("delete is nothing in the display")
         << QKeyCombination(Qt::Key_Delete) << false << -1;
     QTest::newRow("ctrl+v pastes in the field") << QKeyCombination(Qt::ControlModifier, Qt::Key_V)
-                                                << true << action(gui::EditAction::Paste);
-    QTest::newRow("ctrl+y redoes in the field")
-        << QKeyCombination(Qt::ControlModifier, Qt::Key_Y) << true << action(gui::EditAction::Redo);
+                                                << true << action(text::EditAction::Paste);
+    QTest::newRow("ctrl+y redoes in the field") << QKeyCombination(Qt::ControlModifier, Qt::Key_Y)
+                                                << true << action(text::EditAction::Redo);
     QTest::newRow("ctrl+shift+z redoes in the field")
         << QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z) << true
-        << action(gui::EditAction::Redo);
+        << action(text::EditAction::Redo);
     QTest::newRow("ctrl+k deletes to the end in the field")
         << QKeyCombination(Qt::ControlModifier, Qt::Key_K) << true
-        << action(gui::EditAction::DeleteEndOfLine);
+        << action(text::EditAction::DeleteEndOfLine);
     QTest::newRow("ctrl+u deletes the line in the field")
         << QKeyCombination(Qt::ControlModifier, Qt::Key_U) << true
-        << action(gui::EditAction::DeleteCompleteLine);
+        << action(text::EditAction::DeleteCompleteLine);
     QTest::newRow("shift+backspace is backspace in the field")
         << QKeyCombination(Qt::ShiftModifier, Qt::Key_Backspace) << true
-        << action(gui::EditAction::Backspace);
+        << action(text::EditAction::Backspace);
     QTest::newRow("ctrl+backspace deletes a word in the field")
         << QKeyCombination(Qt::ControlModifier, Qt::Key_Backspace) << true
-        << action(gui::EditAction::DeleteStartOfWord);
+        << action(text::EditAction::DeleteStartOfWord);
     QTest::newRow("a letter is no command") << QKeyCombination(Qt::Key_A) << true << -1;
     QTest::newRow("alt+f is no command")
         << QKeyCombination(Qt::AltModifier, Qt::Key_F) << true << -1;
@@ -216,80 +216,82 @@ void TextCoreTest::keysMapToCommands()
     QFETCH(int, expected);
 
     const QKeyEvent event(QEvent::KeyPress, key.key(), key.keyboardModifiers());
-    const gui::EditActions actions = field ? gui::TextKeyMap::editing : gui::TextKeyMap::viewing;
-    const auto command = gui::TextKeyMap::command(&event, actions);
+    const text::EditActions actions = field ? text::TextKeyMap::editing : text::TextKeyMap::viewing;
+    const auto command = text::TextKeyMap::command(&event, actions);
     int found = -1;
     if (command) {
-        if (const auto* move = std::get_if<gui::MoveCommand>(&*command))
+        if (const auto* move = std::get_if<text::MoveCommand>(&*command))
             found = static_cast<int>(move->motion) + (move->extend ? 100 : 0);
         else
-            found = 1000 + static_cast<int>(std::get<gui::EditAction>(*command));
+            found = 1000 + static_cast<int>(std::get<text::EditAction>(*command));
     }
     QCOMPARE(found, expected);
     // The widget claims exactly the keys it acts on before the window's shortcuts.
     const QKeyEvent shortcut(QEvent::ShortcutOverride, key.key(), key.keyboardModifiers());
-    QCOMPARE(gui::TextKeyMap::claims(&shortcut, actions), expected >= 0);
+    QCOMPARE(text::TextKeyMap::claims(&shortcut, actions), expected >= 0);
 }
 
 void TextCoreTest::motionsGoWhereQtGoes_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("caret");
-    QTest::addColumn<Motion>("motion");
+    QTest::addColumn<text::Motion>("motion");
     QTest::addColumn<int>("expected");
 
     const QString mixed = QStringLiteral("ab \u05D0\u05D1 cd");
     const QString rtlMixed = QStringLiteral("\u05D0\u05D1 cd \u05D2\u05D3");
     QTest::newRow("right steps forward left to right")
-        << QStringLiteral("abc") << 1 << Motion::NextChar << 2;
+        << QStringLiteral("abc") << 1 << text::Motion::NextChar << 2;
     QTest::newRow("left steps back left to right")
-        << QStringLiteral("abc") << 1 << Motion::PreviousChar << 0;
-    QTest::newRow("left steps forward right to left") << hebrew << 1 << Motion::PreviousChar << 2;
-    QTest::newRow("right steps back right to left") << hebrew << 1 << Motion::NextChar << 0;
-    QTest::newRow("right stops at the end") << QStringLiteral("abc") << 3 << Motion::NextChar << 3;
+        << QStringLiteral("abc") << 1 << text::Motion::PreviousChar << 0;
+    QTest::newRow("left steps forward right to left")
+        << hebrew << 1 << text::Motion::PreviousChar << 2;
+    QTest::newRow("right steps back right to left") << hebrew << 1 << text::Motion::NextChar << 0;
+    QTest::newRow("right stops at the end")
+        << QStringLiteral("abc") << 3 << text::Motion::NextChar << 3;
     QTest::newRow("right goes on into the next paragraph")
-        << QStringLiteral("ab\ncd") << 2 << Motion::NextChar << 3;
+        << QStringLiteral("ab\ncd") << 2 << text::Motion::NextChar << 3;
     QTest::newRow("left in a right-to-left paragraph after a left-to-right one")
-        << QStringLiteral("ab\n") + hebrew << 4 << Motion::PreviousChar << 5;
+        << QStringLiteral("ab\n") + hebrew << 4 << text::Motion::PreviousChar << 5;
     QTest::newRow("right inside a right-to-left run of a left-to-right line")
-        << mixed << 4 << Motion::NextChar << 3;
+        << mixed << 4 << text::Motion::NextChar << 3;
     QTest::newRow("ctrl+right goes to the next word left to right")
-        << mixed << 0 << Motion::NextWord << 3;
+        << mixed << 0 << text::Motion::NextWord << 3;
     QTest::newRow("ctrl+right crosses a right-to-left word left to right")
-        << mixed << 3 << Motion::NextWord << 6;
+        << mixed << 3 << text::Motion::NextWord << 6;
     QTest::newRow("ctrl+left goes to the previous word left to right")
-        << mixed << 6 << Motion::PreviousWord << 3;
+        << mixed << 6 << text::Motion::PreviousWord << 3;
     QTest::newRow("ctrl+left goes to the next word right to left")
-        << rtlMixed << 0 << Motion::PreviousWord << 3;
+        << rtlMixed << 0 << text::Motion::PreviousWord << 3;
     QTest::newRow("ctrl+left crosses a left-to-right word right to left")
-        << rtlMixed << 3 << Motion::PreviousWord << 6;
+        << rtlMixed << 3 << text::Motion::PreviousWord << 6;
     QTest::newRow("ctrl+right goes to the previous word right to left")
-        << rtlMixed << 6 << Motion::NextWord << 3;
+        << rtlMixed << 6 << text::Motion::NextWord << 3;
     QTest::newRow("home goes to the line's start")
-        << QStringLiteral("ab\ncd") << 4 << Motion::StartOfLine << 3;
+        << QStringLiteral("ab\ncd") << 4 << text::Motion::StartOfLine << 3;
     QTest::newRow("end goes to the line's end")
-        << QStringLiteral("ab\ncd") << 0 << Motion::EndOfLine << 2;
+        << QStringLiteral("ab\ncd") << 0 << text::Motion::EndOfLine << 2;
     QTest::newRow("ctrl+home goes to the start")
-        << QStringLiteral("ab\ncd") << 4 << Motion::StartOfDocument << 0;
+        << QStringLiteral("ab\ncd") << 4 << text::Motion::StartOfDocument << 0;
     QTest::newRow("ctrl+end goes to the end")
-        << QStringLiteral("ab\ncd") << 1 << Motion::EndOfDocument << 5;
+        << QStringLiteral("ab\ncd") << 1 << text::Motion::EndOfDocument << 5;
     QTest::newRow("down goes to the next line")
-        << QStringLiteral("ab\nab") << 1 << Motion::NextLine << 4;
+        << QStringLiteral("ab\nab") << 1 << text::Motion::NextLine << 4;
     QTest::newRow("up on the first line stays")
-        << QStringLiteral("ab\nab") << 1 << Motion::PreviousLine << 1;
+        << QStringLiteral("ab\nab") << 1 << text::Motion::PreviousLine << 1;
     QTest::newRow("down on the last line stays")
-        << QStringLiteral("ab\nab") << 4 << Motion::NextLine << 4;
+        << QStringLiteral("ab\nab") << 4 << text::Motion::NextLine << 4;
     QTest::newRow("page down goes a page of lines")
-        << QStringLiteral("a\na\na\na") << 0 << Motion::NextPage << 4;
+        << QStringLiteral("a\na\na\na") << 0 << text::Motion::NextPage << 4;
     QTest::newRow("page up stops at the first line")
-        << QStringLiteral("a\na\na\na") << 2 << Motion::PreviousPage << 0;
+        << QStringLiteral("a\na\na\na") << 2 << text::Motion::PreviousPage << 0;
 }
 
 void TextCoreTest::motionsGoWhereQtGoes()
 {
     QFETCH(QString, text);
     QFETCH(int, caret);
-    QFETCH(Motion, motion);
+    QFETCH(text::Motion, motion);
     QFETCH(int, expected);
 
     Fixture f(text);
@@ -304,34 +306,34 @@ void TextCoreTest::selectionCollapsesAndExtendsAsQtDoes_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("anchor");
     QTest::addColumn<int>("caret");
-    QTest::addColumn<Motion>("motion");
+    QTest::addColumn<text::Motion>("motion");
     QTest::addColumn<bool>("extend");
     QTest::addColumn<int>("expectedAnchor");
     QTest::addColumn<int>("expectedCaret");
 
     const QString latin = QStringLiteral("abcdef");
     QTest::newRow("left collapses to the start left to right")
-        << latin << 1 << 4 << Motion::PreviousChar << false << 1 << 1;
+        << latin << 1 << 4 << text::Motion::PreviousChar << false << 1 << 1;
     QTest::newRow("left collapses to the start whichever end the caret is")
-        << latin << 4 << 1 << Motion::PreviousChar << false << 1 << 1;
+        << latin << 4 << 1 << text::Motion::PreviousChar << false << 1 << 1;
     QTest::newRow("right collapses to the end left to right")
-        << latin << 4 << 1 << Motion::NextChar << false << 4 << 4;
+        << latin << 4 << 1 << text::Motion::NextChar << false << 4 << 4;
     QTest::newRow("left collapses to the logical end right to left")
-        << hebrew << 1 << 4 << Motion::PreviousChar << false << 4 << 4;
+        << hebrew << 1 << 4 << text::Motion::PreviousChar << false << 4 << 4;
     QTest::newRow("right collapses to the logical start right to left")
-        << hebrew << 4 << 1 << Motion::NextChar << false << 1 << 1;
+        << hebrew << 4 << 1 << text::Motion::NextChar << false << 1 << 1;
     QTest::newRow("shift+right extends left to right")
-        << latin << 1 << 4 << Motion::NextChar << true << 1 << 5;
+        << latin << 1 << 4 << text::Motion::NextChar << true << 1 << 5;
     QTest::newRow("shift+left shrinks left to right")
-        << latin << 1 << 4 << Motion::PreviousChar << true << 1 << 3;
+        << latin << 1 << 4 << text::Motion::PreviousChar << true << 1 << 3;
     QTest::newRow("shift+left extends right to left")
-        << hebrew << 1 << 4 << Motion::PreviousChar << true << 1 << 5;
+        << hebrew << 1 << 4 << text::Motion::PreviousChar << true << 1 << 5;
     QTest::newRow("ctrl+right moves from the caret, dropping the selection")
-        << QStringLiteral("ab cd ef") << 0 << 1 << Motion::NextWord << false << 3 << 3;
+        << QStringLiteral("ab cd ef") << 0 << 1 << text::Motion::NextWord << false << 3 << 3;
     QTest::newRow("shift+end extends to the line's end")
-        << QStringLiteral("ab\ncd") << 1 << 0 << Motion::EndOfLine << true << 1 << 2;
+        << QStringLiteral("ab\ncd") << 1 << 0 << text::Motion::EndOfLine << true << 1 << 2;
     QTest::newRow("down drops the selection")
-        << QStringLiteral("ab\nab") << 0 << 1 << Motion::NextLine << false << 4 << 4;
+        << QStringLiteral("ab\nab") << 0 << 1 << text::Motion::NextLine << false << 4 << 4;
 }
 
 void TextCoreTest::selectionCollapsesAndExtendsAsQtDoes()
@@ -339,7 +341,7 @@ void TextCoreTest::selectionCollapsesAndExtendsAsQtDoes()
     QFETCH(QString, text);
     QFETCH(int, anchor);
     QFETCH(int, caret);
-    QFETCH(Motion, motion);
+    QFETCH(text::Motion, motion);
     QFETCH(bool, extend);
     QFETCH(int, expectedAnchor);
     QFETCH(int, expectedCaret);
@@ -354,31 +356,35 @@ void TextCoreTest::selectionCollapsesAndExtendsAsQtDoes()
 void TextCoreTest::goalXLastsAcrossVerticalMoves_data()
 {
     QTest::addColumn<int>("caret");
-    QTest::addColumn<std::vector<Motion>>("motions");
+    QTest::addColumn<std::vector<text::Motion>>("motions");
     QTest::addColumn<int>("expected");
 
     // "abcdef\nab\nabcdef": the short middle line moves the caret in; the column comes back.
     QTest::newRow("down twice keeps the column")
-        << 5 << std::vector{Motion::NextLine, Motion::NextLine} << 15;
+        << 5 << std::vector{text::Motion::NextLine, text::Motion::NextLine} << 15;
     QTest::newRow("down then up keeps the column")
-        << 5 << std::vector{Motion::NextLine, Motion::PreviousLine} << 5;
+        << 5 << std::vector{text::Motion::NextLine, text::Motion::PreviousLine} << 5;
     QTest::newRow("page down keeps the column of a line down")
-        << 5 << std::vector{Motion::NextLine, Motion::NextPage} << 15;
+        << 5 << std::vector{text::Motion::NextLine, text::Motion::NextPage} << 15;
     QTest::newRow("left takes a new column")
-        << 5 << std::vector{Motion::NextLine, Motion::PreviousChar, Motion::NextLine} << 11;
+        << 5
+        << std::vector{text::Motion::NextLine, text::Motion::PreviousChar, text::Motion::NextLine}
+        << 11;
     QTest::newRow("end takes a new column")
-        << 1 << std::vector{Motion::NextLine, Motion::EndOfLine, Motion::PreviousLine} << 2;
+        << 1
+        << std::vector{text::Motion::NextLine, text::Motion::EndOfLine, text::Motion::PreviousLine}
+        << 2;
 }
 
 void TextCoreTest::goalXLastsAcrossVerticalMoves()
 {
     QFETCH(int, caret);
-    QFETCH(std::vector<Motion>, motions);
+    QFETCH(std::vector<text::Motion>, motions);
     QFETCH(int, expected);
 
     Fixture f(QStringLiteral("abcdef\nab\nabcdef"));
     f.selection.select(caret, caret);
-    for (const Motion motion : motions)
+    for (const text::Motion motion : motions)
         f.navigator.move(f.selection, motion, false);
     QCOMPARE(f.selection.caret(), expected);
     // Selecting anew forgets the column.
@@ -390,8 +396,8 @@ void TextCoreTest::snapsToClusters()
 {
     // e with a combining acute, then a flag of two regional indicators (four units).
     const QString text = QStringLiteral("e\u0301\U0001F1F1\U0001F1F9x");
-    const gui::StringTextSource source(text);
-    const gui::TextBoundaries boundaries(source);
+    const text::StringTextSource source(text);
+    const text::TextBoundaries boundaries(source);
     QCOMPARE(boundaries.graphemeStart(1), 0);
     QCOMPARE(boundaries.graphemeStart(2), 2);
     QCOMPARE(boundaries.graphemeStart(4), 2);
@@ -420,8 +426,8 @@ void TextCoreTest::boundariesNeverSplitAPair_data()
 void TextCoreTest::boundariesNeverSplitAPair()
 {
     QFETCH(QString, text);
-    const gui::StringTextSource source{text};
-    const gui::TextBoundaries boundaries(source);
+    const text::StringTextSource source{text};
+    const text::TextBoundaries boundaries(source);
     const auto splits = [&text](qsizetype at) {
         return at > 0 && at < text.size() && text[at].isLowSurrogate();
     };
@@ -438,7 +444,8 @@ void TextCoreTest::boundariesNeverSplitAPair()
     for (const bool right : {true, false}) {
         f.selection.select(right ? 0 : text.size(), right ? 0 : text.size());
         for (qsizetype i = 0; i <= text.size(); ++i) {
-            f.navigator.move(f.selection, right ? Motion::NextChar : Motion::PreviousChar, false);
+            f.navigator.move(f.selection,
+                             right ? text::Motion::NextChar : text::Motion::PreviousChar, false);
             QVERIFY2(!splits(f.selection.caret()), qPrintable(QString::number(i)));
         }
     }
@@ -485,7 +492,7 @@ void TextCoreTest::clicksCountFromTimestamps()
     QFETCH(std::vector<int>, counts);
     QFETCH(std::vector<int>, doubleClicks);
 
-    gui::ClickCounter counter(400, 10);
+    text::ClickCounter counter(400, 10);
     std::vector<int> found;
     for (std::size_t i = 0; i < xs.size(); ++i) {
         const bool doubleClick =
@@ -499,7 +506,7 @@ void TextCoreTest::clicksCountFromTimestamps()
 
 void TextCoreTest::dragStartsPastTheDistance()
 {
-    const gui::ClickCounter counter(400, 10);
+    const text::ClickCounter counter(400, 10);
     QVERIFY(!counter.dragsFrom(QPointF(0, 0), QPointF(5, 4)));
     QVERIFY(counter.dragsFrom(QPointF(0, 0), QPointF(6, 4)));
     QVERIFY(counter.dragsFrom(QPointF(0, 0), QPointF(0, -10)));
@@ -551,15 +558,15 @@ void TextCoreTest::pressOnTheSelectionDragsItOut()
     QObject widget;
     f.selection.select(anchor, caret);
     bool started = false;
-    gui::TextInteraction interaction(
-        &widget, f.layout, f.source, gui::TextKeyMap::viewing, f.selection,
-        [&f](const gui::TextSelection& next) {
+    text::TextInteraction interaction(
+        &widget, f.layout, f.source, text::TextKeyMap::viewing, f.selection,
+        [&f](const text::TextSelection& next) {
             const bool changed =
                 next.anchor() != f.selection.anchor() || next.caret() != f.selection.caret();
             f.selection = next;
             return changed;
         },
-        gui::TextInteraction::Hooks{{}, {}, [&started] { started = true; }, {}});
+        text::TextInteraction::Hooks{{}, {}, [&started] { started = true; }, {}});
 
     const QPointF at(20, 5);
     const Qt::KeyboardModifiers modifiers = shift ? Qt::ShiftModifier : Qt::NoModifier;

@@ -1,11 +1,11 @@
 // SPDX-FileCopyrightText: 2026 Kalvira developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "LineBreaker.h"
 #include "ScriptSamples.h"
-#include "ShapedText.h"
-#include "TextBoundaries.h"
-#include "TextSource.h"
+#include "text/shaping/LineBreaker.h"
+#include "text/shaping/ShapedText.h"
+#include "text/store/TextBoundaries.h"
+#include "text/store/TextSource.h"
 
 #include <QFontDatabase>
 #include <QLocale>
@@ -17,7 +17,7 @@
 
 namespace {
 
-class StringSource : public gui::TextSource {
+class StringSource : public text::TextSource {
 public:
     explicit StringSource(QString text)
         : m_text(std::move(text))
@@ -107,7 +107,7 @@ void TextLayerTest::boundariesMatchAFinderOverTheWholeText()
 {
     QFETCH(QString, text);
     const StringSource source(text);
-    const gui::TextBoundaries boundaries(source);
+    const text::TextBoundaries boundaries(source);
     const qsizetype size = text.size();
 
     for (const auto type : {QTextBoundaryFinder::Grapheme, QTextBoundaryFinder::Word,
@@ -131,14 +131,14 @@ void TextLayerTest::boundariesMatchAFinderOverTheWholeText()
     const Qt::LayoutDirection direction = directionOf(text);
     const std::vector<qsizetype> clusters = allBoundaries(QTextBoundaryFinder::Grapheme, text);
     for (qsizetype start = 0; start < size;) {
-        const gui::LineBreaker::Cut cut =
-            gui::LineBreaker(source, font).unwrapped(size, start, direction);
+        const text::LineBreaker::Cut cut =
+            text::LineBreaker(source, font).unwrapped(size, start, direction);
         QVERIFY(std::binary_search(clusters.begin(), clusters.end(), cut.end));
         QVERIFY(cut.end > start);
         for (qsizetype typed = start + 1; typed < size; typed += 5) {
             const StringSource typedSoFar(text.left(typed));
-            const gui::LineBreaker::Cut early =
-                gui::LineBreaker(typedSoFar, font).unwrapped(typed, start, direction);
+            const text::LineBreaker::Cut early =
+                text::LineBreaker(typedSoFar, font).unwrapped(typed, start, direction);
             if (!early.sawEnd)
                 QCOMPARE(early.end, cut.end);
         }
@@ -150,7 +150,7 @@ void TextLayerTest::aSentenceLongerThanTheWidestWindowIsCutAtItsEdge()
 {
     // Megabytes typed without a full stop must not make every question read all of them.
     const StringSource source(QStringLiteral("word ").repeated(200'000));
-    const gui::TextBoundaries boundaries(source);
+    const text::TextBoundaries boundaries(source);
     const qsizetype middle = source.size() / 2;
     const qsizetype next = boundaries.next(QTextBoundaryFinder::Sentence, middle);
     const qsizetype previous = boundaries.previous(QTextBoundaryFinder::Sentence, middle);
@@ -176,7 +176,7 @@ void TextLayerTest::piecesCutInsideAWordMeasureAsTheWhole()
     QFETCH(QString, text);
     const QFont font = displayFont();
     const Qt::LayoutDirection direction = directionOf(text);
-    const gui::ShapedText whole(text, font, direction);
+    const text::ShapedText whole(text, font, direction);
     QTextLayout reference(text, font);
     reference.beginLayout();
     const QTextLine line = reference.createLine();
@@ -187,10 +187,10 @@ void TextLayerTest::piecesCutInsideAWordMeasureAsTheWhole()
     // context both halves shape as in the whole (joined, kerned), so the widths add up.
     const StringSource source(text);
     const qsizetype cut =
-        gui::TextBoundaries(source).previous(QTextBoundaryFinder::Grapheme, text.size() / 2 + 1);
+        text::TextBoundaries(source).previous(QTextBoundaryFinder::Grapheme, text.size() / 2 + 1);
     constexpr qsizetype context = 4;
-    const gui::ShapedText left(text.left(cut), font, direction, QString(), text.mid(cut, context));
-    const gui::ShapedText right(
+    const text::ShapedText left(text.left(cut), font, direction, QString(), text.mid(cut, context));
+    const text::ShapedText right(
         text.mid(cut), font, direction,
         text.mid(std::max<qsizetype>(0, cut - context), std::min(cut, context)));
     QVERIFY2(std::abs(left.width() + right.width() - whole.width()) < 1.0,
@@ -204,12 +204,12 @@ void TextLayerTest::preeditShowsInsideThePiece()
 {
     // An input method composing two ideographs between "La" and "bas".
     const QFont font = displayFont();
-    gui::ShapedText::Preedit preedit;
+    text::ShapedText::Preedit preedit;
     preedit.position = 2;
     preedit.text = QStringLiteral("\u6F22\u5B57");
-    const gui::ShapedText composing(QStringLiteral("Labas"), font, Qt::LeftToRight, QString(),
-                                    QString(), preedit);
-    const gui::ShapedText composed(QStringLiteral("La\u6F22\u5B57bas"), font, Qt::LeftToRight);
+    const text::ShapedText composing(QStringLiteral("Labas"), font, Qt::LeftToRight, QString(),
+                                     QString(), preedit);
+    const text::ShapedText composed(QStringLiteral("La\u6F22\u5B57bas"), font, Qt::LeftToRight);
 
     QCOMPARE(composing.size(), 7);
     QVERIFY(std::abs(composing.width() - composed.width()) < 0.5);
@@ -227,7 +227,7 @@ void TextLayerTest::caretStandsOnClustersAndStepsInVisualOrder_data()
 void TextLayerTest::caretStandsOnClustersAndStepsInVisualOrder()
 {
     QFETCH(QString, text);
-    const gui::ShapedText shaped(text, displayFont(), directionOf(text));
+    const text::ShapedText shaped(text, displayFont(), directionOf(text));
     QTextLayout reference(text, displayFont());
     samples::layOutOneLine(reference);
 

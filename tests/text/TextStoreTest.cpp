@@ -1,15 +1,17 @@
 // SPDX-FileCopyrightText: 2026 Kalvira developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "TextStore.h"
+#include "text/store/TextStore.h"
 
-#include "StringTextSource.h"
-#include "TextDirection.h"
-#include "TextUnits.h"
+#include "text/store/StringTextSource.h"
+#include "text/store/TextDirection.h"
+#include "text/store/TextUnits.h"
 
 #include <QRandomGenerator>
 #include <QTest>
 
+#include <algorithm>
+#include <cstring>
 #include <stdexcept>
 
 namespace {
@@ -29,9 +31,9 @@ QString mixedText(qsizetype characters)
     return text;
 }
 
-gui::TextStore appendedInPieces(const QString& text)
+text::TextStore appendedInPieces(const QString& text)
 {
-    gui::TextStore memo;
+    text::TextStore memo;
     QRandomGenerator random(11);
     for (qsizetype at = 0; at < text.size();) {
         qsizetype end = std::min(text.size(), at + 1 + random.bounded(300));
@@ -64,7 +66,7 @@ qsizetype characterPosition(const QString& text, QRandomGenerator& random)
     return pos;
 }
 
-void compareWhole(const gui::TextStore& memo, const QString& reference)
+void compareWhole(const text::TextStore& memo, const QString& reference)
 {
     QCOMPARE(memo.size(), reference.size());
     QCOMPARE(memo.text(), reference);
@@ -105,6 +107,10 @@ private slots:
     void findsTheFirstStrongCharacter();
     void lineBreaksTakeTheirCarriageReturn_data();
     void lineBreaksTakeTheirCarriageReturn();
+    void readsStraightIntoBlocks_data();
+    void readsStraightIntoBlocks();
+    void joinsLinesAsAPasteDoes_data();
+    void joinsLinesAsAPasteDoes();
 };
 
 void TextStoreTest::readsBackAnyRange_data()
@@ -118,7 +124,7 @@ void TextStoreTest::readsBackAnyRange()
 {
     QFETCH(qsizetype, characters);
     const QString text = mixedText(characters);
-    const gui::TextStore memo = appendedInPieces(text);
+    const text::TextStore memo = appendedInPieces(text);
     QCOMPARE(memo.size(), text.size());
     QCOMPARE(QString::fromStdString(memo.utf8()), text);
     // Ranges in no order, so that look-ups go forwards and backwards from the one before, and
@@ -134,7 +140,7 @@ void TextStoreTest::readsBackAnyRange()
 void TextStoreTest::truncatesAndFindsWhatTwoTextsShare()
 {
     const QString text = mixedText(12000);
-    gui::TextStore memo = appendedInPieces(text);
+    text::TextStore memo = appendedInPieces(text);
     const std::string utf8 = text.toStdString();
 
     QCOMPARE(memo.commonPrefix(utf8), std::make_pair(text.size(), utf8.size()));
@@ -175,7 +181,7 @@ void TextStoreTest::editsAnywhereAsAStringWould()
     QFETCH(quint32, seed);
     QRandomGenerator random(seed);
     QString reference = randomCharacters(random, startCharacters);
-    gui::TextStore memo;
+    text::TextStore memo;
     memo.append(reference.toStdString());
     for (int step = 0; step < 400; ++step) {
         const qsizetype from = characterPosition(reference, random);
@@ -199,7 +205,7 @@ void TextStoreTest::editsAnywhereAsAStringWould()
             reference.truncate(from);
             break;
         default:
-            memo.replace(from, to, gui::TextStore::fromUtf16(inserted));
+            memo.replace(from, to, text::TextStore::fromUtf16(inserted));
             reference.replace(from, to - from, inserted);
             break;
         }
@@ -240,16 +246,16 @@ void TextStoreTest::editsAtBlockEdges()
     QString reference;
     for (int i = 0; i < 12288; ++i)
         reference += QChar(u'a' + i % 26);
-    gui::TextStore memo;
+    text::TextStore memo;
     memo.append(reference.toStdString());
     const QString text = QStringLiteral("\U0001F600").repeated(inserted / 2)
                          + QStringLiteral("x").repeated(inserted % 2);
-    memo.replace(from, to, gui::TextStore::fromUtf16(text));
+    memo.replace(from, to, text::TextStore::fromUtf16(text));
     reference.replace(from, to - from, text);
     compareWhole(memo, reference);
     // Typing on either side of the seams, and taking it back out, keeps reading right.
     for (const qsizetype at : {from + text.size(), from}) {
-        memo.replace(at, at, gui::TextStore::fromUtf16(QStringLiteral("\u0105")));
+        memo.replace(at, at, text::TextStore::fromUtf16(QStringLiteral("\u0105")));
         reference.insert(at, QStringLiteral("\u0105"));
         QCOMPARE(memo.text(std::max<qsizetype>(0, at - 5), std::min(reference.size(), at + 5)),
                  reference.mid(std::max<qsizetype>(0, at - 5), 10));
@@ -263,12 +269,12 @@ void TextStoreTest::snapshotsKeepTheirText()
 {
     QRandomGenerator random(5);
     QString reference = randomCharacters(random, 20000);
-    gui::TextStore memo;
+    text::TextStore memo;
     memo.append(reference.toStdString());
     const typing::Utf8Text snapshot = memo.bytes();
     const std::string before = reference.toStdString();
-    memo.replace(0, 0, gui::TextStore::fromUtf16(QStringLiteral("start")));
-    memo.replace(10000, 10000, gui::TextStore::fromUtf16(QStringLiteral("middle")));
+    memo.replace(0, 0, text::TextStore::fromUtf16(QStringLiteral("start")));
+    memo.replace(10000, 10000, text::TextStore::fromUtf16(QStringLiteral("middle")));
     memo.replace(100, 15000, {});
     memo.append("end");
     QCOMPARE(snapshot.utf8(), before);
@@ -290,9 +296,9 @@ void TextStoreTest::readsBytesOneByOne()
 {
     QRandomGenerator random(9);
     const QString text = randomCharacters(random, 15000);
-    gui::TextStore memo;
+    text::TextStore memo;
     memo.append(text.toStdString());
-    memo.replace(7000, 7000, gui::TextStore::fromUtf16(QStringLiteral("\u0105")));
+    memo.replace(7000, 7000, text::TextStore::fromUtf16(QStringLiteral("\u0105")));
     const std::string utf8 = memo.utf8();
     const typing::Utf8Text& bytes = memo.bytes();
     for (std::size_t i = 0; i < utf8.size(); ++i)
@@ -317,7 +323,7 @@ void TextStoreTest::malformedUtf8IsRefused_data()
 void TextStoreTest::malformedUtf8IsRefused()
 {
     QFETCH(QByteArray, bytes);
-    gui::TextStore memo;
+    text::TextStore memo;
     memo.append("kept");
     QVERIFY_THROWS_EXCEPTION(std::invalid_argument, memo.append(bytes.toStdString()));
     QVERIFY_THROWS_EXCEPTION(std::invalid_argument, typing::Utf8Text(bytes.toStdString()));
@@ -326,11 +332,11 @@ void TextStoreTest::malformedUtf8IsRefused()
 
 void TextStoreTest::rangesInsideACharacterAreRefused()
 {
-    gui::TextStore memo;
+    text::TextStore memo;
     memo.append("a\xF0\x9F\x98\x80"
                 "b");
     QVERIFY_THROWS_EXCEPTION(std::invalid_argument,
-                             memo.replace(2, 2, gui::TextStore::fromUtf16(QStringLiteral("x"))));
+                             memo.replace(2, 2, text::TextStore::fromUtf16(QStringLiteral("x"))));
     QVERIFY_THROWS_EXCEPTION(std::invalid_argument, memo.replace(0, 2, {}));
     QVERIFY_THROWS_EXCEPTION(std::out_of_range, memo.replace(3, 9, {}));
     QCOMPARE(memo.text(), QStringLiteral("a\U0001F600b"));
@@ -342,9 +348,9 @@ void TextStoreTest::unpairedSurrogatesBecomeMarks()
 {
     const QString text = QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b") + QChar(0xDC00)
                          + QStringLiteral("\U0001F600") + QChar(0xD83D);
-    const typing::Utf8Text bytes = gui::TextStore::fromUtf16(text);
+    const typing::Utf8Text bytes = text::TextStore::fromUtf16(text);
     QCOMPARE(bytes.units(), static_cast<std::size_t>(text.size()));
-    QCOMPARE(gui::TextStore::toUtf16(bytes), QStringLiteral("a?b?\U0001F600?"));
+    QCOMPARE(text::TextStore::toUtf16(bytes), QStringLiteral("a?b?\U0001F600?"));
 }
 
 void TextStoreTest::readsCharactersAndTheirPairs_data()
@@ -376,12 +382,12 @@ void TextStoreTest::readsCharactersAndTheirPairs()
     QFETCH(qsizetype, units);
     QFETCH(bool, splitsPair);
 
-    const gui::CodePoint read = gui::codePointAt(text, pos);
+    const text::CodePoint read = text::codePointAt(text, pos);
     QCOMPARE(uint(read.value), codePoint);
     QCOMPARE(read.units, units);
-    QCOMPARE(gui::splitsPair(text, pos), splitsPair);
+    QCOMPARE(text::splitsPair(text, pos), splitsPair);
     // A text read a window at a time says the same.
-    QCOMPARE(gui::splitsPair(gui::StringTextSource(text), pos), splitsPair);
+    QCOMPARE(text::splitsPair(text::StringTextSource(text), pos), splitsPair);
 }
 
 void TextStoreTest::findsTheFirstStrongCharacter_data()
@@ -416,7 +422,7 @@ void TextStoreTest::findsTheFirstStrongCharacter()
     QFETCH(qsizetype, pos);
     QFETCH(Qt::LayoutDirection, direction);
 
-    const auto strong = gui::firstStrong(text);
+    const auto strong = text::firstStrong(text);
     QCOMPARE(strong.has_value(), pos >= 0);
     if (strong) {
         QCOMPARE(strong->pos, pos);
@@ -446,7 +452,91 @@ void TextStoreTest::lineBreaksTakeTheirCarriageReturn()
     QFETCH(qsizetype, lineFeed);
     QFETCH(qsizetype, start);
 
-    QCOMPARE(gui::lineBreakStart(gui::StringTextSource(text), lineFeed), start);
+    QCOMPARE(text::lineBreakStart(text::StringTextSource(text), lineFeed), start);
+}
+
+// What a reader writes goes into the text's blocks as it comes, in pieces of any size: the text
+// is the one its bytes make, or the reading stops at the first malformed sequence, told by its
+// offset, with what came before it kept.
+void TextStoreTest::readsStraightIntoBlocks_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<qsizetype>("piece");
+    QTest::addColumn<qsizetype>("malformedAt");
+
+    const QByteArray mixed = mixedText(20000).toUtf8();
+    for (const qsizetype piece : {1, 7, 4096, 100000}) {
+        QTest::addRow("mixed text, %lld bytes a read", static_cast<long long>(piece))
+            << mixed << piece << qsizetype(-1);
+    }
+    QTest::newRow("empty") << QByteArray() << qsizetype(10) << qsizetype(-1);
+    QTest::newRow("lone continuation byte") << QByteArray("a\x80"
+                                                          "b")
+                                            << qsizetype(2) << qsizetype(1);
+    QTest::newRow("byte never in UTF-8") << QByteArray("\xFF") << qsizetype(1) << qsizetype(0);
+    QTest::newRow("surrogate") << QByteArray("ab\xED\xA0\x80") << qsizetype(9) << qsizetype(2);
+    QTest::newRow("cut short inside") << QByteArray("\xE2\x82x") << qsizetype(1) << qsizetype(0);
+    QTest::newRow("cut short at the end")
+        << QByteArray("ab\xF0\x9F\x98") << qsizetype(2) << qsizetype(2);
+    QTest::newRow("cut short across a block's end")
+        << QByteArray(4095, 'a') + "\xE2\x82x" << qsizetype(4096) << qsizetype(4095);
+    QTest::newRow("malformed after many blocks")
+        << mixed + "\xC0\xAF" << qsizetype(333) << qsizetype(mixed.size());
+}
+
+void TextStoreTest::readsStraightIntoBlocks()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(qsizetype, piece);
+    QFETCH(qsizetype, malformedAt);
+
+    qsizetype given = 0;
+    const auto reader = [&](char* out, std::size_t room) {
+        const auto size =
+            std::min<qsizetype>({piece, static_cast<qsizetype>(room), bytes.size() - given});
+        std::memcpy(out, bytes.constData() + given, static_cast<std::size_t>(size));
+        given += size;
+        return static_cast<std::size_t>(size);
+    };
+    typing::Utf8Text text("kept");
+    const std::optional<std::size_t> malformed = text.appendRead(reader);
+    const qsizetype good = malformedAt < 0 ? bytes.size() : malformedAt;
+    QCOMPARE(malformed.has_value(), malformedAt >= 0);
+    if (malformed)
+        QCOMPARE(static_cast<qsizetype>(*malformed), malformedAt);
+    QVERIFY(text == typing::Utf8Text("kept" + bytes.left(good).toStdString()));
+    // A malformed sequence is not read past by more than a block.
+    QVERIFY(given - good <= 4096 + piece);
+}
+
+void TextStoreTest::joinsLinesAsAPasteDoes_data()
+{
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("no line break") << mixedText(9000);
+    QTest::newRow("each kind") << QStringLiteral(u"a\nb\rc\r\nd\u2028e\u2029f\n\rg\r\r\nh");
+    QTest::newRow("only line breaks") << QStringLiteral("\r\n\r\n\n\r");
+    QTest::newRow("a carriage return ending a block, its line feed the next")
+        << QString(4095, QLatin1Char('a')) + QStringLiteral("\r\nb");
+    QTest::newRow("line breaks in every block")
+        << (mixedText(50) + QStringLiteral("\r\n")).repeated(400);
+}
+
+void TextStoreTest::joinsLinesAsAPasteDoes()
+{
+    QFETCH(QString, text);
+
+    const std::string utf8 = text.toStdString();
+    const typing::Utf8Text original(utf8);
+    typing::Utf8Text joined = original;
+    joined.joinLines();
+    const typing::Utf8Text expected =
+        text::TextStore::fromUtf16(text, typing::Utf8Text::LineBreaks::AsSpaces);
+    QCOMPARE(text::TextStore::toUtf16(joined), text::TextStore::toUtf16(expected));
+    QCOMPARE(joined.units(), expected.units());
+    QCOMPARE(joined.bytes(), expected.bytes());
+    // The blocks it shared with its copy were copied before they were written.
+    QVERIFY(original == typing::Utf8Text(utf8));
 }
 
 QTEST_MAIN(TextStoreTest)

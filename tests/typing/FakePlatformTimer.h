@@ -3,7 +3,7 @@
 
 #pragma once
 
-#include "PlatformTimer.h"
+#include "typing/PlatformTimer.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 Kalvira developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "IntervalConversion.h"
-#include "ConversionError.h"
+#include "typing/IntervalConversion.h"
+#include "typing/ConversionError.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // SPDX-FileCopyrightText: 2026 Kalvira developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "TTimer.h"
+#include "typing/TTimer.h"
 #include "FakePlatformTimer.h"
-#include "OutOfResourcesError.h"
-#include "TimerHandler.h"
+#include "typing/OutOfResourcesError.h"
+#include "typing/TimerHandler.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 Kalvira developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "DialogFailurePrompt.h"
+#include "gui/application/DialogFailurePrompt.h"
 
-#include "FailureReportDialog.h"
+#include "gui/application/FailureReportDialog.h"
 
 namespace gui {
 

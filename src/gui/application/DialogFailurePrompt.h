@@ -3,7 +3,7 @@
 
 #pragma once
 
-#include "FailurePrompt.h"
+#include "gui/application/FailurePrompt.h"
 
 namespace gui {
 

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Kalvira developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "FailureReportDialog.h"
+#include "gui/application/FailureReportDialog.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -9,8 +9,11 @@
 #include <QScreen>
 #include <QShowEvent>
 #include <QStyle>
+#include <QTextBoundaryFinder>
 #include <QVBoxLayout>
 #include <QWindow>
+
+#include <algorithm>
 
 namespace gui {
 
@@ -30,11 +33,9 @@ FailureReportDialog::FailureReportDialog(const QString& title, const QString& te
                         .pixmap(iconSize, iconSize));
     icon->setAlignment(Qt::AlignTop);
 
-    // A label breaks lines only at LF; the stored text keeps its CRs.
     auto* message = new QLabel(this);
     message->setObjectName(QStringLiteral("message"));
     message->setTextFormat(Qt::PlainText);
-    message->setText(QString(text).replace(QLatin1Char('\r'), QLatin1Char('\n')));
     message->setWordWrap(true);
     message->setMaximumWidth(screen()->availableGeometry().width() / 2);
 
@@ -56,9 +57,77 @@ FailureReportDialog::FailureReportDialog(const QString& title, const QString& te
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
+    // A label breaks lines only at LF; the stored text keeps its CRs.
+    showFitting(*message, QString(text).replace(QLatin1Char('\r'), QLatin1Char('\n')));
+
     m_okButton->setDefault(true);
     connect(m_okButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void FailureReportDialog::showFitting(QLabel& message, const QString& text)
+{
+    // What the report takes besides its text, a title bar over it.
+    message.setText(QStringLiteral("x"));
+    const int besides = sizeHint().height() - message.sizeHint().height()
+                        + style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
+    const int room = screen()->availableGeometry().height() - besides;
+    // A word longer than the label's width is not broken but cut off, so it does not fit
+    // either.
+    const auto fits = [&message, room](const QString& shown) {
+        message.setText(shown);
+        const QSize size = message.sizeHint();
+        return size.height() <= room && size.width() <= message.maximumWidth();
+    };
+    // A text too long to fit shows so in a start of it, long or short, and only that much is
+    // laid out: a text of megabytes is never measured whole. Nor is one longer than the room
+    // holds of the narrowest character, which only characters that take no room (marks,
+    // zero-width spaces, each slow to lay out by the thousand) can be.
+    const QFontMetrics metrics = message.fontMetrics();
+    const qsizetype mostThatFit =
+        qsizetype{room / std::max(1, metrics.lineSpacing()) + 1}
+        * (message.maximumWidth() / std::max(1, metrics.horizontalAdvance(QLatin1Char('.'))) + 1);
+    qsizetype tried = std::min<qsizetype>(1024, mostThatFit);
+    while (tried < text.size() && tried < mostThatFit && fits(text.first(tried)))
+        tried = std::min(2 * tried, mostThatFit);
+    if (tried >= text.size() && fits(text))
+        return;
+
+    // Past the first paragraph, the message's own, come only the two lines about the buttons.
+    const qsizetype paragraphEnd = text.indexOf(QLatin1String("\n\n"));
+    const qsizetype quoteEnd = paragraphEnd < 0 ? text.size() : paragraphEnd;
+    const QString rest = text.sliced(quoteEnd);
+    const auto shortened = [&text, quoteEnd, rest](qsizetype keep) {
+        const qsizetype head = clusterBoundary(text, keep);
+        const qsizetype tail = clusterBoundary(text, quoteEnd - keep);
+        return text.first(head) + QChar(0x2026) + text.sliced(tail, quoteEnd - tail) + rest;
+    };
+    // The most of the message's start and end that fit, each as long as the other.
+    qsizetype fitting = 0;
+    qsizetype tooMany = std::min(tried, quoteEnd / 2);
+    while (tooMany - fitting > 1) {
+        const qsizetype keep = fitting + (tooMany - fitting) / 2;
+        if (fits(shortened(keep)))
+            fitting = keep;
+        else
+            tooMany = keep;
+    }
+    message.setText(shortened(fitting));
+}
+
+qsizetype FailureReportDialog::clusterBoundary(const QString& text, qsizetype pos)
+{
+    // Looked for near pos only: the text may be megabytes.
+    constexpr qsizetype reach = 32;
+    const qsizetype from = std::max<qsizetype>(0, pos - reach);
+    const qsizetype to = std::min(text.size(), pos + reach);
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme,
+                               QStringView(text).sliced(from, to - from));
+    finder.setPosition(pos - from);
+    if (finder.isAtBoundary())
+        return pos;
+    const qsizetype before = finder.toPreviousBoundary();
+    return before < 0 ? pos : from + before;
 }
 
 bool FailureReportDialog::event(QEvent* event)

@@ -7,6 +7,7 @@
 #include <QMargins>
 #include <QString>
 
+class QLabel;
 class QPushButton;
 class QShowEvent;
 
@@ -19,7 +20,9 @@ class FailureReportDialog : public QDialog {
     Q_OBJECT
 
 public:
-    // The text breaks lines at bare CR characters.
+    // The text breaks lines at bare CR characters. A report that would not fit the screen's
+    // height shows its first paragraph, the failure's message, shortened in the middle: its
+    // start, an ellipsis and its end.
     FailureReportDialog(const QString& title, const QString& text, QWidget* parent = nullptr);
 
     QString text() const { return m_text; }
@@ -31,6 +34,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void showFitting(QLabel& message, const QString& text);
+    // pos, or the start of the grapheme cluster it falls inside.
+    static qsizetype clusterBoundary(const QString& text, qsizetype pos);
     // Centres the window again by a frame that a window manager added after it was shown.
     void centreByNewFrame();
 

@@ -1,10 +1,11 @@
 // SPDX-FileCopyrightText: 2026 Kalvira developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "TApplication.h"
+#include "gui/application/TApplication.h"
 
-#include "FailurePrompt.h"
-#include "TextAccessibleFactory.h"
+#include "gui/application/DestroyedWindowFilter.h"
+#include "gui/application/FailurePrompt.h"
+#include "gui/text/accessibility/TextAccessibleFactory.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -66,8 +67,15 @@ int TApplication::run(QWidget& mainWindow)
         return 0;
     }
     mainWindow.installEventFilter(this);
+    // A window destroyed by another client is closed, as by its close box; from the event
+    // loop, not from inside the window system's event.
+    DestroyedWindowFilter destroyed(mainWindow, [&mainWindow] {
+        QMetaObject::invokeMethod(&mainWindow, &QWidget::close, Qt::QueuedConnection);
+    });
+    QCoreApplication::instance()->installNativeEventFilter(&destroyed);
     mainWindow.show();
     const int exitCode = terminated() ? 0 : QApplication::exec();
+    QCoreApplication::instance()->removeNativeEventFilter(&destroyed);
     mainWindow.removeEventFilter(this);
     m_terminated = true;
     return exitCode;

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Kalvira developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "ControlEnabling.h"
+#include "gui/controls/ControlEnabling.h"
 
 #include <QWidget>
 

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Kalvira developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "TButton.h"
+#include "gui/controls/TButton.h"
 
 namespace gui {
 

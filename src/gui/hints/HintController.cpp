@@ -1,11 +1,11 @@
 // SPDX-FileCopyrightText: 2026 Kalvira developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "HintController.h"
+#include "gui/hints/HintController.h"
 
-#include "HintScheduler.h"
-#include "HintWindow.h"
-#include "TimerHintScheduler.h"
+#include "gui/hints/HintScheduler.h"
+#include "gui/hints/HintWindow.h"
+#include "gui/hints/TimerHintScheduler.h"
 
 #include <QCoreApplication>
 #include <QCursor>

@@ -3,7 +3,7 @@
 
 #pragma once
 
-#include "HintScheduler.h"
+#include "gui/hints/HintScheduler.h"
 
 #include <QTimer>
 

@@ -1,13 +1,13 @@
 // SPDX-FileCopyrightText: 2026 Kalvira developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "CaretBlink.h"
+#include "text/editing/CaretBlink.h"
 
 #include <QGuiApplication>
 #include <QStyleHints>
 #include <QTimerEvent>
 
-namespace gui {
+namespace text {
 
 CaretBlink::CaretBlink(QObject* target)
     : m_target(target)
@@ -37,4 +37,4 @@ bool CaretBlink::tick(const QTimerEvent* event)
     return true;
 }
 
-} // namespace gui
+} // namespace text

@@ -8,7 +8,7 @@
 class QObject;
 class QTimerEvent;
 
-namespace gui {
+namespace text {
 
 // The caret's blinking for a text widget: on and off at half the platform's flash time while
 // the widget has focus, and on at once after every change so that the caret shows where it
@@ -32,4 +32,4 @@ private:
     QBasicTimer m_timer;
 };
 
-} // namespace gui
+} // namespace text

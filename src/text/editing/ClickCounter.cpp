@@ -1,12 +1,12 @@
 // SPDX-FileCopyrightText: 2026 Kalvira developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "ClickCounter.h"
+#include "text/editing/ClickCounter.h"
 
 #include <QGuiApplication>
 #include <QStyleHints>
 
-namespace gui {
+namespace text {
 
 ClickCounter::ClickCounter(int intervalMs, int distance)
     : m_fixedInterval(intervalMs)
@@ -45,4 +45,4 @@ int ClickCounter::distance() const
                                 : QGuiApplication::styleHints()->startDragDistance();
 }
 
-} // namespace gui
+} // namespace text

@@ -6,7 +6,7 @@
 #include <QPointF>
 #include <QtGlobal>
 
-namespace gui {
+namespace text {
 
 // Counts clicks into single, double and triple ones from the presses' own timestamps, so that
 // the count is the same however late the events are handled. A press counts on from the one
@@ -40,4 +40,4 @@ private:
     quint64 m_timestamp = 0;
 };
 
-} // namespace gui
+} // namespace text

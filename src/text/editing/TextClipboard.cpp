@@ -1,11 +1,11 @@
 // SPDX-FileCopyrightText: 2026 Kalvira developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "TextClipboard.h"
+#include "text/editing/TextClipboard.h"
 
 #include <QGuiApplication>
 
-namespace gui {
+namespace text {
 
 void TextClipboard::copy(const QString& text)
 {
@@ -34,4 +34,4 @@ QString TextClipboard::text(QClipboard::Mode mode)
     return QGuiApplication::clipboard()->text(mode);
 }
 
-} // namespace gui
+} // namespace text

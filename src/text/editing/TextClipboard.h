@@ -6,7 +6,7 @@
 #include <QClipboard>
 #include <QString>
 
-namespace gui {
+namespace text {
 
 // The clipboard and the primary selection (X11's middle-button paste) as both text widgets
 // use them.
@@ -22,4 +22,4 @@ public:
     static QString text(QClipboard::Mode mode);
 };
 
-} // namespace gui
+} // namespace text

@@ -1,20 +1,20 @@
 // SPDX-FileCopyrightText: 2026 Kalvira developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "TextInteraction.h"
+#include "text/editing/TextInteraction.h"
 
-#include "CaretLayout.h"
-#include "TextBoundaries.h"
-#include "TextClipboard.h"
-#include "TextIndex.h"
-#include "TextSource.h"
-#include "TextSurface.h"
+#include "text/editing/TextClipboard.h"
+#include "text/editing/TextSurface.h"
+#include "text/layout/CaretLayout.h"
+#include "text/store/TextBoundaries.h"
+#include "text/store/TextIndex.h"
+#include "text/store/TextSource.h"
 
 #include <QAccessible>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
-namespace gui {
+namespace text {
 
 TextInteraction::TextInteraction(QObject* widget, const CaretLayout& layout,
                                  const TextSource& source, EditActions actions, Hooks hooks)
@@ -238,4 +238,4 @@ void TextInteraction::offerPrimarySelection()
         m_hooks.primarySelectionOffered(text);
 }
 
-} // namespace gui
+} // namespace text

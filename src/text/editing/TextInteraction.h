@@ -3,11 +3,11 @@
 
 #pragma once
 
-#include "CaretBlink.h"
-#include "ClickCounter.h"
-#include "TextKeyMap.h"
-#include "TextNavigator.h"
-#include "TextSelection.h"
+#include "text/editing/CaretBlink.h"
+#include "text/editing/ClickCounter.h"
+#include "text/editing/TextKeyMap.h"
+#include "text/editing/TextNavigator.h"
+#include "text/editing/TextSelection.h"
 
 #include <QPointF>
 #include <QString>
@@ -21,7 +21,7 @@ class QMouseEvent;
 class QTimerEvent;
 class QObject;
 
-namespace gui {
+namespace text {
 
 class CaretLayout;
 class TextSurface;
@@ -148,4 +148,4 @@ private:
     CaretBlink m_blink;
 };
 
-} // namespace gui
+} // namespace text

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Kalvira developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "TextKeyMap.h"
+#include "text/editing/TextKeyMap.h"
 
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <array>
 
-namespace gui {
+namespace text {
 
 namespace {
 
@@ -126,4 +126,4 @@ bool TextKeyMap::claims(const QKeyEvent* event, EditActions actions)
     return command(event, actions).has_value();
 }
 
-} // namespace gui
+} // namespace text

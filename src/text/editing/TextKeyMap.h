@@ -10,7 +10,7 @@
 
 class QKeyEvent;
 
-namespace gui {
+namespace text {
 
 // Where a key moves the caret. NextChar and PreviousChar are the Right and Left arrows
 // (QKeySequence's MoveToNextChar and MoveToPreviousChar): they step on screen, whatever the
@@ -77,4 +77,4 @@ public:
     static bool claims(const QKeyEvent* event, EditActions actions);
 };
 
-} // namespace gui
+} // namespace text

@@ -1,15 +1,15 @@
 // SPDX-FileCopyrightText: 2026 Kalvira developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "TextNavigator.h"
+#include "text/editing/TextNavigator.h"
 
-#include "CaretLayout.h"
-#include "TextSelection.h"
-#include "TextUnits.h"
+#include "text/editing/TextSelection.h"
+#include "text/layout/CaretLayout.h"
+#include "text/store/TextUnits.h"
 
 #include <algorithm>
 
-namespace gui {
+namespace text {
 
 TextNavigator::TextNavigator(const CaretLayout& layout, const TextSource& source)
     : m_layout(layout)
@@ -96,4 +96,4 @@ qsizetype TextNavigator::verticalTarget(qsizetype pos, std::ptrdiff_t lines, dou
     return std::min(m_layout.positionAt(target, goalX), m_layout.caretEnd(target));
 }
 
-} // namespace gui
+} // namespace text

@@ -3,10 +3,10 @@
 
 #pragma once
 
-#include "TextBoundaries.h"
-#include "TextKeyMap.h"
+#include "text/editing/TextKeyMap.h"
+#include "text/store/TextBoundaries.h"
 
-namespace gui {
+namespace text {
 
 class CaretLayout;
 class TextSelection;
@@ -44,4 +44,4 @@ private:
     TextBoundaries m_boundaries;
 };
 
-} // namespace gui
+} // namespace text

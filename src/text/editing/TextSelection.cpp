@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 Kalvira developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "TextSelection.h"
+#include "text/editing/TextSelection.h"
 
-namespace gui {
+namespace text {
 
 bool TextSelection::select(qsizetype anchor, qsizetype caret)
 {
@@ -23,4 +23,4 @@ bool TextSelection::moveCaret(qsizetype caret, bool extend)
     return changed;
 }
 
-} // namespace gui
+} // namespace text

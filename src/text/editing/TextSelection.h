@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <optional>
 
-namespace gui {
+namespace text {
 
 // A text widget's selection: the anchor where it started, the caret where it ends and shows,
 // and the goal x that Up and Down keep to across lines of different lengths. Nothing is
@@ -35,4 +35,4 @@ private:
     std::optional<double> m_goalX;
 };
 
-} // namespace gui
+} // namespace text

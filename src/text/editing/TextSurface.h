@@ -6,7 +6,7 @@
 #include <QPointF>
 #include <QtGlobal>
 
-namespace gui {
+namespace text {
 
 // What the editing core and a widget's controller need of what shows the text, in the widget's
 // coordinates: the widget's view implements it, so that no controller includes its widget.
@@ -23,4 +23,4 @@ protected:
     ~TextSurface() = default;
 };
 
-} // namespace gui
+} // namespace text

@@ -1,11 +1,11 @@
 // SPDX-FileCopyrightText: 2026 Kalvira developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "EditHistory.h"
+#include "text/field/EditHistory.h"
 
 #include <utility>
 
-namespace gui {
+namespace text {
 
 void EditHistory::record(Step step, Kind kind)
 {
@@ -73,4 +73,4 @@ bool EditHistory::joins(const Step& step, Kind kind) const
     return false;
 }
 
-} // namespace gui
+} // namespace text

@@ -3,14 +3,14 @@
 
 #pragma once
 
-#include "Utf8Text.h"
+#include "typing/Utf8Text.h"
 
 #include <QtGlobal>
 
 #include <cstddef>
 #include <vector>
 
-namespace gui {
+namespace text {
 
 // Undo and redo for a text field, kept as what each edit took out and put in rather than as
 // copies of the whole text, so that a field holding megabytes costs only what was changed; a
@@ -56,4 +56,4 @@ private:
     bool m_sealed = true;
 };
 
-} // namespace gui
+} // namespace text

@@ -1,15 +1,15 @@
 // SPDX-FileCopyrightText: 2026 Kalvira developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "EditLineStretch.h"
+#include "text/field/EditLineStretch.h"
 
-#include "TextSource.h"
+#include "text/store/TextSource.h"
 
 #include <QFont>
 
 #include <algorithm>
 
-namespace gui {
+namespace text {
 
 namespace {
 
@@ -125,4 +125,4 @@ void EditLineStretch::draw(QPainter& painter, double x, double y, qsizetype sele
                    selectionBackground, selectionText);
 }
 
-} // namespace gui
+} // namespace text

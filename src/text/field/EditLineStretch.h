@@ -3,7 +3,7 @@
 
 #pragma once
 
-#include "ShapedText.h"
+#include "text/shaping/ShapedText.h"
 
 #include <QColor>
 #include <QString>
@@ -14,7 +14,7 @@
 class QFont;
 class QPainter;
 
-namespace gui {
+namespace text {
 
 class TextSource;
 
@@ -62,4 +62,4 @@ private:
     std::unique_ptr<ShapedText> m_shaped;
 };
 
-} // namespace gui
+} // namespace text

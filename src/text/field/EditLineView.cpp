@@ -1,14 +1,14 @@
 // SPDX-FileCopyrightText: 2026 Kalvira developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "EditLineView.h"
+#include "text/field/EditLineView.h"
 
-#include "EditModel.h"
+#include "text/field/EditModel.h"
 
 #include <algorithm>
 #include <utility>
 
-namespace gui {
+namespace text {
 
 namespace {
 
@@ -75,7 +75,10 @@ bool EditLineView::rightToLeft() const
 std::unique_ptr<EditLineStretch> EditLineView::shape(qsizetype from, qsizetype to) const
 {
     const qsizetype start = m_model.boundaries().graphemeStart(std::max<qsizetype>(0, from));
-    const qsizetype end = std::max(start, m_model.boundaries().graphemeStart(to));
+    // A cluster the end falls inside is taken whole: a letter may carry more marks than the
+    // reach.
+    const qsizetype end =
+        std::max(start, m_model.boundaries().graphemeEnd(std::min(to, m_model.size())));
     return std::make_unique<EditLineStretch>(m_model.store(), start, end, m_font,
                                              m_model.direction(), m_model.preedit());
 }
@@ -90,8 +93,14 @@ const EditLineStretch& EditLineView::shown() const
     // Growing stops where it shows no more, as at the end of a run against the line's
     // direction.
     double covered = -1;
+    std::pair<qsizetype, qsizetype> last{-1, -1};
     for (qsizetype reach = firstReach;; reach *= 2) {
         auto window = shape(m_viewStart - reach, std::min(size, m_viewStart + reach));
+        // Ends snapped to the same clusters as before, inside one longer than the reach, show
+        // nothing new yet: the reach grows on.
+        const std::pair span{window->from(), window->to()};
+        if (std::exchange(last, span) == span && reach <= maxReach)
+            continue;
         const double lead = leadX(*window);
         const double before = std::exchange(covered, rightToLeft() ? lead : window->width() - lead);
         if (window->to() == size || covered >= needed || covered <= before || reach > maxReach) {
@@ -151,8 +160,12 @@ qsizetype EditLineView::startShowing(qsizetype pos, double width) const
 {
     const double sign = rightToLeft() ? -1 : 1;
     double shown = -1;
+    std::pair<qsizetype, qsizetype> last{-1, -1};
     for (qsizetype reach = firstReach;; reach *= 2) {
         const auto window = shape(pos - reach, std::min(m_model.size(), pos + reach));
+        const std::pair span{window->from(), window->to()};
+        if (std::exchange(last, span) == span && reach <= maxReach)
+            continue;
         const double end = window->x(pos);
         const double lineStart = rightToLeft() ? window->width() : 0;
         const bool all = window->from() == 0;
@@ -227,4 +240,4 @@ void EditLineView::reshape()
     m_tailStart.reset();
 }
 
-} // namespace gui
+} // namespace text

@@ -3,15 +3,15 @@
 
 #pragma once
 
-#include "CaretLayout.h"
-#include "EditLineStretch.h"
+#include "text/field/EditLineStretch.h"
+#include "text/layout/CaretLayout.h"
 
 #include <QFont>
 
 #include <memory>
 #include <optional>
 
-namespace gui {
+namespace text {
 
 class EditModel;
 
@@ -89,4 +89,4 @@ private:
     mutable std::optional<qsizetype> m_tailStart;
 };
 
-} // namespace gui
+} // namespace text

@@ -1,10 +1,10 @@
 // SPDX-FileCopyrightText: 2026 Kalvira developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "EditModel.h"
+#include "text/field/EditModel.h"
 
-#include "TextDirection.h"
-#include "TextUnits.h"
+#include "text/store/TextDirection.h"
+#include "text/store/TextUnits.h"
 
 #include <QInputMethodEvent>
 #include <QTextBoundaryFinder>
@@ -13,7 +13,7 @@
 #include <new>
 #include <stdexcept>
 
-namespace gui {
+namespace text {
 
 namespace {
 
@@ -103,6 +103,19 @@ EditModel::Outcome EditModel::edit(qsizetype from, qsizetype to, QStringView ins
     try {
         if (inserted.size() <= m_maxLength - (size() - (to - from)))
             outcome = apply(from, to, oneLine(inserted), kind);
+    } catch (const std::bad_alloc&) {
+        outcome = {true, std::nullopt};
+    }
+    return told(std::move(outcome));
+}
+
+EditModel::Outcome EditModel::editUtf8(qsizetype from, qsizetype to, typing::Utf8Text inserted,
+                                       EditHistory::Kind kind)
+{
+    Outcome outcome{true, std::nullopt};
+    try {
+        inserted.joinLines();
+        outcome = apply(from, to, std::move(inserted), kind);
     } catch (const std::bad_alloc&) {
         outcome = {true, std::nullopt};
     }
@@ -362,4 +375,4 @@ void EditModel::setDirection(qsizetype firstStrong, std::optional<Qt::LayoutDire
         m_direction = isEmpty() ? m_emptyDirection : Qt::LeftToRight;
 }
 
-} // namespace gui
+} // namespace text

@@ -3,11 +3,11 @@
 
 #pragma once
 
-#include "EditHistory.h"
-#include "ShapedText.h"
-#include "TextBoundaries.h"
-#include "TextSelection.h"
-#include "TextStore.h"
+#include "text/editing/TextSelection.h"
+#include "text/field/EditHistory.h"
+#include "text/shaping/ShapedText.h"
+#include "text/store/TextBoundaries.h"
+#include "text/store/TextStore.h"
 
 #include <QString>
 
@@ -16,7 +16,7 @@
 
 class QInputMethodEvent;
 
-namespace gui {
+namespace text {
 
 // What a one-line text field edits, without the widget: the text, the selection, undo and
 // redo, the input method's preedit and the base direction. Every change to the text goes
@@ -86,6 +86,10 @@ public:
     // Replaces [from, to), both snapped, with inserted, its line breaks made spaces; the caret
     // goes after it, or past the end of the cluster it makes with what follows.
     Outcome edit(qsizetype from, qsizetype to, QStringView inserted, EditHistory::Kind kind);
+    // The same for a text already in UTF-8, taken without a copy of its blocks where it holds
+    // no line break.
+    Outcome editUtf8(qsizetype from, qsizetype to, typing::Utf8Text inserted,
+                     EditHistory::Kind kind);
     // The selection if there is one, else [from, to), taken out.
     Outcome deleteSelectionOr(qsizetype from, qsizetype to, EditHistory::Kind kind);
     // Moves the selection to pos, as one undo step, and selects it there.
@@ -153,4 +157,4 @@ private:
     qsizetype m_firstStrong = 0;
 };
 
-} // namespace gui
+} // namespace text

@@ -9,7 +9,7 @@
 #include <optional>
 #include <utility>
 
-namespace gui {
+namespace text {
 
 // Where a caret can stand in a laid-out text and how it moves on screen: what keyboard
 // navigation needs from a text widget's layout, whether that is the display's many lines or
@@ -49,4 +49,4 @@ protected:
     CaretLayout& operator=(const CaretLayout&) = default;
 };
 
-} // namespace gui
+} // namespace text

@@ -1,12 +1,12 @@
 // SPDX-FileCopyrightText: 2026 Kalvira developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "ChangedSpans.h"
+#include "text/layout/ChangedSpans.h"
 
 #include <algorithm>
 #include <tuple>
 
-namespace gui {
+namespace text {
 
 namespace {
 
@@ -137,4 +137,4 @@ ChangedSpans::glyphsOf(const std::shared_ptr<const ShapedText>& shaped, std::vec
     return found.back().second;
 }
 
-} // namespace gui
+} // namespace text

@@ -3,14 +3,14 @@
 
 #pragma once
 
-#include "ShapedText.h"
+#include "text/shaping/ShapedText.h"
 
 #include <cstddef>
 #include <memory>
 #include <utility>
 #include <vector>
 
-namespace gui {
+namespace text {
 
 // A piece as it is drawn: its line, its left edge on that line, and its shape.
 struct PlacedPiece {
@@ -48,4 +48,4 @@ private:
     std::vector<Glyphs> m_kept;
 };
 
-} // namespace gui
+} // namespace text

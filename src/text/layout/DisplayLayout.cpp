@@ -1,18 +1,17 @@
 // SPDX-FileCopyrightText: 2026 Kalvira developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "DisplayLayout.h"
+#include "text/layout/DisplayLayout.h"
 
-#include "LayoutJob.h"
-#include "TextDirection.h"
-#include "TextUnits.h"
+#include "text/store/TextDirection.h"
+#include "text/store/TextUnits.h"
 
 #include <QFontMetricsF>
 
 #include <algorithm>
 #include <cmath>
 
-namespace gui {
+namespace text {
 
 namespace {
 
@@ -41,6 +40,12 @@ DisplayLayout::DisplayLayout(const QFont& font, Reanchor reanchor, Limits limits
     , m_reanchor(std::move(reanchor))
     , m_limits(limits)
     , m_layout(std::make_unique<PieceLayout>(font))
+    , m_background(
+          {static_cast<std::size_t>(limits.lazyFrom), limits.catchUpBytes, limits.chunkBytes},
+          [this] { return text().bytes(); },
+          [this](std::unique_ptr<PieceLayout> whole, const std::string& meanwhile) {
+              takeOver(std::move(whole), meanwhile);
+          })
 {
 }
 
@@ -64,7 +69,7 @@ void DisplayLayout::append(std::string_view utf8)
         m_loose->append(utf8);
     else
         m_layout->appendText(utf8);
-    m_meanwhile.append(utf8);
+    m_background.typed(utf8);
     if (m_windowEnd != oldSize)
         return;
     m_window->appendText(utf8);
@@ -128,12 +133,11 @@ void DisplayLayout::clear()
         m_layout->clear();
         return;
     }
-    retireJob();
+    m_background.stop();
     m_loose.reset();
     m_window.reset();
     m_windowStart = 0;
     m_windowEnd = 0;
-    std::string().swap(m_meanwhile);
     m_layout = newLayout();
 }
 
@@ -309,14 +313,14 @@ qsizetype DisplayLayout::local(qsizetype pos) const
 
 void DisplayLayout::relayout()
 {
-    startJob(text().bytes());
+    startInBackground(text().bytes());
     placeWindow();
 }
 
 void DisplayLayout::adopt(typing::Utf8Text whole)
 {
     if (whole.bytes() <= static_cast<std::size_t>(m_limits.lazyFrom)) {
-        retireJob();
+        m_background.stop();
         m_window.reset();
         m_windowStart = 0;
         m_windowEnd = 0;
@@ -327,55 +331,21 @@ void DisplayLayout::adopt(typing::Utf8Text whole)
     }
     m_layout.reset();
     m_loose = std::make_unique<TextStore>(whole);
-    startJob(std::move(whole));
+    startInBackground(std::move(whole));
     placeWindow();
 }
 
-void DisplayLayout::startJob(typing::Utf8Text whole)
+void DisplayLayout::startInBackground(typing::Utf8Text whole)
 {
-    retireJob();
-    std::string().swap(m_meanwhile);
-    m_job = std::make_unique<LayoutJob>(std::move(whole), m_font, m_wrapWidth, m_limits.chunkBytes,
-                                        &m_context, whenFinished());
+    m_background.start(std::move(whole), m_font, m_wrapWidth);
 }
 
-void DisplayLayout::retireJob()
+void DisplayLayout::takeOver(std::unique_ptr<PieceLayout> whole, const std::string& meanwhile)
 {
-    if (!m_job)
-        return;
-    m_job->stop();
-    m_retired.push_back(std::move(m_job));
-}
-
-std::function<void(LayoutJob& job)> DisplayLayout::whenFinished()
-{
-    return [this](LayoutJob& job) { finished(job); };
-}
-
-void DisplayLayout::finished(LayoutJob& job)
-{
-    if (&job != m_job.get()) {
-        std::erase_if(m_retired, [&job](const auto& retired) { return retired.get() == &job; });
-        return;
-    }
-    std::unique_ptr<PieceLayout> whole = m_job->take();
-    std::erase_if(m_ending, [](const auto& ending) { return ending->ended(); });
-    m_ending.push_back(std::move(m_job));
-    // Much typed meanwhile would stall the swap: the window, which took it, stays for now.
-    if (m_meanwhile.size() > static_cast<std::size_t>(m_limits.lazyFrom)) {
-        startJob(text().bytes());
-        return;
-    }
-    if (m_meanwhile.size() > m_limits.catchUpBytes) {
-        m_job = std::make_unique<LayoutJob>(std::move(whole), std::exchange(m_meanwhile, {}),
-                                            m_limits.chunkBytes, &m_context, whenFinished());
-        return;
-    }
     changedAll();
-    m_reanchor([this, &whole] {
-        if (!m_meanwhile.empty())
-            whole->replace(whole->size(), m_meanwhile);
-        std::string().swap(m_meanwhile);
+    m_reanchor([this, &whole, &meanwhile] {
+        if (!meanwhile.empty())
+            whole->replace(whole->size(), meanwhile);
         fitView(*whole);
         m_layout = std::move(whole);
         m_loose.reset();
@@ -423,4 +393,4 @@ qsizetype DisplayLayout::windowCut(qsizetype pos, bool forward) const
     return pos;
 }
 
-} // namespace gui
+} // namespace text

@@ -3,10 +3,10 @@
 
 #pragma once
 
-#include "CaretLayout.h"
-#include "LayoutJob.h"
-#include "PieceLayout.h"
-#include "TextSource.h"
+#include "text/layout/BackgroundLayout.h"
+#include "text/layout/CaretLayout.h"
+#include "text/layout/PieceLayout.h"
+#include "text/store/TextSource.h"
 
 #include <QFont>
 
@@ -20,17 +20,17 @@
 #include <utility>
 #include <vector>
 
-namespace gui {
+namespace text {
 
 // The display's lines, laid out the view first: what PieceLayout gives, but a new text, font or
 // wrap width over a large text costs what the view shows, not what the text holds.
 //
 // A small text, an append and a clear are laid out at once, as PieceLayout does. A large text laid
-// out anew is laid out whole by a LayoutJob on a thread of its own, and meanwhile the lines are
-// those of a window of the text around the focus (the caret): exact where the window starts at
-// a line feed and its paragraphs end inside it, provisional where it cuts one. When the job is
-// done, the text typed meanwhile goes after its layout, which then takes over; a newer
-// relayout makes the older job stop and be dropped. Appends never wait for the job.
+// out anew is laid out whole on a thread of its own (BackgroundLayout), and meanwhile the lines
+// are those of a window of the text around the focus (the caret): exact where the window starts
+// at a line feed and its paragraphs end inside it, provisional where it cuts one. When the
+// whole is laid out, with the text typed meanwhile after it, it takes over; a newer relayout
+// drops the older one. Appends never wait for the background.
 //
 // An append only stores its text: the lines are laid out when next asked for, so that a run
 // typing a byte a millisecond lays out once a frame, not once a tick, whatever is typed between.
@@ -181,15 +181,13 @@ private:
     qsizetype paragraphStart(qsizetype pos) const;
     qsizetype paragraphEnd(qsizetype pos) const;
 
-    // Lays the whole text out again: at once if small, else in a job, showing a window.
+    // Lays the whole text out again: at once if small, else in the background, showing a window.
     void relayout();
     // Makes `whole` the text shown and lays it out.
     void adopt(typing::Utf8Text whole);
-    void startJob(typing::Utf8Text whole);
-    void retireJob();
-    // What a job calls back when it ends.
-    std::function<void(LayoutJob& job)> whenFinished();
-    void finished(LayoutJob& job);
+    void startInBackground(typing::Utf8Text whole);
+    // The background layout of the whole text takes over from the window.
+    void takeOver(std::unique_ptr<PieceLayout> whole, const std::string& meanwhile);
     void placeWindow();
     // Four views' worth, so that the view moves a view's worth before the window must follow.
     qsizetype windowUnits() const { return std::max(m_limits.windowUnits, 4 * m_viewUnits); }
@@ -214,8 +212,6 @@ private:
     qsizetype m_windowStart = 0;
     qsizetype m_windowEnd = 0;
     qsizetype m_focus = 0;
-    // What was appended since the job took its snapshot of the text.
-    std::string m_meanwhile;
 
     // The paragraph whose direction was last read from the whole text, and how far.
     struct DirectionRead {
@@ -226,14 +222,8 @@ private:
     mutable DirectionRead m_directionRead;
     mutable std::optional<Growth> m_growth;
 
-    // Jobs call back through this, so that a call posted for a display gone is dropped; it is
-    // destroyed after the jobs, which stop and are waited for first.
-    LayoutJob::Context m_context;
-    std::unique_ptr<LayoutJob> m_job;
-    // Jobs told to stop, kept until their threads end.
-    std::vector<std::unique_ptr<LayoutJob>> m_retired;
-    // Jobs taken over whose threads may still be ending, kept until they have.
-    std::vector<std::unique_ptr<LayoutJob>> m_ending;
+    // Last, so that its jobs stop before the layouts and the text they were made for go.
+    BackgroundLayout m_background;
 };
 
-} // namespace gui
+} // namespace text

@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 Kalvira developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "LayoutJob.h"
+#include "text/layout/LayoutJob.h"
 
-#include "PieceLayout.h"
+#include "text/layout/PieceLayout.h"
 
 #include <QChar>
 #include <QCoreApplication>
@@ -16,7 +16,7 @@
 #include <sched.h>
 #endif
 
-namespace gui {
+namespace text {
 
 namespace {
 
@@ -206,4 +206,4 @@ QFont LayoutJob::unsharedCopy(const QFont& font)
     return copy;
 }
 
-} // namespace gui
+} // namespace text

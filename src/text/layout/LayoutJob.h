@@ -3,7 +3,7 @@
 
 #pragma once
 
-#include "Utf8Text.h"
+#include "typing/Utf8Text.h"
 
 #include <QFont>
 #include <QObject>
@@ -20,7 +20,7 @@
 
 class QEvent;
 
-namespace gui {
+namespace text {
 
 class PieceLayout;
 
@@ -100,4 +100,4 @@ private:
     std::jthread m_thread;
 };
 
-} // namespace gui
+} // namespace text

@@ -1,12 +1,12 @@
 // SPDX-FileCopyrightText: 2026 Kalvira developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "LineTable.h"
+#include "text/layout/LineTable.h"
 
 #include <cmath>
 #include <numeric>
 
-namespace gui {
+namespace text {
 
 LineTable::LineTable()
 {
@@ -149,4 +149,4 @@ void LineTable::reset()
     m_widest = 0;
 }
 
-} // namespace gui
+} // namespace text

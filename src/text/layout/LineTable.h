@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace gui {
+namespace text {
 
 // The display's visual lines as numbers: where each piece starts, its width and whether the
 // text's end decided it, which pieces stand on each line and how tall that line is. Every 64th
@@ -121,4 +121,4 @@ private:
     double m_widest = 0;
 };
 
-} // namespace gui
+} // namespace text

@@ -1,17 +1,17 @@
 // SPDX-FileCopyrightText: 2026 Kalvira developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "ParagraphTable.h"
+#include "text/layout/ParagraphTable.h"
 
-#include "TextDirection.h"
-#include "TextStore.h"
-#include "TextUnits.h"
+#include "text/store/TextDirection.h"
+#include "text/store/TextStore.h"
+#include "text/store/TextUnits.h"
 
 #include <QString>
 
 #include <algorithm>
 
-namespace gui {
+namespace text {
 
 namespace {
 
@@ -90,4 +90,4 @@ void ParagraphTable::clear()
     m_paragraphs.assign(1, {0, unknownYet, false});
 }
 
-} // namespace gui
+} // namespace text

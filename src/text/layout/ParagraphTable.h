@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace gui {
+namespace text {
 
 class TextStore;
 
@@ -52,4 +52,4 @@ private:
     std::vector<Paragraph> m_paragraphs;
 };
 
-} // namespace gui
+} // namespace text

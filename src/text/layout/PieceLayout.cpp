@@ -1,10 +1,10 @@
 // SPDX-FileCopyrightText: 2026 Kalvira developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "PieceLayout.h"
+#include "text/layout/PieceLayout.h"
 
-#include "ShapedText.h"
-#include "TextBoundaries.h"
+#include "text/shaping/ShapedText.h"
+#include "text/store/TextBoundaries.h"
 
 #include <QFontMetricsF>
 
@@ -12,7 +12,7 @@
 #include <stdexcept>
 #include <utility>
 
-namespace gui {
+namespace text {
 
 namespace {
 
@@ -452,4 +452,4 @@ void PieceLayout::relayoutAll()
     layOutFrom(0);
 }
 
-} // namespace gui
+} // namespace text

@@ -3,12 +3,12 @@
 
 #pragma once
 
-#include "ChangedSpans.h"
-#include "LineBreaker.h"
-#include "LineTable.h"
-#include "ParagraphTable.h"
-#include "PieceShaper.h"
-#include "TextStore.h"
+#include "text/layout/ChangedSpans.h"
+#include "text/layout/LineTable.h"
+#include "text/layout/ParagraphTable.h"
+#include "text/layout/PieceShaper.h"
+#include "text/shaping/LineBreaker.h"
+#include "text/store/TextStore.h"
 
 #include <QFont>
 
@@ -19,7 +19,7 @@
 #include <utility>
 #include <vector>
 
-namespace gui {
+namespace text {
 
 class ShapedText;
 
@@ -170,4 +170,4 @@ private:
     ChangedSpans m_changes;
 };
 
-} // namespace gui
+} // namespace text

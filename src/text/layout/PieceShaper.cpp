@@ -1,18 +1,18 @@
 // SPDX-FileCopyrightText: 2026 Kalvira developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "PieceShaper.h"
+#include "text/layout/PieceShaper.h"
 
-#include "LineBreaker.h"
-#include "ParagraphTable.h"
-#include "ShapedText.h"
-#include "TextStore.h"
-#include "TextUnits.h"
+#include "text/layout/ParagraphTable.h"
+#include "text/shaping/LineBreaker.h"
+#include "text/shaping/ShapedText.h"
+#include "text/store/TextStore.h"
+#include "text/store/TextUnits.h"
 
 #include <algorithm>
 #include <cstdint>
 
-namespace gui {
+namespace text {
 
 namespace {
 
@@ -208,4 +208,4 @@ void PieceShaper::ensureCapacity(std::size_t count)
     m_shapes.ensureCapacity(count);
 }
 
-} // namespace gui
+} // namespace text

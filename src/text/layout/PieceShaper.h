@@ -3,7 +3,7 @@
 
 #pragma once
 
-#include "ShapeCache.h"
+#include "text/shaping/ShapeCache.h"
 
 #include <QFont>
 #include <QString>
@@ -12,7 +12,7 @@
 #include <memory>
 #include <optional>
 
-namespace gui {
+namespace text {
 
 class ParagraphTable;
 class TextStore;
@@ -68,4 +68,4 @@ private:
     mutable Growing m_growing;
 };
 
-} // namespace gui
+} // namespace text

@@ -1,12 +1,12 @@
 // SPDX-FileCopyrightText: 2026 Kalvira developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "LineBreaker.h"
+#include "text/shaping/LineBreaker.h"
 
-#include "ShapedText.h"
-#include "TextBoundaries.h"
-#include "TextSource.h"
-#include "TextUnits.h"
+#include "text/shaping/ShapedText.h"
+#include "text/store/TextBoundaries.h"
+#include "text/store/TextSource.h"
+#include "text/store/TextUnits.h"
 
 #include <QFontMetricsF>
 #include <QGlyphRun>
@@ -18,7 +18,7 @@
 #include <utility>
 #include <vector>
 
-namespace gui {
+namespace text {
 
 namespace {
 
@@ -363,4 +363,4 @@ qsizetype LineBreaker::initialWindow(double width) const
     return std::clamp<qsizetype>(units + 2 * settledUnits, 4 * settledUnits, 2 * maxUnits);
 }
 
-} // namespace gui
+} // namespace text

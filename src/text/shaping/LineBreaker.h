@@ -9,7 +9,7 @@
 #include <functional>
 #include <memory>
 
-namespace gui {
+namespace text {
 
 class ShapedText;
 class TextSource;
@@ -88,4 +88,4 @@ private:
     double m_lineHeight;
 };
 
-} // namespace gui
+} // namespace text

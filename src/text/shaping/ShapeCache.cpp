@@ -1,11 +1,11 @@
 // SPDX-FileCopyrightText: 2026 Kalvira developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "ShapeCache.h"
+#include "text/shaping/ShapeCache.h"
 
 #include <algorithm>
 
-namespace gui {
+namespace text {
 
 ShapeCache::ShapeCache(std::size_t capacity)
     : m_capacity(std::max<std::size_t>(1, capacity))
@@ -52,4 +52,4 @@ void ShapeCache::ensureCapacity(std::size_t capacity)
     m_capacity = std::max(m_capacity, capacity);
 }
 
-} // namespace gui
+} // namespace text

@@ -3,7 +3,7 @@
 
 #pragma once
 
-#include "ShapedText.h"
+#include "text/shaping/ShapedText.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -12,7 +12,7 @@
 #include <unordered_map>
 #include <utility>
 
-namespace gui {
+namespace text {
 
 // The shaped pieces a widget shows, kept by a key of the widget's choosing (a piece's start,
 // say) so that repainting reshapes nothing; the least recently used go first.
@@ -37,4 +37,4 @@ private:
     std::unordered_map<std::uint64_t, std::list<Entry>::iterator> m_index;
 };
 
-} // namespace gui
+} // namespace text

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Kalvira developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "ShapedText.h"
+#include "text/shaping/ShapedText.h"
 
 #include <QGlyphRun>
 #include <QPainter>
@@ -12,7 +12,7 @@
 #include <cmath>
 #include <limits>
 
-namespace gui {
+namespace text {
 
 namespace {
 
@@ -345,4 +345,4 @@ bool ShapedText::atCluster(int position) const
     return finder.isAtBoundary();
 }
 
-} // namespace gui
+} // namespace text

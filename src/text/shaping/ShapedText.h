@@ -17,7 +17,7 @@
 
 class QPainter;
 
-namespace gui {
+namespace text {
 
 // One piece of a line shaped by Qt as one run: joining, marks, clusters, kerning and bidi
 // reordering inside the piece are Qt's own. Both text widgets cut their text into pieces of a
@@ -144,4 +144,4 @@ private:
     bool m_rightToLeft = false;
 };
 
-} // namespace gui
+} // namespace text

@@ -3,11 +3,11 @@
 
 #pragma once
 
-#include "TextSource.h"
+#include "text/store/TextSource.h"
 
 #include <QString>
 
-namespace gui {
+namespace text {
 
 // A QString owned elsewhere, read a window at a time; it follows every change to the string.
 // Tests read plain strings through it.
@@ -30,4 +30,4 @@ private:
     const QString& m_text;
 };
 
-} // namespace gui
+} // namespace text

@@ -1,14 +1,14 @@
 // SPDX-FileCopyrightText: 2026 Kalvira developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "TextBoundaries.h"
+#include "text/store/TextBoundaries.h"
 
-#include "TextSource.h"
-#include "TextUnits.h"
+#include "text/store/TextSource.h"
+#include "text/store/TextUnits.h"
 
 #include <algorithm>
 
-namespace gui {
+namespace text {
 
 namespace {
 
@@ -152,4 +152,4 @@ std::pair<qsizetype, qsizetype> TextBoundaries::wordAt(qsizetype pos) const
     return {previous(QTextBoundaryFinder::Word, end), end};
 }
 
-} // namespace gui
+} // namespace text

@@ -7,7 +7,7 @@
 
 #include <utility>
 
-namespace gui {
+namespace text {
 
 class TextSource;
 
@@ -54,4 +54,4 @@ private:
     const TextSource& m_source;
 };
 
-} // namespace gui
+} // namespace text

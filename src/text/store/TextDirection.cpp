@@ -1,11 +1,11 @@
 // SPDX-FileCopyrightText: 2026 Kalvira developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "TextDirection.h"
+#include "text/store/TextDirection.h"
 
-#include "TextUnits.h"
+#include "text/store/TextUnits.h"
 
-namespace gui {
+namespace text {
 
 std::optional<StrongCharacter> firstStrong(QStringView text)
 {
@@ -27,4 +27,4 @@ std::optional<StrongCharacter> firstStrong(QStringView text)
     return std::nullopt;
 }
 
-} // namespace gui
+} // namespace text

@@ -8,7 +8,7 @@
 
 #include <optional>
 
-namespace gui {
+namespace text {
 
 // A character whose bidi class is L, R or AL: the first one in a paragraph gives the paragraph
 // its base direction, in the display as in the field.
@@ -23,4 +23,4 @@ struct StrongCharacter {
 // left-to-right letter of its own.
 std::optional<StrongCharacter> firstStrong(QStringView text);
 
-} // namespace gui
+} // namespace text

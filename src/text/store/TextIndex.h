@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <climits>
 
-namespace gui {
+namespace text {
 
 // A text position or length as the int that Qt's accessibility and input method interfaces
 // take. Texts may pass INT_MAX units; what lies past it is reported at INT_MAX rather than
@@ -18,4 +18,4 @@ inline int toInt(qsizetype value)
     return static_cast<int>(std::clamp<qsizetype>(value, INT_MIN, INT_MAX));
 }
 
-} // namespace gui
+} // namespace text

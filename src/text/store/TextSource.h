@@ -5,7 +5,7 @@
 
 #include <QString>
 
-namespace gui {
+namespace text {
 
 // A text read a window at a time, so that boundaries and shaping never need it whole. Positions
 // are UTF-16 units. Both widgets keep UTF-8 behind this (TextStore).
@@ -23,4 +23,4 @@ protected:
     TextSource& operator=(const TextSource&) = default;
 };
 
-} // namespace gui
+} // namespace text

@@ -1,11 +1,11 @@
 // SPDX-FileCopyrightText: 2026 Kalvira developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "TextStore.h"
+#include "text/store/TextStore.h"
 
 #include <algorithm>
 
-namespace gui {
+namespace text {
 
 QString TextStore::text(qsizetype from, qsizetype to) const
 {
@@ -62,4 +62,4 @@ QString TextStore::toUtf16(const typing::Utf8Text& text)
     return result;
 }
 
-} // namespace gui
+} // namespace text

@@ -3,8 +3,8 @@
 
 #pragma once
 
-#include "TextSource.h"
-#include "Utf8Text.h"
+#include "text/store/TextSource.h"
+#include "typing/Utf8Text.h"
 
 #include <QStringView>
 
@@ -13,12 +13,11 @@
 #include <string_view>
 #include <utility>
 
-namespace gui {
+namespace text {
 
 // The text of both widgets: the display appends to it, the field edits it anywhere. It keeps
 // UTF-8 in shared blocks (typing::Utf8Text, where the typing run can hold it without Qt) and
-// reads it here as UTF-16 windows, the way Qt counts. The name is from when only the display
-// kept its text so.
+// reads it here as UTF-16 stretches, the way Qt counts.
 class TextStore : public TextSource {
 public:
     static constexpr qsizetype maxLength = typing::Utf8Text::maxUnits;
@@ -64,4 +63,4 @@ private:
     typing::Utf8Text m_bytes;
 };
 
-} // namespace gui
+} // namespace text

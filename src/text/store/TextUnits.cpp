@@ -1,11 +1,11 @@
 // SPDX-FileCopyrightText: 2026 Kalvira developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "TextUnits.h"
+#include "text/store/TextUnits.h"
 
-#include "TextSource.h"
+#include "text/store/TextSource.h"
 
-namespace gui {
+namespace text {
 
 bool splitsPair(const TextSource& text, qsizetype pos)
 {
@@ -21,4 +21,4 @@ qsizetype lineBreakStart(const TextSource& text, qsizetype lineFeed)
     return lineFeed;
 }
 
-} // namespace gui
+} // namespace text

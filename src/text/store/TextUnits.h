@@ -6,7 +6,7 @@
 #include <QChar>
 #include <QStringView>
 
-namespace gui {
+namespace text {
 
 class TextSource;
 
@@ -39,4 +39,4 @@ bool splitsPair(const TextSource& text, qsizetype pos);
 // line feed is part of it, so that "\r\n" ends a paragraph as "\n" does.
 qsizetype lineBreakStart(const TextSource& text, qsizetype lineFeed);
 
-} // namespace gui
+} // namespace text

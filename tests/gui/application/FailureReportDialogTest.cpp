@@ -1,8 +1,9 @@
 // SPDX-FileCopyrightText: 2026 Kalvira developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "FailureReportDialog.h"
-#include "DialogFailurePrompt.h"
+#include "gui/application/FailureReportDialog.h"
+#include "gui/application/DialogFailurePrompt.h"
+#include "gui/application/TApplication.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -10,6 +11,7 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QStyle>
+#include <QTextBoundaryFinder>
 #include <QTimer>
 #include <QtTest>
 
@@ -71,6 +73,57 @@ private slots:
         auto* message = dialog.findChild<QLabel*>(QStringLiteral("message"));
         QVERIFY(message->width() <= halfScreen);
         QVERIFY(message->height() > 3 * message->fontMetrics().height());
+    }
+
+    // A report is never taller than the screen: one that would be shows the failure's message
+    // as its start, an ellipsis and its end, cut between grapheme clusters; one that fits
+    // shows its text exactly.
+    void aReportTallerThanTheScreenIsShortenedInTheMiddle_data()
+    {
+        QTest::addColumn<QString>("interval");
+        QTest::addColumn<bool>("shortened");
+
+        QTest::newRow("short") << QStringLiteral("abc") << false;
+        QTest::newRow("a few lines of words") << QStringLiteral("word ").repeated(60) << false;
+        QTest::newRow("120 KB of words") << QStringLiteral("word ").repeated(24 * 1024) << true;
+        QTest::newRow("a word wider than the label") << QString(300, QLatin1Char('7')) << true;
+        QTest::newRow("8 MB with no break") << QString(8 * 1024 * 1024, QLatin1Char('7')) << true;
+        // Each letter with its marks is one cluster, which a cut must not split.
+        QTest::newRow("letters with marks") << QString::fromUtf16(u"ạ́").repeated(40 * 1024) << true;
+    }
+    void aReportTallerThanTheScreenIsShortenedInTheMiddle()
+    {
+        QFETCH(QString, interval);
+        QFETCH(bool, shortened);
+
+        const QString report = gui::TApplication::reportText(
+            QStringLiteral("\"%1\" is an invalid integer").arg(interval));
+        gui::FailureReportDialog dialog(kTitle, report);
+        QCOMPARE(dialog.text(), report);
+        const QString shown = QString(report).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        const QString message = dialog.findChild<QLabel*>(QStringLiteral("message"))->text();
+        const int titleBar = dialog.style()->pixelMetric(QStyle::PM_TitleBarHeight);
+        QVERIFY2(dialog.sizeHint().height() + titleBar
+                     <= dialog.screen()->availableGeometry().height(),
+                 qPrintable(QString::number(dialog.sizeHint().height())));
+        if (!shortened) {
+            QCOMPARE(message, shown);
+            return;
+        }
+        const qsizetype ellipsis = message.indexOf(QChar(0x2026));
+        QVERIFY2(ellipsis > 1, qPrintable(message.left(200)));
+        QVERIFY(message.size() < shown.size());
+        QVERIFY(shown.startsWith(message.first(ellipsis)));
+        QVERIFY(shown.endsWith(message.sliced(ellipsis + 1)));
+        QVERIFY(message.contains(interval.right(8) + QStringLiteral("\" is an invalid")));
+        QVERIFY(message.endsWith(
+            QStringLiteral("\" is an invalid integer.\n\nPress OK to ignore and risk data "
+                           "corruption.\nPress Cancel to kill the program.")));
+        QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, shown);
+        clusters.setPosition(ellipsis);
+        QVERIFY(clusters.isAtBoundary());
+        clusters.setPosition(shown.size() - (message.size() - ellipsis - 1));
+        QVERIFY(clusters.isAtBoundary());
     }
 
     // Centred by its frame on the whole screen, panels or not, each time it is shown; the user

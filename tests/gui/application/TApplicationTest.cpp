@@ -1,17 +1,19 @@
 // SPDX-FileCopyrightText: 2026 Kalvira developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "TApplication.h"
+#include "gui/application/TApplication.h"
 #include "FakeFailurePrompt.h"
 
-#include "ConversionError.h"
-#include "OutOfResourcesError.h"
+#include "typing/ConversionError.h"
+#include "typing/OutOfResourcesError.h"
 
 #include <QApplication>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
 #include <QWindow>
+
+#include <xcb/xcb.h>
 
 #include <functional>
 #include <memory>
@@ -263,6 +265,42 @@ private slots:
         QCOMPARE(application().run(window), 0);
         QVERIFY(tickRan);
         QVERIFY(application().terminated());
+    }
+
+    // The X server tells of a window another client destroyed; only the main window's own,
+    // from the server itself, ends the program, as closing it does.
+    void theMainWindowDestroyedByAnotherClientEndsTheLoop_data()
+    {
+        QTest::addColumn<bool>("itsOwn");
+        QTest::addColumn<bool>("sentByAClient");
+        QTest::addColumn<bool>("ends");
+        QTest::newRow("the main window") << true << false << true;
+        QTest::newRow("another window") << false << false << false;
+        QTest::newRow("a destruction another client only claims") << true << true << false;
+    }
+    void theMainWindowDestroyedByAnotherClientEndsTheLoop()
+    {
+        QFETCH(bool, itsOwn);
+        QFETCH(bool, sentByAClient);
+        QFETCH(bool, ends);
+        QWidget window;
+        bool closedByItself = false;
+        QTimer::singleShot(0, &window, [&] {
+            xcb_destroy_notify_event_t event{};
+            event.response_type = XCB_DESTROY_NOTIFY | (sentByAClient ? 0x80 : 0);
+            event.window = static_cast<xcb_window_t>(window.winId()) + (itsOwn ? 0 : 1);
+            event.event = event.window;
+            qintptr result = 0;
+            QAbstractEventDispatcher::instance()->filterNativeEvent("xcb_generic_event_t", &event,
+                                                                    &result);
+            // The close it queues, if any, comes from the loop.
+            QCoreApplication::sendPostedEvents(&window, QEvent::MetaCall);
+            closedByItself = application().terminated();
+            window.close();
+        });
+        QCOMPARE(application().run(window), 0);
+        QVERIFY(application().terminated());
+        QCOMPARE(closedByItself, ends);
     }
 
     void terminateFromAHandlerEndsTheLoopWithZero()

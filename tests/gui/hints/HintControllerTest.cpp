@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 Kalvira developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "HintController.h"
+#include "gui/hints/HintController.h"
 #include "FakeHintScheduler.h"
-#include "HintWindow.h"
+#include "gui/hints/HintWindow.h"
 
 #include <QCheckBox>
 #include <QEnterEvent>

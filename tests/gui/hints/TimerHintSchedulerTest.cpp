@@ -1,9 +1,23 @@
 // SPDX-FileCopyrightText: 2026 Kalvira developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "TimerHintScheduler.h"
+#include "gui/hints/TimerHintScheduler.h"
 
 #include <QTest>
+#include <QTimer>
+
+namespace {
+
+// Returns once a precise timer started now for delayMs has fired. Qt fires its timers in the
+// order they fall due, so by then every action scheduled for no later has had its turn.
+void waitForTimerDueIn(int delayMs)
+{
+    bool fired = false;
+    QTimer::singleShot(delayMs, Qt::PreciseTimer, [&fired] { fired = true; });
+    QTRY_VERIFY(fired);
+}
+
+} // namespace
 
 // The real hint clock: one action at a time, run once.
 class TimerHintSchedulerTest : public QObject {
@@ -22,7 +36,8 @@ void TimerHintSchedulerTest::runsOnceAfterDelay()
     int runs = 0;
     scheduler.schedule(10, [&runs] { ++runs; });
     QTRY_COMPARE(runs, 1);
-    QTest::qWait(50);
+    // A second run would fall due one delay after the first.
+    waitForTimerDueIn(10);
     QCOMPARE(runs, 1);
 }
 
@@ -33,7 +48,7 @@ void TimerHintSchedulerTest::laterScheduleReplacesPending()
     scheduler.schedule(10, [&ran] { ran << QStringLiteral("first"); });
     scheduler.schedule(20, [&ran] { ran << QStringLiteral("second"); });
     QTRY_COMPARE(ran, QStringList{QStringLiteral("second")});
-    QTest::qWait(50);
+    waitForTimerDueIn(20);
     QCOMPARE(ran, QStringList{QStringLiteral("second")});
 }
 
@@ -43,7 +58,7 @@ void TimerHintSchedulerTest::cancelDiscardsPending()
     bool ran = false;
     scheduler.schedule(10, [&ran] { ran = true; });
     scheduler.cancel();
-    QTest::qWait(50);
+    waitForTimerDueIn(10);
     QVERIFY(!ran);
 }
 

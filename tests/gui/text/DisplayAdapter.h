@@ -3,8 +3,8 @@
 
 #pragma once
 
+#include "gui/text/display/TMemo.h"
 #include "TextWidgetAdapter.h"
-#include "TMemo.h"
 
 #include <QFontMetricsF>
 

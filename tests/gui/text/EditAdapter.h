@@ -3,7 +3,7 @@
 
 #pragma once
 
-#include "TEdit.h"
+#include "gui/text/field/TEdit.h"
 #include "TextWidgetAdapter.h"
 
 #include <QFontMetricsF>

@@ -3,9 +3,9 @@
 
 #include "DisplayAdapter.h"
 #include "EditAdapter.h"
+#include "gui/text/display/TMemo.h"
 #include "ScriptSamples.h"
-#include "ShapedText.h"
-#include "TMemo.h"
+#include "text/shaping/ShapedText.h"
 
 #include <QFontMetricsF>
 #include <QGlyphRun>

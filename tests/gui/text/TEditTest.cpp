@@ -1,10 +1,10 @@
 // SPDX-FileCopyrightText: 2026 Kalvira developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "TEdit.h"
+#include "gui/text/field/TEdit.h"
+#include "gui/text/accessibility/TextAccessibleFactory.h"
 #include "KeyRecorder.h"
 #include "ScriptSamples.h"
-#include "TextAccessibleFactory.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -1035,19 +1035,39 @@ void TEditTest::longRightToLeftLineFollowsTheCaret()
 void TEditTest::scriptsDrawAsQtDrawsThem_data()
 {
     QTest::addColumn<QString>("text");
+    // Typed at Home once the text is set.
+    QTest::addColumn<QString>("typedFirst");
 
     for (const samples::Sample& sample : samples::scriptSamples)
-        QTest::newRow(sample.name) << samples::text(sample);
+        QTest::newRow(sample.name) << samples::text(sample) << QString();
+    // One cluster longer than what the field first shapes around its view.
+    const QString marks(300, QChar(0x0301));
+    QTest::newRow("a letter with 300 marks, first")
+        << QStringLiteral("a") + marks + QStringLiteral(" Labas rytas") << QString();
+    QTest::newRow("a letter with 300 marks, amid words")
+        << QStringLiteral("Labas a") + marks + QStringLiteral(" rytas") << QString();
+    QTest::newRow("a letter with 2000 marks, first")
+        << QStringLiteral("a") + QString(2000, QChar(0x0301)) + QStringLiteral(" Labas")
+        << QString();
+    QTest::newRow("letters typed before a letter with 300 marks")
+        << QStringLiteral("a") + marks + QStringLiteral(" rytas") << QStringLiteral("Labas ");
 }
 
 void TEditTest::scriptsDrawAsQtDrawsThem()
 {
     QFETCH(QString, text);
+    QFETCH(QString, typedFirst);
 
     Window window;
     gui::TEdit* edit = window.edit;
     edit->resize(400, edit->height());
     edit->setText(text);
+    if (!typedFirst.isEmpty()) {
+        QTest::keyClick(edit, Qt::Key_Home);
+        type(edit, typedFirst);
+        text.prepend(typedFirst);
+        QCOMPARE(edit->text(), text);
+    }
     // No caret in the picture.
     edit->clearFocus();
     const QRect inner = edit->rect().adjusted(3, 3, -3, -3);

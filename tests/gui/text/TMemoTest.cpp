@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 Kalvira developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "TMemo.h"
+#include "gui/text/display/TMemo.h"
+#include "gui/text/accessibility/TextAccessibleFactory.h"
 #include "KeyRecorder.h"
-#include "TextAccessibleFactory.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -4,9 +4,10 @@
 // First, before Qt defines emit as a macro: the run's UTF-8 decoder uses the word as a name.
 #include "FakeTypingView.h"
 
-#include "OutOfResourcesError.h"
-#include "QtPlatformTimer.h"
-#include "TTimer.h"
+#include "gui/timer/QtPlatformTimer.h"
+#include "TimerArmedLater.h"
+#include "typing/OutOfResourcesError.h"
+#include "typing/TTimer.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -113,7 +114,7 @@ void QtPlatformTimerTest::refusesThePeriodsThePlatformRefuses()
     if (accepted)
         return;
     // A refusal arms nothing, and the timer armed before is gone as well.
-    QTest::qWait(20);
+    QVERIFY(waitForTimerArmedLater(1));
     QCOMPARE(earlierTicks, 0);
     QCOMPARE(ticks, 0);
 }
@@ -126,7 +127,7 @@ void QtPlatformTimerTest::refusesWhenTheKernelHasNoDescriptorLeft()
         const NoDescriptorsLeft exhausted;
         QVERIFY(!timer.arm(1, [&ticks] { ++ticks; }));
     }
-    QTest::qWait(20);
+    QVERIFY(waitForTimerArmedLater(1));
     QCOMPARE(ticks, 0);
     QVERIFY(timer.arm(1, [&ticks] { ++ticks; }));
     QTRY_VERIFY(ticks > 0);
@@ -136,9 +137,10 @@ void QtPlatformTimerTest::firstTickWaitsOnePeriod()
 {
     gui::QtPlatformTimer timer;
     int ticks = 0;
-    QVERIFY(timer.arm(200, [&ticks] { ++ticks; }));
+    QVERIFY(timer.arm(60'000, [&ticks] { ++ticks; }));
     QCOMPARE(ticks, 0);
-    QCoreApplication::processEvents();
+    // A tick that came at once would come before one due a millisecond later.
+    QVERIFY(waitForTimerArmedLater(1));
     QCOMPARE(ticks, 0);
 }
 
@@ -165,7 +167,7 @@ void QtPlatformTimerTest::cancelDiscardsTicksStillWaiting()
     QVERIFY(timer.arm(1, [&ticks] { ++ticks; }));
     keepBusy(30ms);
     timer.cancel();
-    QTest::qWait(50);
+    QVERIFY(waitForTimerArmedLater(1));
     QCOMPARE(ticks, 0);
 }
 
@@ -248,7 +250,8 @@ void QtPlatformTimerTest::zeroIntervalStartsARunThatNeverTicks()
     view.run.PradetiClick();
     QVERIFY(view.inputGroupDisabled());
     QVERIFY(!view.timer->armed());
-    QTest::qWait(100);
+    // A timer armed for the run at any period up to 100 ms would have ticked by then.
+    QVERIFY(waitForTimerArmedLater(100));
     QCOMPARE(shown(view), QString());
     view.run.BaigtiClick();
     QVERIFY(view.inputGroupEnabled());
@@ -286,7 +289,7 @@ void QtPlatformTimerTest::stopWhileTicksAreDueAppendsNothingMore()
     QVERIFY(view.timer->armed());
     view.run.BaigtiClick();
     const QString atStop = shown(view);
-    QTest::qWait(50);
+    QVERIFY(waitForTimerArmedLater(1));
     QCOMPARE(shown(view), atStop);
     QVERIFY(view.inputGroupEnabled());
 }

@@ -1,11 +1,11 @@
 // SPDX-FileCopyrightText: 2026 Kalvira developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "DisplayAccessible.h"
+#include "gui/text/accessibility/DisplayAccessible.h"
 
-#include "TextBoundaries.h"
-#include "TextIndex.h"
-#include "TMemo.h"
+#include "gui/text/display/TMemo.h"
+#include "text/store/TextBoundaries.h"
+#include "text/store/TextIndex.h"
 
 #include <algorithm>
 #include <tuple>
@@ -42,7 +42,7 @@ void DisplayAccessible::removeSelection(int selectionIndex)
 
 int DisplayAccessible::cursorPosition() const
 {
-    return toInt(memo()->selStart());
+    return text::toInt(memo()->selStart());
 }
 
 void DisplayAccessible::setCursorPosition(int position)
@@ -52,7 +52,7 @@ void DisplayAccessible::setCursorPosition(int position)
 
 int DisplayAccessible::characterCount() const
 {
-    return toInt(memo()->length());
+    return text::toInt(memo()->length());
 }
 
 TMemo* DisplayAccessible::memo() const
@@ -68,20 +68,20 @@ QString DisplayAccessible::unitAround(int offset, QAccessible::TextBoundaryType 
     const TMemo* m = memo();
     const std::int64_t count = m->length();
     if (offset == -1)
-        offset = toInt(count);
+        offset = text::toInt(count);
     if (offset < 0 || offset > count)
         return QString();
     if (boundaryType == QAccessible::NoBoundary) {
         if (step != 0)
             return QString();
         *startOffset = 0;
-        *endOffset = toInt(count);
+        *endOffset = text::toInt(count);
         return m->textRange(0, count);
     }
 
     // Clusters, words and sentences come from a window around the offset, lines from the
     // layout: nothing here reads the whole text.
-    const TextBoundaries boundaries(m->source());
+    const text::TextBoundaries boundaries(m->source());
     const auto finderType = [boundaryType] {
         switch (boundaryType) {
         case QAccessible::WordBoundary:
@@ -129,8 +129,8 @@ QString DisplayAccessible::unitAround(int offset, QAccessible::TextBoundaryType 
     }
     if (!lines && start >= count)
         return QString();
-    *startOffset = toInt(start);
-    *endOffset = toInt(end);
+    *startOffset = text::toInt(start);
+    *endOffset = text::toInt(end);
     return m->textRange(start, end);
 }
 

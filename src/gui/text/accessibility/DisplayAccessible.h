@@ -3,7 +3,7 @@
 
 #pragma once
 
-#include "TextAccessible.h"
+#include "gui/text/accessibility/TextAccessible.h"
 
 namespace gui {
 

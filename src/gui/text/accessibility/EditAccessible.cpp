@@ -1,11 +1,11 @@
 // SPDX-FileCopyrightText: 2026 Kalvira developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "EditAccessible.h"
+#include "gui/text/accessibility/EditAccessible.h"
 
-#include "EditModel.h"
-#include "TEdit.h"
-#include "TextIndex.h"
+#include "gui/text/field/TEdit.h"
+#include "text/field/EditModel.h"
+#include "text/store/TextIndex.h"
 
 #include <algorithm>
 #include <utility>
@@ -30,7 +30,7 @@ public:
     {
         return m_text.mid(startOffset, endOffset - startOffset);
     }
-    int characterCount() const override { return toInt(m_text.size()); }
+    int characterCount() const override { return text::toInt(m_text.size()); }
 
     void selection(int, int* startOffset, int* endOffset) const override
     {
@@ -103,7 +103,7 @@ void EditAccessible::removeSelection(int selectionIndex)
 
 int EditAccessible::cursorPosition() const
 {
-    return toInt(edit()->cursorPosition());
+    return text::toInt(edit()->cursorPosition());
 }
 
 void EditAccessible::setCursorPosition(int position)
@@ -113,7 +113,7 @@ void EditAccessible::setCursorPosition(int position)
 
 int EditAccessible::characterCount() const
 {
-    return toInt(edit()->model().size());
+    return text::toInt(edit()->model().size());
 }
 
 void EditAccessible::deleteText(int startOffset, int endOffset)

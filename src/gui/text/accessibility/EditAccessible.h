@@ -3,8 +3,8 @@
 
 #pragma once
 
-#include "EditModel.h"
-#include "TextAccessible.h"
+#include "gui/text/accessibility/TextAccessible.h"
+#include "text/field/EditModel.h"
 
 namespace gui {
 

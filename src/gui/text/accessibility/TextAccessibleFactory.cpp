@@ -1,12 +1,12 @@
 // SPDX-FileCopyrightText: 2026 Kalvira developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "TextAccessibleFactory.h"
+#include "gui/text/accessibility/TextAccessibleFactory.h"
 
-#include "DisplayAccessible.h"
-#include "EditAccessible.h"
-#include "TEdit.h"
-#include "TMemo.h"
+#include "gui/text/accessibility/DisplayAccessible.h"
+#include "gui/text/accessibility/EditAccessible.h"
+#include "gui/text/display/TMemo.h"
+#include "gui/text/field/TEdit.h"
 
 #include <QAccessible>
 

@@ -1,11 +1,11 @@
 // SPDX-FileCopyrightText: 2026 Kalvira developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "DisplayController.h"
+#include "gui/text/display/DisplayController.h"
 
-#include "DisplayLayout.h"
-#include "DisplayView.h"
-#include "TextContextMenu.h"
+#include "gui/text/display/DisplayView.h"
+#include "gui/text/shared/TextContextMenu.h"
+#include "text/layout/DisplayLayout.h"
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>
@@ -26,11 +26,11 @@ bool isReturn(const QKeyEvent& event)
 
 } // namespace
 
-DisplayController::DisplayController(QWidget& display, DisplayLayout& layout, DisplayView& view,
-                                     TextInteraction::Hooks hooks)
+DisplayController::DisplayController(QWidget& display, text::DisplayLayout& layout,
+                                     DisplayView& view, text::TextInteraction::Hooks hooks)
     : m_display(display)
     , m_view(view)
-    , m_interaction(&display, layout, layout, TextKeyMap::viewing, std::move(hooks))
+    , m_interaction(&display, layout, layout, text::TextKeyMap::viewing, std::move(hooks))
 {
     layout.setLinesPerPage([&view] { return view.visibleLines(); });
 }
@@ -42,14 +42,14 @@ bool DisplayController::claims(const QKeyEvent& event) const
 
 bool DisplayController::keyPress(const QKeyEvent& event)
 {
-    const std::optional<KeyCommand> command = m_interaction.command(&event);
+    const std::optional<text::KeyCommand> command = m_interaction.command(&event);
     if (!command)
         return isReturn(event);
     // A page key scrolls the view by a page, and the caret keeps its place in it.
-    if (const auto* move = std::get_if<MoveCommand>(&*command)) {
-        const int rows = move->motion == Motion::NextPage       ? m_view.visibleLines()
-                         : move->motion == Motion::PreviousPage ? -m_view.visibleLines()
-                                                                : 0;
+    if (const auto* move = std::get_if<text::MoveCommand>(&*command)) {
+        const int rows = move->motion == text::Motion::NextPage       ? m_view.visibleLines()
+                         : move->motion == text::Motion::PreviousPage ? -m_view.visibleLines()
+                                                                      : 0;
         if (rows != 0)
             m_view.scrollBy(rows, 0);
     }

@@ -3,16 +3,19 @@
 
 #pragma once
 
-#include "TextInteraction.h"
+#include "text/editing/TextInteraction.h"
 
 class QContextMenuEvent;
 class QKeyEvent;
 class QMouseEvent;
 class QWidget;
 
+namespace text {
+class DisplayLayout;
+} // namespace text
+
 namespace gui {
 
-class DisplayLayout;
 class DisplayView;
 
 // What the display does with the user's keys, clicks and menu: it moves, selects and copies
@@ -22,11 +25,11 @@ class DisplayView;
 class DisplayController {
 public:
     // All must outlive the controller.
-    DisplayController(QWidget& display, DisplayLayout& layout, DisplayView& view,
-                      TextInteraction::Hooks hooks);
+    DisplayController(QWidget& display, text::DisplayLayout& layout, DisplayView& view,
+                      text::TextInteraction::Hooks hooks);
 
-    TextInteraction& interaction() { return m_interaction; }
-    const TextInteraction& interaction() const { return m_interaction; }
+    text::TextInteraction& interaction() { return m_interaction; }
+    const text::TextInteraction& interaction() const { return m_interaction; }
 
     // Whether the key is one the display acts on, even when the window has a shortcut for it.
     bool claims(const QKeyEvent& event) const;
@@ -44,7 +47,7 @@ public:
 private:
     QWidget& m_display;
     DisplayView& m_view;
-    TextInteraction m_interaction;
+    text::TextInteraction m_interaction;
 };
 
 } // namespace gui

@@ -1,13 +1,13 @@
 // SPDX-FileCopyrightText: 2026 Kalvira developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "DisplayView.h"
+#include "gui/text/display/DisplayView.h"
 
-#include "DisplayLayout.h"
-#include "FramePacer.h"
-#include "ShapedText.h"
-#include "TextBoundaries.h"
-#include "TextSelection.h"
+#include "gui/text/display/FramePacer.h"
+#include "text/editing/TextSelection.h"
+#include "text/layout/DisplayLayout.h"
+#include "text/shaping/ShapedText.h"
+#include "text/store/TextBoundaries.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -30,7 +30,7 @@ const QColor textColour(0, 255, 0);
 
 } // namespace
 
-DisplayView::DisplayView(QWidget& display, DisplayLayout& layout, FramePacer& frames)
+DisplayView::DisplayView(QWidget& display, text::DisplayLayout& layout, FramePacer& frames)
     : m_display(display)
     , m_layout(layout)
     , m_frames(frames)
@@ -125,7 +125,7 @@ QRect DisplayView::characterRect(std::size_t pos) const
     double left = m_layout.xOf(line, static_cast<qsizetype>(pos));
     double right = left + 1;
     if (static_cast<qsizetype>(pos) < m_layout.lineEnd(line)) {
-        const qsizetype end = TextBoundaries(m_layout.text())
+        const qsizetype end = text::TextBoundaries(m_layout.text())
                                   .next(QTextBoundaryFinder::Grapheme, static_cast<qsizetype>(pos));
         const auto spans = m_layout.spans(static_cast<qsizetype>(pos), end);
         if (!spans.empty()) {
@@ -315,10 +315,10 @@ void DisplayView::repaintFrom(std::size_t line, double oldHeight)
         QRect(first.left(), textArea().top() + static_cast<int>(std::ceil(bottom)), 1, 1)));
 }
 
-void DisplayView::repaintSpans(const std::vector<LineSpan>& spans)
+void DisplayView::repaintSpans(const std::vector<text::LineSpan>& spans)
 {
     const double originX = textArea().left() - m_scrollX;
-    for (const LineSpan& span : spans) {
+    for (const text::LineSpan& span : spans) {
         const QRect row = lineRect(span.line);
         if (row.isEmpty())
             continue;
@@ -337,8 +337,8 @@ void DisplayView::repaintRange(std::size_t from, std::size_t to)
         m_frames.markDirty(lineRect(line));
 }
 
-void DisplayView::paint(QPainter& painter, const QRegion& dirty, const TextSelection& selection,
-                        bool caretShown)
+void DisplayView::paint(QPainter& painter, const QRegion& dirty,
+                        const text::TextSelection& selection, bool caretShown)
 {
     painter.setPen(textColour);
     const QRect area = textArea();
@@ -361,7 +361,7 @@ void DisplayView::paint(QPainter& painter, const QRegion& dirty, const TextSelec
 }
 
 std::size_t DisplayView::paintLine(QPainter& painter, std::size_t line, const QRegion& dirty,
-                                   const TextSelection& selection) const
+                                   const text::TextSelection& selection) const
 {
     // Each line keeps to its own row, so that what a repaint of one line leaves is what a
     // repaint of all of them leaves, whatever marks reach above or below. The parts of the row
@@ -381,8 +381,8 @@ std::size_t DisplayView::paintLine(QPainter& painter, std::size_t line, const QR
     const QColor selected = m_display.palette().color(QPalette::HighlightedText);
     const double baseline = area.top() + m_layout.lineTable().lineTop(line) - viewTop()
                             + m_layout.lineTable().ascentOf(line);
-    const std::vector<DisplayLayout::Piece> pieces = m_layout.piecesIn(line, fromX, toX);
-    for (const DisplayLayout::Piece& piece : pieces)
+    const std::vector<text::DisplayLayout::Piece> pieces = m_layout.piecesIn(line, fromX, toX);
+    for (const text::DisplayLayout::Piece& piece : pieces)
         piece.shaped->draw(painter, originX + piece.x, baseline, selection.start() - piece.start,
                            selection.end() - piece.start, background, selected);
     return pieces.size();

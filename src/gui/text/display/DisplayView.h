@@ -3,8 +3,8 @@
 
 #pragma once
 
-#include "ChangedSpans.h"
-#include "TextSurface.h"
+#include "text/editing/TextSurface.h"
+#include "text/layout/ChangedSpans.h"
 
 #include <QFont>
 #include <QPoint>
@@ -20,23 +20,26 @@
 class QPainter;
 class QWidget;
 
+namespace text {
+class DisplayLayout;
+class TextSelection;
+} // namespace text
+
 namespace gui {
 
-class DisplayLayout;
 class FramePacer;
-class TextSelection;
 
 // What of the display's layout shows and where, in the display's coordinates: the top line
 // shown and how far the lines are scrolled sideways, the layout asked for the view's width and
 // font, and the lines in view drawn. The view never ends below the text's last line, and a
 // change that renumbers the lines keeps the first character shown at the top.
-class DisplayView : public TextSurface {
+class DisplayView : public text::TextSurface {
 public:
     static constexpr int horizontalMargin = 2;
     static constexpr int verticalMargin = 1;
 
     // All must outlive this; display is repainted through frames where the view changes.
-    DisplayView(QWidget& display, DisplayLayout& layout, FramePacer& frames);
+    DisplayView(QWidget& display, text::DisplayLayout& layout, FramePacer& frames);
     DisplayView(const DisplayView&) = delete;
     DisplayView& operator=(const DisplayView&) = delete;
 
@@ -73,12 +76,12 @@ public:
     // Repaints the lines in view from line down to the lower of oldHeight and the text's end.
     void repaintFrom(std::size_t line, double oldHeight);
     // Repaints the spans of the lines in view, with what antialiasing adds at their edges.
-    void repaintSpans(const std::vector<LineSpan>& spans);
+    void repaintSpans(const std::vector<text::LineSpan>& spans);
     // Repaints the lines in view that hold any of [from, to].
     void repaintRange(std::size_t from, std::size_t to);
     // Draws the lines in dirty, selection highlighted, and the caret when shown. The layout
     // keeps the pieces drawn for the next repaint.
-    void paint(QPainter& painter, const QRegion& dirty, const TextSelection& selection,
+    void paint(QPainter& painter, const QRegion& dirty, const text::TextSelection& selection,
                bool caretShown);
 
 private:
@@ -98,10 +101,10 @@ private:
     void windowFollowsView();
     // Returns how many pieces it drew.
     std::size_t paintLine(QPainter& painter, std::size_t line, const QRegion& dirty,
-                          const TextSelection& selection) const;
+                          const text::TextSelection& selection) const;
 
     QWidget& m_display;
-    DisplayLayout& m_layout;
+    text::DisplayLayout& m_layout;
     FramePacer& m_frames;
     bool m_wordWrap = false;
     std::size_t m_topLine = 0;

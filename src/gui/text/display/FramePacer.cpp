@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Kalvira developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "FramePacer.h"
+#include "gui/text/display/FramePacer.h"
 
 #include <QScreen>
 #include <QTimerEvent>

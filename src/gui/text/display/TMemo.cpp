@@ -1,10 +1,10 @@
 // SPDX-FileCopyrightText: 2026 Kalvira developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "TMemo.h"
+#include "gui/text/display/TMemo.h"
 
-#include "TextConversion.h"
-#include "TextIndex.h"
+#include "text/store/TextIndex.h"
+#include "typing/TextConversion.h"
 
 #include <QAccessible>
 #include <QContextMenuEvent>
@@ -359,11 +359,11 @@ void TMemo::setSelection(qsizetype anchor, qsizetype caret)
     m_frames.markDirty(caretRect());
 }
 
-void TMemo::selectionChanged(const TextSelection& before)
+void TMemo::selectionChanged(const text::TextSelection& before)
 {
     if (followAtFrame(before))
         return;
-    const TextSelection& now = m_controller.interaction().selection();
+    const text::TextSelection& now = m_controller.interaction().selection();
     if (!before.isEmpty() || !now.isEmpty()) {
         m_view.repaintRange(static_cast<std::size_t>(std::min(before.start(), now.start())),
                             static_cast<std::size_t>(std::max(before.end(), now.end())));
@@ -372,7 +372,7 @@ void TMemo::selectionChanged(const TextSelection& before)
     repaintCaret();
 }
 
-bool TMemo::followAtFrame(const TextSelection& painted)
+bool TMemo::followAtFrame(const text::TextSelection& painted)
 {
     if (!m_unfollowed && !m_layout.behind())
         return false;
@@ -444,7 +444,7 @@ void TMemo::announceInserted()
     const QString inserted = QString::fromStdString(std::exchange(m_inserted, {}));
     if (!QAccessible::isActive())
         return;
-    QAccessibleTextInsertEvent event(this, toInt(m_insertedAt), inserted);
+    QAccessibleTextInsertEvent event(this, text::toInt(m_insertedAt), inserted);
     QAccessible::updateAccessibility(&event);
 }
 

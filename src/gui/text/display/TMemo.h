@@ -3,11 +3,11 @@
 
 #pragma once
 
-#include "DisplayController.h"
-#include "DisplayLayout.h"
-#include "DisplayView.h"
-#include "FramePacer.h"
-#include "TextSelection.h"
+#include "gui/text/display/DisplayController.h"
+#include "gui/text/display/DisplayView.h"
+#include "gui/text/display/FramePacer.h"
+#include "text/editing/TextSelection.h"
+#include "text/layout/DisplayLayout.h"
 
 #include <QFrame>
 #include <QPoint>
@@ -76,7 +76,7 @@ public:
     // The visual line holding index, as [start, end) without its line break.
     std::pair<std::int64_t, std::int64_t> lineAt(std::int64_t index) const;
     // The text read a window at a time, for boundaries.
-    const TextSource& source() const { return m_layout.text(); }
+    const text::TextSource& source() const { return m_layout.text(); }
     // Scrolls so that the range shows, as much of it as fits, without moving the caret.
     void scrollToRange(std::int64_t start, std::int64_t end);
     // Whether the lines are laid out for the whole text; false for a moment after a large text
@@ -120,11 +120,11 @@ private:
     void appendRead(std::string_view read);
     void setSelection(qsizetype anchor, qsizetype caret);
     // Repaints what the selection and the caret covered and cover now, and follows the caret.
-    void selectionChanged(const TextSelection& before);
+    void selectionChanged(const text::TextSelection& before);
     // While typed text waits for the frame to be laid out, so does the view: the caret is
     // followed and painted there, once, from the selection last painted. Returns whether it
     // waits.
-    bool followAtFrame(const TextSelection& painted);
+    bool followAtFrame(const text::TextSelection& painted);
     // For a text replaced as a whole: nothing selected, caret and view at its start.
     void backToStart();
     QRect caretRect() const;
@@ -137,13 +137,13 @@ private:
     void frame();
     void announceInserted();
 
-    DisplayLayout m_layout;
+    text::DisplayLayout m_layout;
     FramePacer m_frames{*this, [this] { frame(); }};
     DisplayView m_view{*this, m_layout, m_frames};
     DisplayController m_controller{
         *this, m_layout, m_view,
-        TextInteraction::Hooks{
-            [this](const TextSelection& before) { selectionChanged(before); },
+        text::TextInteraction::Hooks{
+            [this](const text::TextSelection& before) { selectionChanged(before); },
             [this](const QString& text) { emit primarySelectionOffered(text); },
             // The display's selection is never dragged out.
             {},
@@ -162,7 +162,7 @@ private:
     QRect m_caretDrawn;
     QPoint m_caretMoved;
     // The selection last painted, while a change of it waits for the frame to be followed.
-    std::optional<TextSelection> m_unfollowed;
+    std::optional<text::TextSelection> m_unfollowed;
     // What setSelStart was last given, clamped at 0 but not at the end: a later wrap change
     // puts the caret back there.
     std::int64_t m_assignedSelStart = 0;

@@ -1,13 +1,13 @@
 // SPDX-FileCopyrightText: 2026 Kalvira developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "EditController.h"
+#include "gui/text/field/EditController.h"
 
-#include "EditLineView.h"
-#include "EditModel.h"
-#include "TextClipboard.h"
-#include "TextContextMenu.h"
-#include "TextSurface.h"
+#include "gui/text/shared/TextContextMenu.h"
+#include "text/editing/TextClipboard.h"
+#include "text/editing/TextSurface.h"
+#include "text/field/EditLineView.h"
+#include "text/field/EditModel.h"
 
 #include <QContextMenuEvent>
 #include <QDrag>
@@ -42,11 +42,12 @@ bool isTyped(const QKeyEvent& event, bool overriding)
 
 // The field's keys: every action, and the motions of one line. Up, Down and the page keys are
 // left to the window, as stock fields leave them.
-std::optional<KeyCommand> fieldCommand(const QKeyEvent& event)
+std::optional<text::KeyCommand> fieldCommand(const QKeyEvent& event)
 {
-    const std::optional<KeyCommand> command = TextKeyMap::command(&event, TextKeyMap::editing);
-    if (const auto* move = command ? std::get_if<MoveCommand>(&*command) : nullptr;
-        move && TextNavigator::isVertical(move->motion))
+    const std::optional<text::KeyCommand> command =
+        text::TextKeyMap::command(&event, text::TextKeyMap::editing);
+    if (const auto* move = command ? std::get_if<text::MoveCommand>(&*command) : nullptr;
+        move && text::TextNavigator::isVertical(move->motion))
         return std::nullopt;
     return command;
 }
@@ -56,20 +57,20 @@ bool pastesSelection(const QKeyEvent& event)
     // Ctrl+Shift+Insert pastes the primary selection where there is one.
     return event.key() == Qt::Key_Insert
            && event.modifiers() == (Qt::ControlModifier | Qt::ShiftModifier)
-           && TextClipboard::hasSelection();
+           && text::TextClipboard::hasSelection();
 }
 
 } // namespace
 
-EditController::EditController(EditModel& model, const EditLineView& view, QWidget& field,
-                               TextSurface& surface)
+EditController::EditController(text::EditModel& model, const text::EditLineView& view,
+                               QWidget& field, text::TextSurface& surface)
     : m_model(model)
     , m_field(field)
     , m_surface(surface)
     , m_interaction(
-          &field, view, model.store(), TextKeyMap::editing, model.selection(),
-          [this](const TextSelection& selection) { return setSelection(selection); },
-          TextInteraction::Hooks{{}, {}, [this] { startDrag(); }, {}})
+          &field, view, model.store(), text::TextKeyMap::editing, model.selection(),
+          [this](const text::TextSelection& selection) { return setSelection(selection); },
+          text::TextInteraction::Hooks{{}, {}, [this] { startDrag(); }, {}})
 {
 }
 
@@ -80,8 +81,8 @@ bool EditController::claims(const QKeyEvent& event)
 
 bool EditController::keyPress(const QKeyEvent& event)
 {
-    if (const std::optional<KeyCommand> command = fieldCommand(event)) {
-        if (const auto* action = std::get_if<EditAction>(&*command))
+    if (const std::optional<text::KeyCommand> command = fieldCommand(event)) {
+        if (const auto* action = std::get_if<text::EditAction>(&*command))
             run(*action, event);
         else
             m_interaction.perform(*command);
@@ -90,59 +91,60 @@ bool EditController::keyPress(const QKeyEvent& event)
     if (!isTyped(event, false))
         return false;
     m_model.edit(m_model.selectionStart(), m_model.selectionEnd(), event.text(),
-                 EditHistory::Kind::Typing);
+                 text::EditHistory::Kind::Typing);
     return true;
 }
 
-void EditController::run(EditAction action, const QKeyEvent& event)
+void EditController::run(text::EditAction action, const QKeyEvent& event)
 {
     const qsizetype caret = m_model.caret();
-    const auto deleteTo = [this](qsizetype from, qsizetype to, EditHistory::Kind kind) {
+    const auto deleteTo = [this](qsizetype from, qsizetype to, text::EditHistory::Kind kind) {
         m_model.deleteSelectionOr(from, to, kind);
     };
     switch (action) {
-    case EditAction::Undo:
+    case text::EditAction::Undo:
         m_model.undo();
         break;
-    case EditAction::Redo:
+    case text::EditAction::Redo:
         m_model.redo();
         break;
-    case EditAction::Cut:
+    case text::EditAction::Cut:
         cut();
         break;
-    case EditAction::Copy:
-    case EditAction::SelectAll:
-    case EditAction::Deselect:
+    case text::EditAction::Copy:
+    case text::EditAction::SelectAll:
+    case text::EditAction::Deselect:
         m_interaction.perform(action);
         break;
-    case EditAction::Paste:
+    case text::EditAction::Paste:
         paste(pastesSelection(event) ? QClipboard::Selection : QClipboard::Clipboard);
         break;
-    case EditAction::DeleteEndOfLine:
+    case text::EditAction::DeleteEndOfLine:
         cutRange(caret, m_model.size());
         break;
-    case EditAction::DeleteCompleteLine:
+    case text::EditAction::DeleteCompleteLine:
         cutRange(0, m_model.size());
         break;
-    case EditAction::DeleteStartOfWord:
+    case text::EditAction::DeleteStartOfWord:
         deleteTo(m_model.boundaries().previousWordStart(caret), caret,
-                 EditHistory::Kind::DeletingBackward);
+                 text::EditHistory::Kind::DeletingBackward);
         break;
-    case EditAction::DeleteEndOfWord:
+    case text::EditAction::DeleteEndOfWord:
         deleteTo(caret, m_model.boundaries().nextWordStart(caret),
-                 EditHistory::Kind::DeletingForward);
+                 text::EditHistory::Kind::DeletingForward);
         break;
-    case EditAction::Delete:
-        deleteTo(caret, m_model.nextGrapheme(caret), EditHistory::Kind::DeletingForward);
+    case text::EditAction::Delete:
+        deleteTo(caret, m_model.nextGrapheme(caret), text::EditHistory::Kind::DeletingForward);
         break;
-    case EditAction::Backspace:
+    case text::EditAction::Backspace:
         // One code point, as stock fields take: an accent typed wrongly goes alone.
-        deleteTo(m_model.previousCodePoint(caret), caret, EditHistory::Kind::DeletingBackward);
+        deleteTo(m_model.previousCodePoint(caret), caret,
+                 text::EditHistory::Kind::DeletingBackward);
         break;
     }
 }
 
-bool EditController::setSelection(const TextSelection& selection)
+bool EditController::setSelection(const text::TextSelection& selection)
 {
     if (m_model.setSelection(selection.anchor(), selection.caret()))
         return true;
@@ -155,7 +157,8 @@ void EditController::cut()
     if (!m_model.hasSelection())
         return;
     copy();
-    m_model.edit(m_model.selectionStart(), m_model.selectionEnd(), {}, EditHistory::Kind::Other);
+    m_model.edit(m_model.selectionStart(), m_model.selectionEnd(), {},
+                 text::EditHistory::Kind::Other);
 }
 
 void EditController::copy() const
@@ -165,19 +168,19 @@ void EditController::copy() const
 
 void EditController::paste(QClipboard::Mode mode)
 {
-    const QString pasted = TextClipboard::text(mode);
+    const QString pasted = text::TextClipboard::text(mode);
     if (pasted.isEmpty() && !m_model.hasSelection())
         return;
     m_model.edit(m_model.selectionStart(), m_model.selectionEnd(), pasted,
-                 EditHistory::Kind::Other);
+                 text::EditHistory::Kind::Other);
 }
 
 void EditController::cutRange(qsizetype from, qsizetype to)
 {
     if (from >= to)
         return;
-    TextClipboard::copy(m_model.textRange(from, to));
-    m_model.edit(from, to, {}, EditHistory::Kind::Other);
+    text::TextClipboard::copy(m_model.textRange(from, to));
+    m_model.edit(from, to, {}, text::EditHistory::Kind::Other);
 }
 
 void EditController::commitPreedit()
@@ -205,7 +208,7 @@ bool EditController::mousePress(const QMouseEvent& event)
         m_model.sealHistory();
     if (m_interaction.mousePress(event, m_surface))
         return true;
-    if (event.button() == Qt::MiddleButton && TextClipboard::hasSelection()) {
+    if (event.button() == Qt::MiddleButton && text::TextClipboard::hasSelection()) {
         const qsizetype pos = positionAt(event.position());
         m_interaction.select(pos, pos);
         paste(QClipboard::Selection);
@@ -242,7 +245,7 @@ void EditController::startDrag()
     // A move within the field was done by the drop.
     if (action == Qt::MoveAction && drag->target() != &m_field)
         m_model.edit(m_model.selectionStart(), m_model.selectionEnd(), {},
-                     EditHistory::Kind::Other);
+                     text::EditHistory::Kind::Other);
 }
 
 bool EditController::dragMove(QDragMoveEvent& event)
@@ -278,7 +281,7 @@ bool EditController::drop(QDropEvent& event)
         return true;
     }
     m_model.sealHistory();
-    if (m_model.edit(pos, pos, text, EditHistory::Kind::Other).change)
+    if (m_model.edit(pos, pos, text, text::EditHistory::Kind::Other).change)
         m_interaction.select(pos, m_model.caret());
     m_model.sealHistory();
     return true;
@@ -300,7 +303,7 @@ void EditController::contextMenu(const QContextMenuEvent& event)
                    clipboard && clipboard->hasText(), [this] { paste(QClipboard::Clipboard); });
     menu->addEntry(QStringLiteral("&Trinti"), QKeySequence::Delete, selected, [this] {
         m_model.edit(m_model.selectionStart(), m_model.selectionEnd(), {},
-                     EditHistory::Kind::Other);
+                     text::EditHistory::Kind::Other);
     });
     menu->addSeparator();
     menu->addSelectAllEntry(m_interaction);

@@ -3,7 +3,7 @@
 
 #pragma once
 
-#include "TextInteraction.h"
+#include "text/editing/TextInteraction.h"
 
 #include <QClipboard>
 #include <QPointF>
@@ -16,11 +16,13 @@ class QMimeData;
 class QMouseEvent;
 class QWidget;
 
-namespace gui {
-
+namespace text {
 class EditLineView;
 class EditModel;
 class TextSurface;
+} // namespace text
+
+namespace gui {
 
 // What a text field does with the user's keys, clicks, drags and menu, and with the clipboard:
 // it turns them into edits and moves on the model. What the field does as the display does
@@ -31,8 +33,8 @@ class TextSurface;
 class EditController {
 public:
     // All must outlive the controller.
-    EditController(EditModel& model, const EditLineView& view, QWidget& field,
-                   TextSurface& surface);
+    EditController(text::EditModel& model, const text::EditLineView& view, QWidget& field,
+                   text::TextSurface& surface);
 
     // Whether the key is one the field acts on, even when the window has a shortcut for it.
     static bool claims(const QKeyEvent& event);
@@ -56,23 +58,23 @@ public:
     // Where a drop would go while something is dragged over the field, else -1.
     qsizetype dropPos() const { return m_dropPos; }
 
-    TextInteraction& interaction() { return m_interaction; }
-    const TextInteraction& interaction() const { return m_interaction; }
+    text::TextInteraction& interaction() { return m_interaction; }
+    const text::TextInteraction& interaction() const { return m_interaction; }
 
 private:
-    void run(EditAction action, const QKeyEvent& event);
+    void run(text::EditAction action, const QKeyEvent& event);
     // The model's selection as the interaction sets it: one that stays still scrolls to the
     // caret all the same.
-    bool setSelection(const TextSelection& selection);
+    bool setSelection(const text::TextSelection& selection);
     // Copies [from, to) to the clipboard and takes it out, as Ctrl+K and Ctrl+U do.
     void cutRange(qsizetype from, qsizetype to);
     void startDrag();
     qsizetype positionAt(QPointF point) const;
 
-    EditModel& m_model;
+    text::EditModel& m_model;
     QWidget& m_field;
-    TextSurface& m_surface;
-    TextInteraction m_interaction;
+    text::TextSurface& m_surface;
+    text::TextInteraction m_interaction;
     qsizetype m_dropPos = -1;
     bool m_draggingOut = false;
 };

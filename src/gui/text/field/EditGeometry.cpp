@@ -1,11 +1,11 @@
 // SPDX-FileCopyrightText: 2026 Kalvira developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "EditGeometry.h"
+#include "gui/text/field/EditGeometry.h"
 
-#include "EditFrame.h"
-#include "EditLineView.h"
-#include "EditModel.h"
+#include "gui/text/field/EditFrame.h"
+#include "text/field/EditLineView.h"
+#include "text/field/EditModel.h"
 
 #include <QFontMetrics>
 #include <QWidget>
@@ -15,8 +15,8 @@
 
 namespace gui {
 
-EditGeometry::EditGeometry(const QWidget& field, const EditFrame& frame, const EditModel& model,
-                           const EditLineView& view)
+EditGeometry::EditGeometry(const QWidget& field, const EditFrame& frame,
+                           const text::EditModel& model, const text::EditLineView& view)
     : m_field(field)
     , m_frame(frame)
     , m_model(model)

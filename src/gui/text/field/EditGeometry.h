@@ -9,11 +9,14 @@
 
 class QWidget;
 
+namespace text {
+class EditLineView;
+class EditModel;
+} // namespace text
+
 namespace gui {
 
 class EditFrame;
-class EditLineView;
-class EditModel;
 
 // Where a field's positions show in widget coordinates: the line view's offsets set against
 // the frame's text area, from its left edge or, for right-to-left text, from its right edge
@@ -21,8 +24,8 @@ class EditModel;
 class EditGeometry {
 public:
     // All four must outlive this.
-    EditGeometry(const QWidget& field, const EditFrame& frame, const EditModel& model,
-                 const EditLineView& view);
+    EditGeometry(const QWidget& field, const EditFrame& frame, const text::EditModel& model,
+                 const text::EditLineView& view);
 
     // The x, in widget coordinates, where the view's leading edge lies.
     double leadingEdge() const;
@@ -45,8 +48,8 @@ private:
 
     const QWidget& m_field;
     const EditFrame& m_frame;
-    const EditModel& m_model;
-    const EditLineView& m_view;
+    const text::EditModel& m_model;
+    const text::EditLineView& m_view;
 };
 
 } // namespace gui

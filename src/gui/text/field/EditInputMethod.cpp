@@ -1,11 +1,11 @@
 // SPDX-FileCopyrightText: 2026 Kalvira developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "EditInputMethod.h"
+#include "gui/text/field/EditInputMethod.h"
 
-#include "EditGeometry.h"
-#include "EditModel.h"
-#include "TextIndex.h"
+#include "gui/text/field/EditGeometry.h"
+#include "text/field/EditModel.h"
+#include "text/store/TextIndex.h"
 
 #include <QWidget>
 
@@ -20,7 +20,7 @@ constexpr qsizetype surroundingReach = 512;
 
 } // namespace
 
-EditInputMethod::EditInputMethod(const QWidget& field, EditModel& model,
+EditInputMethod::EditInputMethod(const QWidget& field, text::EditModel& model,
                                  const EditGeometry& geometry)
     : m_field(field)
     , m_model(model)
@@ -43,9 +43,9 @@ std::optional<QVariant> EditInputMethod::query(Qt::InputMethodQuery query) const
     case Qt::ImFont:
         return m_field.font();
     case Qt::ImCursorPosition:
-        return toInt(caret - from);
+        return text::toInt(caret - from);
     case Qt::ImAnchorPosition:
-        return toInt(std::clamp(m_model.anchor(), from, to) - from);
+        return text::toInt(std::clamp(m_model.anchor(), from, to) - from);
     case Qt::ImSurroundingText:
         return m_model.textRange(from, to);
     case Qt::ImCurrentSelection:

@@ -12,10 +12,13 @@
 class QInputMethodEvent;
 class QWidget;
 
+namespace text {
+class EditModel;
+} // namespace text
+
 namespace gui {
 
 class EditGeometry;
-class EditModel;
 
 // What a field tells input methods and takes from them. They see a window of text around the
 // caret, enough for their context and never the whole text, and their positions count from
@@ -23,7 +26,7 @@ class EditModel;
 class EditInputMethod {
 public:
     // All three must outlive this.
-    EditInputMethod(const QWidget& field, EditModel& model, const EditGeometry& geometry);
+    EditInputMethod(const QWidget& field, text::EditModel& model, const EditGeometry& geometry);
 
     // The answer to the query; none for those the widget's own answer serves.
     std::optional<QVariant> query(Qt::InputMethodQuery query) const;
@@ -35,7 +38,7 @@ private:
     std::pair<qsizetype, qsizetype> surroundingWindow() const;
 
     const QWidget& m_field;
-    EditModel& m_model;
+    text::EditModel& m_model;
     const EditGeometry& m_geometry;
 };
 

@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 Kalvira developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "TEdit.h"
+#include "gui/text/field/TEdit.h"
 
-#include "TextIndex.h"
+#include "text/store/TextIndex.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -71,14 +71,20 @@ void TEdit::selectAll()
 
 void TEdit::insert(const QString& text)
 {
-    m_model.edit(selectionStart(), selectionEnd(), text, EditHistory::Kind::Other);
+    m_model.edit(selectionStart(), selectionEnd(), text, text::EditHistory::Kind::Other);
+}
+
+void TEdit::insertUtf8(typing::Utf8Text text)
+{
+    m_model.editUtf8(selectionStart(), selectionEnd(), std::move(text),
+                     text::EditHistory::Kind::Other);
 }
 
 void TEdit::replaceRange(qsizetype start, qsizetype end, const QString& text)
 {
     start = m_model.snapped(start);
     end = std::max(start, m_model.snapped(end));
-    m_model.edit(start, end, text, EditHistory::Kind::Other);
+    m_model.edit(start, end, text, text::EditHistory::Kind::Other);
 }
 
 void TEdit::undo()
@@ -179,7 +185,7 @@ void TEdit::paintEvent(QPaintEvent*)
     painter.setClipRect(style()->subElementRect(QStyle::SE_LineEditContents, &panel, this));
 
     const QPalette& colours = palette();
-    const EditLineStretch& window = m_view.shown();
+    const text::EditLineStretch& window = m_view.shown();
     // The font's own baseline, even where a fallback font makes the shaped line taller.
     const double baseline = m_frame.lineTop() + QFontMetricsF(font()).ascent();
     painter.setPen(colours.color(QPalette::Text));
@@ -341,7 +347,7 @@ void TEdit::timerEvent(QTimerEvent* event)
     update(m_geometry.caretRect());
 }
 
-void TEdit::textReplaced(const EditModel::Change& change)
+void TEdit::textReplaced(const text::EditModel::Change& change)
 {
     const qsizetype pos = change.pos;
     if (change.reset)
@@ -401,14 +407,14 @@ void TEdit::fitHeight()
     resize(width(), m_frame.fittedHeight());
 }
 
-void TEdit::notifyTextReplaced(const EditModel::Change& change)
+void TEdit::notifyTextReplaced(const text::EditModel::Change& change)
 {
     if (!QAccessible::isActive())
         return;
     // The texts in UTF-16, as the events carry them: only when someone listens.
-    const QString removed = TextStore::toUtf16(change.removed);
-    const QString inserted = TextStore::toUtf16(change.inserted);
-    const int pos = toInt(change.pos);
+    const QString removed = text::TextStore::toUtf16(change.removed);
+    const QString inserted = text::TextStore::toUtf16(change.inserted);
+    const int pos = text::toInt(change.pos);
     if (change.reset || (!removed.isEmpty() && !inserted.isEmpty())) {
         QAccessibleTextUpdateEvent event(this, pos, removed, inserted);
         QAccessible::updateAccessibility(&event);

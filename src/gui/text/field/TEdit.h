@@ -3,13 +3,13 @@
 
 #pragma once
 
-#include "EditController.h"
-#include "EditFrame.h"
-#include "EditGeometry.h"
-#include "EditInputMethod.h"
-#include "EditLineView.h"
-#include "EditModel.h"
-#include "TextSurface.h"
+#include "gui/text/field/EditController.h"
+#include "gui/text/field/EditFrame.h"
+#include "gui/text/field/EditGeometry.h"
+#include "gui/text/field/EditInputMethod.h"
+#include "text/editing/TextSurface.h"
+#include "text/field/EditLineView.h"
+#include "text/field/EditModel.h"
 
 #include <QString>
 #include <QWidget>
@@ -26,7 +26,7 @@ namespace gui {
 // EditLineView's, which shapes only a stretch around the view; what the user does goes through
 // its EditController. A text set or pasted is converted once and never laid out whole, and a
 // keystroke costs the characters in view. Positions are UTF-16 indexes.
-class TEdit : public QWidget, private EditModel::Listener, private TextSurface {
+class TEdit : public QWidget, private text::EditModel::Listener, private text::TextSurface {
     Q_OBJECT
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged USER true)
 
@@ -35,7 +35,7 @@ public:
 
     // The whole text, a copy of it in UTF-16: model() reads it without one.
     QString text() const { return m_model.text(); }
-    const EditModel& model() const { return m_model; }
+    const text::EditModel& model() const { return m_model; }
     // Takes the text as it is, line breaks included; the caret goes to its end and the undo
     // history is forgotten.
     void setText(const QString& text);
@@ -63,6 +63,7 @@ public:
     // Edits as the user makes them: undoable, and line breaks in what is put in become spaces
     // (the field shows one line).
     void insert(const QString& text);
+    void insertUtf8(typing::Utf8Text text);
     void replaceRange(qsizetype start, qsizetype end, const QString& text);
     void undo();
     void redo();
@@ -111,12 +112,12 @@ protected:
     void timerEvent(QTimerEvent* event) override;
 
 private:
-    void textReplaced(const EditModel::Change& change) override;
+    void textReplaced(const text::EditModel::Change& change) override;
     void selectionMoved() override;
     qsizetype positionAt(QPointF point) const override;
     qsizetype characterAt(QPointF point) const override;
     // Tells screen readers, when one listens, what changed.
-    void notifyTextReplaced(const EditModel::Change& change);
+    void notifyTextReplaced(const text::EditModel::Change& change);
     void preeditChanged() override;
     void refused() override;
     // Tells the line view the text area's width and the font.
@@ -127,8 +128,8 @@ private:
     void fitHeight();
 
     EditFrame m_frame{*this};
-    EditModel m_model;
-    EditLineView m_view{m_model};
+    text::EditModel m_model;
+    text::EditLineView m_view{m_model};
     EditGeometry m_geometry{*this, m_frame, m_model, m_view};
     EditInputMethod m_inputMethod{*this, m_model, m_geometry};
     EditController m_controller{m_model, m_view, *this, *this};

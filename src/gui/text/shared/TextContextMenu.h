@@ -3,8 +3,8 @@
 
 #pragma once
 
-#include "TextInteraction.h"
-#include "TextSource.h"
+#include "text/editing/TextInteraction.h"
+#include "text/store/TextSource.h"
 
 #include <QAction>
 #include <QKeySequence>
@@ -36,12 +36,12 @@ public:
     }
 
     // The entries both widgets have, over their shared interaction, which must outlive the menu.
-    void addCopyEntry(TextInteraction& interaction)
+    void addCopyEntry(text::TextInteraction& interaction)
     {
         addEntry(QStringLiteral("&Kopijuoti"), QKeySequence::Copy,
                  !interaction.selection().isEmpty(), [&interaction] { interaction.copy(); });
     }
-    void addSelectAllEntry(TextInteraction& interaction)
+    void addSelectAllEntry(text::TextInteraction& interaction)
     {
         addEntry(QStringLiteral("Pazymeti &viska"), QKeySequence::SelectAll,
                  interaction.source().size() > 0, [&interaction] { interaction.selectAll(); });
