@@ -72,7 +72,17 @@ PieceLayout::Change PieceLayout::catchUp()
         if (end + PieceShaper::contextUnits > oldSize)
             m_shaper.forget(m_lines.pieceStart(redone), end);
     }
+    // The wrapped lines laid out again that broke before break again, text being only added
+    // after them.
+    if (m_wrapWidth && m_lines.pieceCount() - piece <= piecesCompared) {
+        for (std::size_t broke = piece; broke + 1 < m_lines.pieceCount(); ++broke) {
+            const qsizetype start = m_lines.pieceStart(broke);
+            if (m_paragraphs.of(m_lines.pieceStart(broke + 1)) == m_paragraphs.of(start))
+                m_broke.push_back(start);
+        }
+    }
     layOutFrom(piece);
+    m_broke.clear();
     Change change{firstLine, turned};
     if (!before)
         return change;
@@ -412,12 +422,16 @@ qsizetype PieceLayout::layOutSome(qsizetype start, std::size_t paragraph)
         return end;
     }
     if (m_wrapWidth) {
+        // A line that broke before is not first shaped as if it held the rest of its paragraph,
+        // which would only be shaping it once more.
+        const bool broke = std::find(m_broke.begin(), m_broke.end(), start) != m_broke.end();
+        const bool shapeLast = !broke && !m_shaper.needsBefore(start, paragraph);
         LineBreaker::ShapeRest shapeRest;
-        if (!m_shaper.needsBefore(start, paragraph))
+        if (shapeLast)
             shapeRest = [this](qsizetype from, qsizetype to) { return m_shaper.shape(from, to); };
         const LineBreaker::Line line =
             m_breaker->wrapped(m_paragraphs.start(paragraph), end, start, *m_wrapWidth,
-                               m_paragraphs.direction(paragraph), shapeRest);
+                               m_paragraphs.direction(paragraph), shapeLast, shapeRest);
         if (line.shaped)
             m_shaper.keep(start, line.end, line.shaped);
         finishPiece(line.width, line.ascent, line.descent, line.sawEnd);

@@ -168,6 +168,8 @@ private:
     LineTable m_lines;
     PieceShaper m_shaper{m_text, m_paragraphs};
     ChangedSpans m_changes;
+    // The starts of the wrapped lines an append lays out again that broke before.
+    std::vector<qsizetype> m_broke;
 };
 
 } // namespace text

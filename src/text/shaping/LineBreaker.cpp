@@ -183,7 +183,7 @@ LineBreaker::LineBreaker(const TextSource& source, const QFont& font)
 
 LineBreaker::Line LineBreaker::wrapped(qsizetype paragraphStart, qsizetype paragraphEnd,
                                        qsizetype start, double width, Qt::LayoutDirection direction,
-                                       const ShapeRest& shapeRest) const
+                                       bool shapeLast, const ShapeRest& shapeRest) const
 {
     const qsizetype size = m_source.size();
     qsizetype from = start;
@@ -194,13 +194,13 @@ LineBreaker::Line LineBreaker::wrapped(qsizetype paragraphStart, qsizetype parag
     }
     qsizetype units = initialWindow(width);
     // The first window laid out as a piece: the same layout, so the same line, as below.
-    if (shapeRest && from == start && start + units >= paragraphEnd) {
+    if (shapeLast && from == start && start + units >= paragraphEnd) {
         const QString text = m_source.text(start, paragraphEnd);
         if (!text.contains(QChar::LineSeparator)) {
             // Shaped as a piece, which a piece that grows needs only in part, and if well inside
             // the width, a line Qt breaks nowhere: past its width Qt counts only how far its
             // last glyph's ink reaches, never more than a line's height.
-            if (laidOutAsPiece(text)) {
+            if (shapeRest && laidOutAsPiece(text)) {
                 auto piece = shapeRest(start, paragraphEnd);
                 if (piece->naturalWidth() + m_lineHeight <= width)
                     return {paragraphEnd,     piece->naturalWidth(), piece->ascent(),

@@ -57,11 +57,12 @@ public:
     };
     // Shapes [start, end), the rest of a paragraph, as one piece with no context around it.
     using ShapeRest = std::function<std::shared_ptr<const ShapedText>(qsizetype, qsizetype)>;
-    // The wrapped line starting at start in the paragraph [paragraphStart, paragraphEnd); given
-    // shapeRest, the last line of a paragraph comes shaped, by shapeRest when it is well inside
-    // the width.
+    // The wrapped line starting at start in the paragraph [paragraphStart, paragraphEnd); with
+    // shapeLast, the last line of a paragraph comes shaped with no context around it, by
+    // shapeRest, if given, when it is well inside the width.
     Line wrapped(qsizetype paragraphStart, qsizetype paragraphEnd, qsizetype start, double width,
-                 Qt::LayoutDirection direction, const ShapeRest& shapeRest) const;
+                 Qt::LayoutDirection direction, bool shapeLast,
+                 const ShapeRest& shapeRest = {}) const;
 
     struct Cut {
         qsizetype end;
