@@ -395,17 +395,20 @@ set ylabel "thousand instructions a tick"
 set xtics scale 0 font ",9"
 set bmargin 4
 set key top left font ",10"
-do for [i in "1 10"] {
-    set title sprintf("a tick every %s ms, a frame every %s ticks", i, i eq "1" ? "16" : "2")
-    data = "$i" . i
-    stats @data using ($3 + $4) name "T" nooutput
-    set yrange [0:T_max * 1.25]
-    plot @data using 3:xtic(sprintf("%s\n%s", strcol(1), strcol(2))) lc rgb "#1a8f3c" \
-             title "the program", \
-         '' using 4 lc rgb "#999999" title "the display server", \
-         '' using 0:($3 + $4):(sprintf("%.0f", $3 + $4)) with labels offset 0,0.7 notitle
-    unset key
-}
+set title "a tick every 1 ms, a frame every 16 ticks"
+stats $i1 using ($3 + $4) name "A" nooutput
+set yrange [0:A_max * 1.25]
+plot $i1 using 3:xtic(sprintf("%s\n%s", strcol(1), strcol(2))) lc rgb "#1a8f3c" \
+         title "the program", \
+     '' using 4 lc rgb "#999999" title "the display server", \
+     '' using 0:($3 + $4):(sprintf("%.0f", $3 + $4)) with labels offset 0,0.7 notitle
+unset key
+set title "a tick every 10 ms, a frame every 2 ticks"
+stats $i10 using ($3 + $4) name "B" nooutput
+set yrange [0:B_max * 1.25]
+plot $i10 using 3:xtic(sprintf("%s\n%s", strcol(1), strcol(2))) lc rgb "#1a8f3c" notitle, \
+     '' using 4 lc rgb "#999999" notitle, \
+     '' using 0:($3 + $4):(sprintf("%.0f", $3 + $4)) with labels offset 0,0.7 notitle
 unset multiplot
 EOF
     } | gnuplot
