@@ -19,7 +19,12 @@ fail() { echo "FAIL (orca $scenario): $*" >&2; exit 1; }
 # their own, settings in memory.
 if [ -z "${KALVIRA_E2E_WORK:-}" ]; then
     work=$(mktemp -d)
-    trap 'rm -rf "$work"' EXIT
+    # KALVIRA_E2E_KEEP=1 keeps Orca's log and the rest for a look afterwards.
+    if [ -n "${KALVIRA_E2E_KEEP:-}" ]; then
+        echo "kept in $work"
+    else
+        trap 'rm -rf "$work"' EXIT
+    fi
     export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config
     export XDG_DATA_HOME=$work/home/.local/share XDG_CACHE_HOME=$work/home/.cache
     export XDG_RUNTIME_DIR=$work/runtime GSETTINGS_BACKEND=memory

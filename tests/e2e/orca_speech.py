@@ -139,9 +139,9 @@ def check_run(args):
     if not announced:
         raise Failure("nothing was announced")
     heard = [(when, words(text)) for when, text in announced]
-    print("announced:", file=sys.stderr)
+    print("announced:")
     for when, text in announced:
-        print(f"  {when - announced[0][0]:7.3f} s  {text}", file=sys.stderr)
+        print(f"  {when - announced[0][0]:7.3f} s  {text}")
     last_words = heard[-1][1]
     if not last_words or last_words[-1] != args.end:
         raise Failure(f"the last announcement does not end with {args.end}")
@@ -152,19 +152,21 @@ def check_run(args):
     expected = [w for w, _ in spans]
     if args.phrases:
         # Each announcement is a run of whole words of the text, each later in it than the last.
+        # The last, before the end word, is the text's last words.
         position = 0
-        for when, ws in heard:
-            ws = ws[:-1] if ws is heard[-1][1] else ws
+        for index, (when, ws) in enumerate(heard):
+            last = index == len(heard) - 1
+            ws = ws[:-1] if last else ws
             if len(ws) == 1 and len(ws[0]) == 1:
                 raise Failure(f"a single letter was announced: {ws}")
-            for start in range(position, len(expected) - len(ws) + 1):
-                if expected[start:start + len(ws)] == ws:
+            starts = [len(expected) - len(ws)] if last else range(position, len(expected))
+            for start in starts:
+                if start >= position and expected[start:start + len(ws)] == ws:
                     position = start + len(ws)
                     break
             else:
-                raise Failure(f"'{' '.join(ws)}' is not the text's next words")
-        if position != len(expected):
-            raise Failure("the last words of the text were not announced before the end")
+                raise Failure(f"'{' '.join(ws)}' is not the text's next words"
+                              + (", the last of it" if last else ""))
     elif args.stopped:
         if sequence[:-1] != expected[:len(sequence) - 1] or not sequence or \
                 not expected[len(sequence) - 1].startswith(sequence[-1]):
@@ -176,18 +178,17 @@ def check_run(args):
     # announcements.
     gaps = [b[0] - a[0] for a, b in zip(heard, heard[1:])]
     print(f"announcements: {len(heard)}, shortest gap between two: "
-          f"{min(gaps) if gaps else 0:.3f} s", file=sys.stderr)
+          f"{min(gaps) if gaps else 0:.3f} s")
     end = arrival(log.insertions, spans[-1][1]) if not args.stopped else None
     if end is not None:
-        print(f"{args.end} queued {heard[-1][0] - end:.3f} s after the last letter showed",
-              file=sys.stderr)
+        print(f"{args.end} queued {heard[-1][0] - end:.3f} s after the last letter showed")
     if not args.phrases:
         queued = [when for when, ws in heard for _ in ws][:len(sequence)]
         delays = [when - arrival(log.insertions, offset)
                   for when, (_, offset) in zip(queued, spans)]
         within = sum(1 for d in delays if d <= 1.0)
         print(f"words queued within 1 s of their last letter: {within} of {len(delays)}; "
-              f"longest {max(delays):.3f} s", file=sys.stderr)
+              f"longest {max(delays):.3f} s")
 
 
 def main():
