@@ -49,8 +49,7 @@ TForm1::~TForm1() = default;
 void TForm1::PradetiClick()
 {
     m_run.PradetiClick();
-    // Only while a screen reader listens: otherwise a run costs what it did.
-    if (m_timer1.enabled() && QAccessible::isActive())
+    if (m_timer1.enabled())
         m_announcer.start();
 }
 
@@ -58,13 +57,19 @@ void TForm1::Timer1Timer()
 {
     m_run.Timer1Timer();
     if (!m_timer1.enabled())
-        m_announcer.end(QStringLiteral("Baigta"));
+        announceEnd(QStringLiteral("Baigta"));
 }
 
 void TForm1::BaigtiClick()
 {
     m_run.BaigtiClick();
-    m_announcer.end(QStringLiteral("Sustabdyta"));
+    announceEnd(QStringLiteral("Sustabdyta"));
+}
+
+void TForm1::announceEnd(const QString& closing)
+{
+    if (QAccessible::isActive())
+        m_announcer.end(closing);
 }
 
 void TForm1::ValytiClick()
@@ -136,7 +141,10 @@ void TForm1::setMemo1WordWrap(bool wrap)
 void TForm1::appendMemo1Character(char32_t c)
 {
     m_ui.Memo1->appendCharacter(c);
-    m_announcer.typed(c);
+    // Only while a screen reader listens, which may begin during a run: otherwise a run costs
+    // what it did.
+    if (QAccessible::isActive())
+        m_announcer.typed(c);
 }
 
 void TForm1::setMemo1SelStart(std::int64_t index)

@@ -56,6 +56,7 @@ private:
     void clearMemo1Lines() override;
 
     QWidget& inputControl(kalvira::InputControl control) const;
+    void announceEnd(const QString& closing);
     void placeAtDesktopCentre();
     void watchHints();
 
