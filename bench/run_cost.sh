@@ -104,7 +104,7 @@ if [ -n "$accessibility" ]; then
         if [ -n "$address" ] && gdbus call --address "$address" --dest org.a11y.atspi.Registry \
             --object-path /org/a11y/atspi/registry \
             --method org.a11y.atspi.Registry.GetRegisteredEvents 2>/dev/null |
-            grep -q 'object:text-changed'; then
+            grep -q 'Object:TextChanged'; then
             listening=1
             break
         fi
