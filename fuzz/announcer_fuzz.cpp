@@ -103,8 +103,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t i = 0; i + 4 <= size; i += 4) {
         const int step = data[i];
         if (step == 255) {
-            ending = data[i + 1] & 1 ? QStringLiteral("Sustabdyta") : closing;
-            announcer.end(ending);
+            if (data[i + 1] & 1) {
+                ending = QStringLiteral("Sustabdyta");
+                announcer.stopped(ending);
+            } else {
+                ending = closing;
+                announcer.finished(ending);
+            }
             clock.advanceTo(clock.now() + gui::AnnouncerClock::Time(2000));
             check(ending.isEmpty() && !clock.waiting());
             announcer.start();
@@ -129,7 +134,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     ending = closing;
-    announcer.end(ending);
+    announcer.finished(ending);
     clock.advanceTo(clock.now() + gui::AnnouncerClock::Time(2000));
     check(ending.isEmpty() && !clock.waiting());
     return 0;

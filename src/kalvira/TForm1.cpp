@@ -56,20 +56,15 @@ void TForm1::PradetiClick()
 void TForm1::Timer1Timer()
 {
     m_run.Timer1Timer();
-    if (!m_timer1.enabled())
-        announceEnd(QStringLiteral("Baigta"));
+    if (!m_timer1.enabled() && QAccessible::isActive())
+        m_announcer.finished(QStringLiteral("Baigta"));
 }
 
 void TForm1::BaigtiClick()
 {
     m_run.BaigtiClick();
-    announceEnd(QStringLiteral("Sustabdyta"));
-}
-
-void TForm1::announceEnd(const QString& closing)
-{
     if (QAccessible::isActive())
-        m_announcer.end(closing);
+        m_announcer.stopped(QStringLiteral("Sustabdyta"));
 }
 
 void TForm1::ValytiClick()

@@ -56,7 +56,6 @@ private:
     void clearMemo1Lines() override;
 
     QWidget& inputControl(kalvira::InputControl control) const;
-    void announceEnd(const QString& closing);
     void placeAtDesktopCentre();
     void watchHints();
 

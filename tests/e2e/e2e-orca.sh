@@ -86,7 +86,7 @@ speech wait 'Ekranas read only text.' || fail "Orca did not present the window"
 
 key() { # KEY EXPECTED: presses KEY and waits for Orca to say EXPECTED after it
     speech mark >"$work/mark"
-    xdotool key --window "$window" "$1"
+    xdotool key "$1"
     speech wait --after "$(cat "$work/mark")" "$2" || fail "after $1 Orca did not say '$2'"
 }
 
@@ -103,7 +103,7 @@ controls)
 run_default | run_fast)
     key Tab 'Pradeti push button.'
     speech mark >"$work/start"
-    xdotool key --window "$window" space
+    xdotool key space
     speech wait --after "$(cat "$work/start")" --announced 'Baigta' --timeout 60 ||
         fail "Orca did not say Baigta"
     if [ "$scenario" = run_default ]; then
@@ -116,13 +116,13 @@ run_default | run_fast)
 stop)
     key Tab 'Pradeti push button.'
     speech mark >"$work/start"
-    xdotool key --window "$window" space
+    xdotool key space
     speech wait --after "$(cat "$work/start")" --announced 'rytas' || fail "no word was said"
     # During a run nothing has the focus, and the tab chain holds only the display and Baigti.
     key Tab 'Ekranas read only text.'
     key Tab 'Baigti push button.'
     speech mark >"$work/stop"
-    xdotool key --window "$window" space
+    xdotool key space
     speech wait --after "$(cat "$work/stop")" --announced 'Sustabdyta' || fail "Orca did not say Sustabdyta"
     speech check-run --after "$(cat "$work/start")" --typed "$sentence $sentence" --end Sustabdyta \
         --stopped || exit 1

@@ -168,8 +168,8 @@ def check_run(args):
                 raise Failure(f"'{' '.join(ws)}' is not the text's next words"
                               + (", the last of it" if last else ""))
     elif args.stopped:
-        if sequence[:-1] != expected[:len(sequence) - 1] or not sequence or \
-                not expected[len(sequence) - 1].startswith(sequence[-1]):
+        # Whole words only: the one the stop cut short is not said.
+        if not sequence or sequence != expected[:len(sequence)]:
             raise Failure(f"the words said are not those typed, in order: {sequence}")
     elif sequence != expected:
         raise Failure(f"the words said are not every word of the text once, in order: {sequence}")

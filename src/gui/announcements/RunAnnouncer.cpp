@@ -66,6 +66,19 @@ void RunAnnouncer::typed(char32_t c)
     }
 }
 
+void RunAnnouncer::finished(const QString& closing)
+{
+    if (!m_word.isEmpty())
+        endWord();
+    end(closing);
+}
+
+void RunAnnouncer::stopped(const QString& closing)
+{
+    m_word.clear();
+    end(closing);
+}
+
 void RunAnnouncer::end(const QString& closing)
 {
     if (!m_running)
@@ -73,8 +86,6 @@ void RunAnnouncer::end(const QString& closing)
     m_running = false;
     m_clock->cancel();
     m_wake.reset();
-    if (!m_word.isEmpty())
-        endWord();
     const QString words = latestPhrase(std::exchange(m_words, {}));
     QString text = closing;
     if (!words.isEmpty()) {

@@ -18,7 +18,8 @@ namespace gui {
 // end of the run follows it, or after the words before it have been said. When it comes faster,
 // the latest words are said in phrases long enough to take a second or more, each once the last
 // has been said, and the words speech could not keep up with are left out: what is said is never
-// more than a phrase behind the run. The end of a run is said with its last words, after them.
+// more than a phrase behind the run. The end of a run is said with its last words, after them;
+// a word a stop cuts short is not one of them.
 //
 // Speech's real pace is not known to a program; it is taken as that of a screen reader's
 // default voice. Screen readers queue what they are given, so a guess that is a little slow
@@ -45,9 +46,12 @@ public:
     bool running() const { return m_running; }
     // A character of the run has shown. Nothing happens outside a run.
     void typed(char32_t c);
-    // The run ended: its last words are said, the one being typed too, then closing. Nothing
-    // happens outside a run.
-    void end(const QString& closing);
+    // The run typed its last character: its last words are said, then closing. Nothing happens
+    // outside a run.
+    void finished(const QString& closing);
+    // The run was stopped: its words are said, all but the one it cut short, then closing.
+    // Nothing happens outside a run.
+    void stopped(const QString& closing);
 
 private:
     using Time = AnnouncerClock::Time;
@@ -55,6 +59,7 @@ private:
     static Time duration(qsizetype characters);
     // The latest whole words of words that make a phrase.
     static QString latestPhrase(const QString& words);
+    void end(const QString& closing);
     void endWord();
     // Says the words waiting if it is time to, or wakes when it will be.
     void consider();

@@ -57,7 +57,8 @@ private:
     // Types text as a run does, a byte at each tick: a character shows at the tick of its last
     // byte. Gives when each UTF-16 unit showed.
     std::vector<Time> type(const QString& text, Time interval);
-    void finish(const QString& end);
+    // Lets all that waits be said.
+    void settle();
 
     FakeAnnouncerClock* m_clock = nullptr;
     std::unique_ptr<RunAnnouncer> m_announcer;
@@ -88,10 +89,8 @@ std::vector<Time> RunAnnouncerTest::type(const QString& text, Time interval)
     return shown;
 }
 
-void RunAnnouncerTest::finish(const QString& end)
+void RunAnnouncerTest::settle()
 {
-    m_announcer->end(end);
-    // Long enough for anything still waiting.
     m_clock->advanceTo(m_clock->now() + Time(10'000));
 }
 
@@ -126,7 +125,8 @@ void RunAnnouncerTest::aRunIsSaidAtSpeechPace()
     m_announcer->start();
     const std::vector<Time> shown = type(text, Time(interval));
     const Time end = m_clock->now();
-    finish(closing);
+    m_announcer->finished(closing);
+    settle();
 
     QVERIFY(!m_said.empty());
     // The end, after the last words, within a second of the run's end.
@@ -183,13 +183,15 @@ void RunAnnouncerTest::aRunIsSaidAtSpeechPace()
 void RunAnnouncerTest::aStopIsSaidAfterTheWordsTyped()
 {
     m_announcer->start();
-    type(QStringLiteral("Labas rytas, mie"), Time(100));
-    finish(QStringLiteral("Sustabdyta"));
+    type(QStringLiteral("Labas rytas, mieli dr"), Time(100));
+    m_announcer->stopped(QStringLiteral("Sustabdyta"));
+    settle();
     QStringList said;
     for (const Utterance& utterance : m_said)
         said << utterance.text;
+    // The word cut short is not said: only whole words are.
     QCOMPARE(said, (QStringList{QStringLiteral("Labas"), QStringLiteral("rytas,"),
-                                QStringLiteral("mie. Sustabdyta")}));
+                                QStringLiteral("mieli. Sustabdyta")}));
 }
 
 void RunAnnouncerTest::aWordLongerThanAPhraseIsSaidInPieces()
@@ -197,7 +199,8 @@ void RunAnnouncerTest::aWordLongerThanAPhraseIsSaidInPieces()
     const QString word = QStringLiteral("\U0001F600x").repeated(60);
     m_announcer->start();
     type(word, Time(1));
-    finish(closing);
+    m_announcer->finished(closing);
+    settle();
     QString pieces;
     for (const Utterance& utterance : m_said) {
         QVERIFY(utterance.text.size() <= RunAnnouncer::kLongestPhrase + 2 + closing.size());
@@ -211,21 +214,23 @@ void RunAnnouncerTest::aWordLongerThanAPhraseIsSaidInPieces()
 void RunAnnouncerTest::nothingIsSaidOutsideARun()
 {
     type(QStringLiteral("Labas rytas"), Time(100));
-    finish(closing);
+    m_announcer->finished(closing);
+    m_announcer->stopped(QStringLiteral("Sustabdyta"));
+    settle();
     QVERIFY(m_said.empty());
     m_announcer->start();
-    finish(closing);
+    m_announcer->finished(closing);
+    m_announcer->stopped(QStringLiteral("Sustabdyta"));
+    settle();
     QCOMPARE(m_said.size(), std::size_t(1));
     QCOMPARE(m_said.front().text, closing);
-    finish(QStringLiteral("Sustabdyta"));
-    QCOMPARE(m_said.size(), std::size_t(1));
 }
 
 void RunAnnouncerTest::aNewRunSaysTheEndStillWaiting()
 {
     m_announcer->start();
     type((sentence + QLatin1Char(' ')).repeated(3), Time(1));
-    m_announcer->end(closing);
+    m_announcer->finished(closing);
     const std::size_t before = m_said.size();
     m_announcer->start();
     QCOMPARE(m_said.size(), before + 1);
