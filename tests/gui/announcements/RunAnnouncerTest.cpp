@@ -191,7 +191,7 @@ void RunAnnouncerTest::aStopIsSaidAfterTheWordsTyped()
         said << utterance.text;
     // The word cut short is not said: only whole words are.
     QCOMPARE(said, (QStringList{QStringLiteral("Labas"), QStringLiteral("rytas,"),
-                                QStringLiteral("mieli. Sustabdyta")}));
+                                QStringLiteral("mieli"), QStringLiteral("Sustabdyta")}));
 }
 
 void RunAnnouncerTest::aWordLongerThanAPhraseIsSaidInPieces()
