@@ -41,7 +41,6 @@ public:
     gui::TButton& Pradeti() { return *m_ui.Pradeti; }
     const kalvira::TypingRun& run() const { return m_run; }
     const gui::HintController& hints() const { return m_hints; }
-    const gui::Announcement& announcement() const { return *m_announcement; }
 
 private:
     typing::Utf8Text edit1Text() const override;
