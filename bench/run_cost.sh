@@ -26,15 +26,21 @@
 # cost is also given as a ratio to that floor's (program and server together); of the repeats,
 # the run of median ratio is shown.
 #
+# With --accessibility orca, every case runs while the Orca screen reader listens on the
+# accessibility bus of a session bus of the script's own (Orca with a home of its own and no
+# speech server, as tests/e2e/e2e-orca.sh runs it): the program then tells the screen reader of
+# what it types and announces it. Orca's own share of a core is printed with each run.
+#
 # Build the targets kalvira and plain_teletype first, then:
 #   bench/run_cost.sh [--build DIR] [--seconds S] [--warmup S] [--repeat N] [--csv FILE]
-#                     [--only WHO]...
+#                     [--only WHO]... [--accessibility orca]
 #     --build DIR   the build directory (build)
 #     --seconds S   how long each case is measured (4)
 #     --repeat N    runs each case N times and gives the run of median cost (3)
 #     --warmup S    how long each case runs before that (1)
 #     --csv FILE    writes the table as CSV too
 #     --only WHO    kalvira, plain or floor: only those cases; may be given again
+#     --accessibility orca   with the screen reader listening
 # Other work on the machine delays the ticks and moves the figures: the load average is printed
 # with them.
 set -euo pipefail
@@ -45,7 +51,9 @@ repeat=3
 warmup=1
 csv=
 only=()
-usage() { echo "usage: $0 [--build DIR] [--seconds S] [--warmup S] [--repeat N] [--csv FILE] [--only kalvira|plain|floor]..." >&2; exit 2; }
+accessibility=
+script_arguments=("$@")
+usage() { echo "usage: $0 [--build DIR] [--seconds S] [--warmup S] [--repeat N] [--csv FILE] [--only kalvira|plain|floor]... [--accessibility orca]" >&2; exit 2; }
 while [ $# -gt 0 ]; do
     [ $# -ge 2 ] || usage
     case $1 in
@@ -55,6 +63,7 @@ while [ $# -gt 0 ]; do
     --repeat) repeat=$2 ;;
     --csv) csv=$2 ;;
     --only) only+=("$2") ;;
+    --accessibility) [ "$2" = orca ] || usage; accessibility=$2 ;;
     *) usage ;;
     esac
     shift 2
@@ -66,11 +75,49 @@ for p in "$kalvira" "$plain"; do
     [ -x "$p" ] || { echo "$p is not a program; build the targets kalvira and plain_teletype" >&2; exit 2; }
 done
 
+# Under the screen reader the script runs again in a session bus of its own, on which the
+# accessibility bus and its registry start on demand and end with it.
+if [ -n "$accessibility" ] && [ -z "${KALVIRA_BENCH_SESSION:-}" ]; then
+    home=$(mktemp -d)
+    trap 'rm -rf "$home"' EXIT
+    export HOME=$home XDG_CONFIG_HOME=$home/.config XDG_DATA_HOME=$home/.local/share
+    export XDG_CACHE_HOME=$home/.cache XDG_RUNTIME_DIR=$home/runtime GSETTINGS_BACKEND=memory
+    export SPEECHD_CMD=/bin/false SPEECHD_ADDRESS=unix_socket:$home/runtime/no-speech-dispatcher
+    mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME"
+    mkdir -m 700 "$XDG_RUNTIME_DIR"
+    KALVIRA_BENCH_SESSION=1 dbus-run-session -- "$0" "${script_arguments[@]}" 2> >(grep -v '^dbus-daemon' >&2)
+    exit
+fi
+
 . "$(dirname "$0")/../scripts/virtual-display.sh"
 # Never fails: under set -e a failing hook would end the clean-up before the server is stopped.
-virtual_display_cleanup_hook() { if [ -n "${app:-}" ]; then kill "$app" 2>/dev/null || true; fi; }
+virtual_display_cleanup_hook() {
+    if [ -n "${app:-}" ]; then kill "$app" 2>/dev/null || true; fi
+    # Orca handles signals only when an event wakes it.
+    if [ -n "${orca:-}" ]; then kill -KILL "$orca" 2>/dev/null || true; fi
+}
 start_virtual_display 1280x800 with-wm
 work=$virtual_display_dir
+
+if [ -n "$accessibility" ]; then
+    orca --replace >/dev/null 2>&1 &
+    orca=$!
+    # Listening once it has asked the registry for the events it handles.
+    listening=
+    for _ in $(seq 200); do
+        address=$(gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus \
+            --method org.a11y.Bus.GetAddress 2>/dev/null | sed -n "s/^('\(.*\)',)$/\1/p")
+        if [ -n "$address" ] && gdbus call --address "$address" --dest org.a11y.atspi.Registry \
+            --object-path /org/a11y/atspi/registry \
+            --method org.a11y.atspi.Registry.GetRegisteredEvents 2>/dev/null |
+            grep -q 'Object:TextChanged'; then
+            listening=1
+            break
+        fi
+        sleep 0.1
+    done
+    [ -n "$listening" ] || { echo "Orca did not start listening" >&2; exit 1; }
+fi
 
 # The words of bench/display_bench.cpp, repeated to 30,000 characters with no line break. The
 # Arabic words join and carry vowel marks; each of their characters is two bytes, so Kalvira,
@@ -99,7 +146,7 @@ wakeups() {
 
 # WHO TEXT INTERVAL WRAP: one run of a case; sets run to its row.
 measure_once() {
-    local who=$1 text=$2 interval=$3 wrap=$4 title= arguments t0 a0 x0 w0 t1 a1 x1 w1
+    local who=$1 text=$2 interval=$3 wrap=$4 title= arguments t0 a0 x0 w0 t1 a1 x1 w1 o0 o1
     case $who in
     kalvira)
         arguments=("$kalvira" --text-file "$work/$text.txt" --interval "$interval" --start)
@@ -125,8 +172,15 @@ measure_once() {
     sleep "$warmup"
     kill -0 "$app" 2>/dev/null || { echo "$who ended early:" >&2; cat "$work/stderr" >&2; exit 1; }
     t0=$(date +%s%N) a0=$(cpu_ns "$app") x0=$(cpu_ns "$virtual_xvfb") w0=$(wakeups "$app")
+    [ -n "$accessibility" ] && o0=$(cpu_ns "$orca")
     sleep "$seconds"
     t1=$(date +%s%N) a1=$(cpu_ns "$app") x1=$(cpu_ns "$virtual_xvfb") w1=$(wakeups "$app")
+    if [ -n "$accessibility" ]; then
+        o1=$(cpu_ns "$orca")
+        awk -v who="$who" -v text="$text" -v interval="$interval" -v wrap="$wrap" \
+            -v share=$((o1 - o0)) -v wall=$((t1 - t0)) \
+            'BEGIN { printf "  (Orca took %.1f %% of a core for %s %s %s ms wrap %s)\n", 100 * share / wall, who, text, interval, wrap }' >&2
+    fi
     kill "$app"
     wait "$app" 2>/dev/null || true
     app=
@@ -191,7 +245,7 @@ if [ -n "$csv" ]; then
     printf '%s\n' "$header" "${rows[@]}" >"$csv"
 fi
 echo
-echo "CPU in percent of one core, over ${seconds} s after ${warmup} s of warm-up; of ${repeat} runs of each case, the median:"
+echo "CPU in percent of one core, over ${seconds} s after ${warmup} s of warm-up; of ${repeat} runs of each case, the median${accessibility:+, with $accessibility listening}:"
 printf '%s\n' "${rows[@]}" | awk -F, 'BEGIN {
         printf "%-14s %-7s %9s %5s %8s %8s %9s %10s %9s\n", "program", "text", "interval", "wrap",
             "program", "server", "together", "wakeups/s", "ratio"

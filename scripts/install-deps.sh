@@ -15,7 +15,7 @@ packages=(
     xvfb xauth xdotool x11-utils xclip openbox wmctrl imagemagick
     fonts-dejavu-core fonts-lohit-deva fonts-tlwg-garuda-ttf fonts-wqy-microhei
     fonts-noto-color-emoji
-    weston qt6-wayland dbus dbus-x11 at-spi2-core python3-pyatspi
+    weston qt6-wayland dbus dbus-x11 at-spi2-core python3-pyatspi orca libglib2.0-bin
     dpkg-dev file desktop-file-utils lintian appstream appstream-compose reuse
 )
 [ $# -eq 0 ] || packages=("$@")

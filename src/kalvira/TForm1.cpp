@@ -3,11 +3,14 @@
 
 #include "kalvira/TForm1.h"
 
+#include "gui/announcements/Announcement.h"
+#include "gui/announcements/TimerAnnouncerClock.h"
 #include "gui/application/TApplication.h"
 #include "gui/controls/ControlEnabling.h"
 #include "gui/timer/QtPlatformTimer.h"
 #include "text/field/EditModel.h"
 
+#include <QAccessible>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -18,8 +21,12 @@ TForm1::TForm1(gui::TApplication& application, QWidget* parent)
     , m_application(application)
     , m_timer1(std::make_unique<gui::QtPlatformTimer>(),
                [this] { m_application.deliver([this] { Timer1Timer(); }); })
+    , m_announcer(std::make_unique<gui::TimerAnnouncerClock>(),
+                  [this](const QString& words) { m_announcement->announce(words); })
 {
     m_ui.setupUi(this);
+    // After the controls, so that a screen reader finds it after them.
+    m_announcement = new gui::Announcement(this);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                    | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                    | Qt::WindowCloseButtonHint);
@@ -42,16 +49,22 @@ TForm1::~TForm1() = default;
 void TForm1::PradetiClick()
 {
     m_run.PradetiClick();
+    if (m_timer1.enabled())
+        m_announcer.start();
 }
 
 void TForm1::Timer1Timer()
 {
     m_run.Timer1Timer();
+    if (!m_timer1.enabled() && QAccessible::isActive())
+        m_announcer.finished(QStringLiteral("Baigta"));
 }
 
 void TForm1::BaigtiClick()
 {
     m_run.BaigtiClick();
+    if (QAccessible::isActive())
+        m_announcer.stopped(QStringLiteral("Sustabdyta"));
 }
 
 void TForm1::ValytiClick()
@@ -123,6 +136,10 @@ void TForm1::setMemo1WordWrap(bool wrap)
 void TForm1::appendMemo1Character(char32_t c)
 {
     m_ui.Memo1->appendCharacter(c);
+    // Only while a screen reader listens, which may begin during a run: otherwise a run costs
+    // what it did.
+    if (QAccessible::isActive())
+        m_announcer.typed(c);
 }
 
 void TForm1::setMemo1SelStart(std::int64_t index)

@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "gui/announcements/RunAnnouncer.h"
 #include "gui/hints/HintController.h"
 #include "kalvira/TypingRun.h"
 #include "kalvira/TypingTimer.h"
@@ -12,12 +13,14 @@
 #include <QWidget>
 
 namespace gui {
+class Announcement;
 class TApplication;
-}
+} // namespace gui
 
 // The one window. Its controls come from the Designer form; the run's four handlers are bound
 // to the clicks of the three buttons and to the ticks of Timer1, each delivered through the
-// application so that a failure is reported instead of crossing Qt.
+// application so that a failure is reported instead of crossing Qt. While a screen reader
+// listens, the run is announced: the text typed, in words, and the run's end.
 class TForm1 : public QWidget, private kalvira::TypingView {
     Q_OBJECT
 
@@ -60,4 +63,6 @@ private:
     kalvira::TypingTimer m_timer1;
     kalvira::TypingRun m_run{*this};
     gui::HintController m_hints;
+    gui::Announcement* m_announcement = nullptr;
+    gui::RunAnnouncer m_announcer;
 };

@@ -28,6 +28,7 @@ LAYERS = [
     "gui/timer",
     "gui/hints",
     "gui/application",
+    "gui/announcements",
     "kalvira",
     "app",
 ]

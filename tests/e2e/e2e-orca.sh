@@ -1,0 +1,137 @@
+#!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Kalvira developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
+# The real program under the Orca screen reader, in a virtual X display with the accessibility
+# bus, driven from the keyboard as a blind user would; what Orca said is read from its debug log
+# (tests/e2e/orca_speech.py). Orca gets a home of its own and no speech server: it still logs
+# every utterance it queues, with the time.
+# Usage: e2e-orca.sh SCENARIO PATH-TO-KALVIRA
+set -uo pipefail
+scenario=$1
+program=$2
+here=$(cd "$(dirname "$0")" && pwd)
+
+fail() { echo "FAIL (orca $scenario): $*" >&2; exit 1; }
+
+# A session bus of our own, on which the accessibility bus and its registry start on demand;
+# they end with it. Orca and the buses keep their settings and anything else in a home of
+# their own, settings in memory.
+if [ -z "${KALVIRA_E2E_WORK:-}" ]; then
+    work=$(mktemp -d)
+    # KALVIRA_E2E_KEEP=1 keeps Orca's log and the rest for a look afterwards.
+    if [ -n "${KALVIRA_E2E_KEEP:-}" ]; then
+        echo "kept in $work"
+    else
+        trap 'rm -rf "$work"' EXIT
+    fi
+    export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config
+    export XDG_DATA_HOME=$work/home/.local/share XDG_CACHE_HOME=$work/home/.cache
+    export XDG_RUNTIME_DIR=$work/runtime GSETTINGS_BACKEND=memory
+    mkdir -p "$XDG_DATA_HOME/orca" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME"
+    mkdir -m 700 "$XDG_RUNTIME_DIR"
+    KALVIRA_E2E_WORK=$work dbus-run-session -- "$0" "$@" 2>"$work/stderr"
+    code=$?
+    [ "$code" -eq 0 ] || cat "$work/stderr" >&2
+    exit "$code"
+fi
+work=$KALVIRA_E2E_WORK
+
+. "$here/../../scripts/virtual-display.sh"
+stop() { # PID: ends a process of ours and waits for it
+    [ -n "${1:-}" ] && kill -0 "$1" 2>/dev/null && { kill "$1"; wait "$1"; } 2>/dev/null
+}
+virtual_display_cleanup_hook() {
+    stop "${app:-}"
+    # Orca handles its signals only when an event wakes it, which may never come: it is given a
+    # moment, then killed. Its log is written a line at a time, so nothing of it is lost.
+    if [ -n "${orca:-}" ] && kill "$orca" 2>/dev/null; then
+        for _ in $(seq 20); do kill -0 "$orca" 2>/dev/null || break; sleep 0.1; done
+        kill -KILL "$orca" 2>/dev/null
+        wait "$orca" 2>/dev/null
+    fi
+}
+start_virtual_display 1280x800 with-wm || fail "Xvfb did not start"
+
+# Speech Dispatcher is not started: with no speech server Orca still logs what it would say.
+export SPEECHD_CMD=/bin/false SPEECHD_ADDRESS=unix_socket:$XDG_RUNTIME_DIR/no-speech-dispatcher
+# Orca loads this file from its settings at start: its debug log is written a line at a time,
+# so that the log can be read while Orca runs.
+printf 'from orca import debug\ndebug.debugFile.reconfigure(line_buffering=True)\n' \
+    >"$XDG_DATA_HOME/orca/orca-customizations.py"
+log=$work/orca.log
+speech() { /usr/bin/python3 "$here/orca_speech.py" "$log" "$@"; }
+
+orca --replace --debug-file="$log" >"$work/orca-output" 2>&1 &
+orca=$!
+speech wait 'Screen reader on.' || fail "Orca did not start: $(tail -5 "$work/orca-output")"
+
+# A text and an interval filled in on the command line; the run is started by hand.
+arguments=()
+sentence='Labas rytas, mieli draugai! Šiandien rašome lėtai ir aiškiai.'
+case $scenario in
+run_default) arguments=(--text "$sentence" --interval 100) ;;
+run_fast)
+    long=$(for _ in $(seq 40); do printf '%s ' "$sentence"; done)
+    arguments=(--text "${long% }" --interval 1)
+    ;;
+stop) arguments=(--text "$sentence $sentence" --interval 100) ;;
+esac
+"$program" "${arguments[@]}" >/dev/null 2>"$work/program-stderr" &
+app=$!
+window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Kalvira$' | head -1)
+[ -n "$window" ] || fail "the window did not show"
+xdotool windowactivate --sync "$window"
+speech wait 'Ekranas read only text.' || fail "Orca did not present the window"
+
+key() { # KEY EXPECTED: presses KEY and waits for Orca to say EXPECTED after it
+    speech mark >"$work/mark"
+    xdotool key "$1"
+    speech wait --after "$(cat "$work/mark")" "$2" || fail "after $1 Orca did not say '$2'"
+}
+
+case $scenario in
+controls)
+    # Round the tab chain and back to the display, each control as Orca presents it.
+    speech mark >"$work/start"
+    for expected in 'Pradeti push button.' 'Laikas text.' 'Tekstas text.' 'Baigti push button.' \
+        'Lauzyti eilutes? check box not checked.' 'Valyti push button.' 'Ekranas read only text.'; do
+        key Tab "$expected"
+    done
+    speech check-controls --after "$(cat "$work/start")" || exit 1
+    ;;
+run_default | run_fast)
+    key Tab 'Pradeti push button.'
+    speech mark >"$work/start"
+    xdotool key space
+    speech wait --after "$(cat "$work/start")" --announced 'Baigta' --timeout 60 ||
+        fail "Orca did not say Baigta"
+    if [ "$scenario" = run_default ]; then
+        speech check-run --after "$(cat "$work/start")" --typed "$sentence" --end Baigta || exit 1
+    else
+        speech check-run --after "$(cat "$work/start")" --typed "${long% }" --end Baigta --phrases ||
+            exit 1
+    fi
+    ;;
+stop)
+    key Tab 'Pradeti push button.'
+    speech mark >"$work/start"
+    xdotool key space
+    speech wait --after "$(cat "$work/start")" --announced 'rytas' || fail "no word was said"
+    # During a run nothing has the focus, and the tab chain holds only the display and Baigti.
+    key Tab 'Ekranas read only text.'
+    key Tab 'Baigti push button.'
+    speech mark >"$work/stop"
+    xdotool key space
+    speech wait --after "$(cat "$work/stop")" --announced 'Sustabdyta' || fail "Orca did not say Sustabdyta"
+    speech check-run --after "$(cat "$work/start")" --typed "$sentence $sentence" --end Sustabdyta \
+        --stopped || exit 1
+    ;;
+*)
+    fail "unknown scenario"
+    ;;
+esac
+stop "$app"
+app=
+[ -s "$work/program-stderr" ] && fail "the program wrote on stderr: $(head -c 2000 "$work/program-stderr")"
+echo "PASS (orca $scenario)"
