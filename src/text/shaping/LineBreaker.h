@@ -61,8 +61,7 @@ public:
     // shapeLast, the last line of a paragraph comes shaped with no context around it, by
     // shapeRest, if given, when it is well inside the width.
     Line wrapped(qsizetype paragraphStart, qsizetype paragraphEnd, qsizetype start, double width,
-                 Qt::LayoutDirection direction, bool shapeLast,
-                 const ShapeRest& shapeRest = {}) const;
+                 Qt::LayoutDirection direction, bool shapeLast, const ShapeRest& shapeRest) const;
 
     struct Cut {
         qsizetype end;
