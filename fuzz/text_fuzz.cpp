@@ -3,11 +3,16 @@
 
 // The display's reading of any byte string is valid UTF-16, agrees with a plain table-driven
 // reading (one '?' per maximal ill-formed subpart, an incomplete tail dropped) and survives a
-// round trip.
+// round trip; the store's check of the same bytes passes exactly those the display reads as
+// written, counting the units it reads, and its scan of a text read in stops where they part.
+// The same bytes taken as UTF-16 are written into the store's blocks as they are written whole.
+#include "typing/TextCodec.h"
 #include "typing/TextConversion.h"
+#include "typing/Utf8Text.h"
 
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 namespace {
@@ -103,6 +108,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     // The shortcuts the display takes on its way in read the same.
     if (typing::utf8AsRead(text) != read || typing::readsAsWritten(text) != (read == text))
+        std::abort();
+    const auto units = read == text ? std::optional(shown.size()) : std::nullopt;
+    if (typing::wellFormedUnits(text) != units)
+        std::abort();
+    // The store's scan of a text read in stops where the display's reading first differs from
+    // the bytes, and says whether it stopped at a mark or at a tail it drops.
+    const typing::Utf8Scan scan = typing::scanWellFormed(text);
+    const std::string_view prefix = std::string_view(text).substr(0, scan.bytes);
+    const std::u16string rest = typing::utf8ToUtf16(std::string_view(text).substr(scan.bytes));
+    if (typing::wellFormedUnits(prefix) != scan.units
+        || (scan.malformed ? rest.empty() || rest[0] != u'?' : !rest.empty()))
+        std::abort();
+    std::u16string utf16(size / 2, u'\0');
+    for (std::size_t i = 0; i < utf16.size(); ++i)
+        utf16[i] = static_cast<char16_t>(data[2 * i] | data[2 * i + 1] << 8);
+    if (typing::Utf8Text::fromUtf16(utf16).utf8() != typing::utf16ToUtf8(utf16))
         std::abort();
     return 0;
 }

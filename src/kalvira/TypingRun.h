@@ -3,7 +3,7 @@
 
 #pragma once
 
-#include "typing/Utf8Decoder.h"
+#include "typing/TextCodec.h"
 #include "typing/Utf8Text.h"
 
 #include <cstdint>

@@ -9,7 +9,7 @@
 namespace typing {
 
 // The display's reading of a UTF-8 text: each malformed sequence inside becomes one '?', an
-// incomplete sequence at the very end is dropped (see Utf8Decoder).
+// incomplete sequence at the very end is dropped (see TextCodec.h).
 std::u16string utf8ToUtf16(std::string_view utf8);
 
 // Appends the display's reading of utf8 to out.

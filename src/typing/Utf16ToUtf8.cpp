@@ -3,6 +3,8 @@
 
 #include "typing/Utf16ToUtf8.h"
 
+#include "typing/TextCodec.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -48,13 +50,12 @@ template <bool joinLines> std::size_t shortUnits(const char16_t* in, char* out)
     // without a branch on which.
     char* const start = out;
     for (int k = 0; k < 8; ++k) {
-        const unsigned c = in[k];
-        const bool twoBytes = c >= 0x80;
-        const unsigned pair = twoBytes ? (0xC0 | (c >> 6)) | ((0x80 | (c & 0x3F)) << 8) : c;
+        const char32_t c = in[k];
+        const unsigned pair = shortUtf8(c);
         const unsigned char bytes[2] = {static_cast<unsigned char>(pair),
                                         static_cast<unsigned char>(pair >> 8)};
         std::memcpy(out, bytes, 2);
-        out += 1 + twoBytes;
+        out += 1 + (c >= 0x80);
     }
     return static_cast<std::size_t>(out - start);
 }
@@ -80,39 +81,26 @@ std::size_t convertInto(std::u16string_view utf16, std::size_t at, char* out, st
                     continue;
                 }
             }
-            char32_t c = utf16[at++];
-            if (c < 0x80 && !(joinLines && isLineBreak(c))) {
-                *out++ = static_cast<char>(c);
+            const char16_t unit = utf16[at];
+            if (unit < 0x80 && !(joinLines && isLineBreak(unit))) {
+                *out++ = static_cast<char>(unit);
+                ++at;
                 ++units;
                 continue;
             }
-            if (joinLines && isLineBreak(c)) {
+            char32_t c = U' ';
+            if (joinLines && isLineBreak(unit)) {
                 // "\r\n" is one line break.
-                if (c == u'\r' && at < utf16.size() && utf16[at] == u'\n')
+                ++at;
+                if (unit == u'\r' && at < utf16.size() && utf16[at] == u'\n')
                     ++at;
-                c = U' ';
-            } else if (c >= 0xD800 && c <= 0xDBFF && at < utf16.size() && utf16[at] >= 0xDC00
-                       && utf16[at] <= 0xDFFF) {
-                c = 0x10000 + ((c - 0xD800) << 10) + (utf16[at++] - 0xDC00);
-            } else if (c >= 0xD800 && c <= 0xDFFF) {
-                c = U'?';
+            } else {
+                const Utf16Character read = utf16At(utf16.data(), utf16.size(), at);
+                at += read.units;
+                c = writable(read.value);
             }
             units += c >= 0x10000 ? 2 : 1;
-            if (c < 0x80) {
-                *out++ = static_cast<char>(c);
-            } else if (c < 0x800) {
-                *out++ = static_cast<char>(0xC0 | (c >> 6));
-                *out++ = static_cast<char>(0x80 | (c & 0x3F));
-            } else if (c < 0x10000) {
-                *out++ = static_cast<char>(0xE0 | (c >> 12));
-                *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-                *out++ = static_cast<char>(0x80 | (c & 0x3F));
-            } else {
-                *out++ = static_cast<char>(0xF0 | (c >> 18));
-                *out++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-                *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-                *out++ = static_cast<char>(0x80 | (c & 0x3F));
-            }
+            out = encodeUtf8(c, out);
         }
     }
     written = static_cast<std::size_t>(out - start);

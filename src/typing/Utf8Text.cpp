@@ -3,6 +3,7 @@
 
 #include "typing/Utf8Text.h"
 
+#include "typing/TextCodec.h"
 #include "typing/Utf16ToUtf8.h"
 
 #include <algorithm>
@@ -14,100 +15,12 @@ namespace typing {
 
 namespace {
 
-std::size_t sequenceLength(unsigned char lead)
-{
-    if (lead < 0x80)
-        return 1;
-    if (lead < 0xE0)
-        return 2;
-    if (lead < 0xF0)
-        return 3;
-    return 4;
-}
-
-std::size_t unitsOf(unsigned char lead)
-{
-    return lead >= 0xF0 ? 2 : 1;
-}
-
-bool isContinuation(char byte)
-{
-    return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
-}
-
-constexpr std::uint64_t asciiMask = 0x8080808080808080u;
-
-struct Scanned {
-    std::size_t bytes = 0;
-    std::size_t units = 0;
-    // What stops the scan short of the end is not merely a sequence that the end cuts off.
-    bool malformed = false;
-};
-
-// The whole well-formed characters utf8 starts with. The ranges of the second byte keep out
-// overlong forms, surrogates and code points past U+10FFFF, as Utf8Decoder does.
-Scanned scanWellFormed(std::string_view utf8)
-{
-    Scanned scanned;
-    std::size_t& i = scanned.bytes;
-    while (i < utf8.size()) {
-        // Eight ASCII bytes at a time: most of a Latin text.
-        std::uint64_t eight = 0;
-        while (utf8.size() - i >= sizeof eight
-               && (std::memcpy(&eight, utf8.data() + i, sizeof eight), (eight & asciiMask) == 0)) {
-            scanned.units += sizeof eight;
-            i += sizeof eight;
-        }
-        if (i == utf8.size())
-            break;
-        const auto lead = static_cast<unsigned char>(utf8[i]);
-        std::size_t length = 1;
-        unsigned char lower = 0x80;
-        unsigned char upper = 0xBF;
-        if (lead < 0x80) {
-            ++scanned.units;
-            ++i;
-            continue;
-        }
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-            lower = lead == 0xE0 ? 0xA0 : 0x80;
-            upper = lead == 0xED ? 0x9F : 0xBF;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            lower = lead == 0xF0 ? 0x90 : 0x80;
-            upper = lead == 0xF4 ? 0x8F : 0xBF;
-        } else {
-            scanned.malformed = true;
-            return scanned;
-        }
-        const std::size_t present = std::min(length, utf8.size() - i);
-        for (std::size_t k = 1; k < present; ++k) {
-            const auto byte = static_cast<unsigned char>(utf8[i + k]);
-            if (byte < lower || byte > upper) {
-                scanned.malformed = true;
-                return scanned;
-            }
-            lower = 0x80;
-            upper = 0xBF;
-        }
-        if (present < length)
-            return scanned;
-        scanned.units += length == 4 ? 2 : 1;
-        i += length;
-    }
-    return scanned;
-}
-
 // The units utf8 reads as; throws std::invalid_argument where it is not well-formed UTF-8.
 std::size_t checkedUnits(std::string_view utf8)
 {
-    const Scanned scanned = scanWellFormed(utf8);
-    if (scanned.bytes != utf8.size())
-        throw std::invalid_argument("The text is not well-formed UTF-8");
-    return scanned.units;
+    if (const auto units = wellFormedUnits(utf8))
+        return *units;
+    throw std::invalid_argument("The text is not well-formed UTF-8");
 }
 
 bool isLineBreakByte(char byte)
@@ -158,7 +71,7 @@ Utf8Text::Utf8Text(std::string_view utf8)
     while (at < utf8.size()) {
         // Whole characters only, so that no character straddles two blocks.
         std::size_t take = std::min(utf8.size() - at, blockBytes);
-        while (at + take < utf8.size() && isContinuation(utf8[at + take]))
+        while (at + take < utf8.size() && isContinuationByte(utf8[at + take]))
             --take;
         const std::string_view piece = utf8.substr(at, take);
         m_entries.push_back({makeBlock(piece, unitsIn(piece), take), 0, 0});
@@ -229,7 +142,7 @@ Utf8Text::Place Utf8Text::locate(std::size_t units) const
     }
     m_hint = entry;
     const Block& block = *m_entries[entry].block;
-    const auto* bytes = reinterpret_cast<const unsigned char*>(block.bytes.get());
+    const char* const bytes = block.bytes.get();
     std::size_t left = units - m_entries[entry].units;
     if (left * 2 > block.units) {
         // Nearer the end: back from it, character by character; lead bytes are never 10xxxxxx.
@@ -238,8 +151,8 @@ Utf8Text::Place Utf8Text::locate(std::size_t units) const
         while (back > 0) {
             do
                 --byte;
-            while ((bytes[byte] & 0xC0) == 0x80);
-            const std::size_t u = unitsOf(bytes[byte]);
+            while (isContinuationByte(bytes[byte]));
+            const std::size_t u = unitsOfSequence(bytes[byte]);
             if (back < u)
                 return {entry, byte, true};
             back -= u;
@@ -247,8 +160,8 @@ Utf8Text::Place Utf8Text::locate(std::size_t units) const
         return {entry, byte, false};
     }
     std::size_t byte = 0;
-    while (byte < block.used && left >= unitsOf(bytes[byte])) {
-        left -= unitsOf(bytes[byte]);
+    while (byte < block.used && left >= unitsOfSequence(bytes[byte])) {
+        left -= unitsOfSequence(bytes[byte]);
         byte += sequenceLength(bytes[byte]);
     }
     return {entry, byte, left > 0};
@@ -312,32 +225,28 @@ void Utf8Text::readUnits(std::size_t from, std::size_t to, char16_t* out) const
             at.byte = 0;
             continue;
         }
-        const auto* bytes = reinterpret_cast<const unsigned char*>(block.bytes.get());
-        const unsigned char lead = bytes[at.byte];
+        const std::string_view bytes(block.bytes.get(), block.used);
+        const auto lead = static_cast<unsigned char>(bytes[at.byte]);
         if (lead < 0x80) {
             *out++ = lead;
             ++at.byte;
             --left;
             continue;
         }
-        const std::size_t length = sequenceLength(lead);
-        char32_t c = lead & (0x7F >> length);
-        for (std::size_t i = 1; i < length; ++i)
-            c = (c << 6) | (bytes[at.byte + i] & 0x3F);
-        at.byte += length;
+        const char32_t c = characterAt(bytes, at.byte);
+        at.byte += sequenceLength(bytes[at.byte]);
         if (c < 0x10000) {
             *out++ = static_cast<char16_t>(c);
             --left;
             continue;
         }
-        c -= 0x10000;
         if (!at.lowHalf) {
-            *out++ = static_cast<char16_t>(0xD800 + (c >> 10));
+            *out++ = highSurrogateOf(c);
             --left;
         }
         at.lowHalf = false;
         if (left > 0) {
-            *out++ = static_cast<char16_t>(0xDC00 + (c & 0x3FF));
+            *out++ = lowSurrogateOf(c);
             --left;
         }
     }
@@ -520,7 +429,7 @@ std::optional<std::size_t> Utf8Text::appendRead(const Reader& read)
             end = got == 0;
             filled += got;
         }
-        const Scanned scanned = scanWellFormed({bytes, filled});
+        const Utf8Scan scanned = scanWellFormed({bytes, filled});
         carried = filled - scanned.bytes;
         std::memcpy(carry.data(), bytes + scanned.bytes, std::min(carried, carry.size()));
         if (scanned.bytes > 0) {
@@ -596,12 +505,7 @@ void Utf8Text::clear()
 
 std::size_t Utf8Text::unitsIn(std::string_view utf8)
 {
-    std::size_t units = 0;
-    for (const char c : utf8) {
-        if (!isContinuation(c))
-            units += unitsOf(static_cast<unsigned char>(c));
-    }
-    return units;
+    return unitsOfWellFormed(utf8);
 }
 
 std::size_t Utf8Text::wellFormedPrefix(std::string_view utf8)
@@ -623,7 +527,7 @@ std::pair<std::size_t, std::size_t> Utf8Text::commonPrefix(std::string_view utf8
             break;
     }
     // Both are whole characters, so only a difference inside a character needs going back.
-    while (same > 0 && same < utf8.size() && isContinuation(utf8[same]))
+    while (same > 0 && same < utf8.size() && isContinuationByte(utf8[same]))
         --same;
     return {unitsIn(utf8.substr(0, same)), same};
 }

@@ -4,6 +4,7 @@
 #include "text/layout/LayoutJob.h"
 
 #include "text/layout/PieceLayout.h"
+#include "typing/TextCodec.h"
 
 #include <QChar>
 #include <QCoreApplication>
@@ -23,24 +24,6 @@ namespace {
 // How far past its planned end a chunk looks for a better place to end.
 constexpr std::size_t searchBytes = 4096;
 
-bool isLead(char byte)
-{
-    return (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
-}
-
-// The character whose well-formed UTF-8 starts at `at`.
-char32_t decodeAt(std::string_view utf8, std::size_t at)
-{
-    const auto lead = static_cast<unsigned char>(utf8[at]);
-    if (lead < 0x80)
-        return lead;
-    const std::size_t length = lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    char32_t c = lead & (0x7F >> length);
-    for (std::size_t i = 1; i < length && at + i < utf8.size(); ++i)
-        c = (c << 6) | (static_cast<unsigned char>(utf8[at + i]) & 0x3F);
-    return c;
-}
-
 // The display's thread, waking for a tick, takes the core from the job at once; a lower nice
 // value only shortens the job's turns, and ticks still come late behind them.
 void giveWay()
@@ -53,7 +36,8 @@ void giveWay()
 
 bool startsWord(std::string_view utf8, std::size_t at)
 {
-    return isLead(utf8[at]) && QChar::isLetterOrNumber(decodeAt(utf8, at));
+    return !typing::isContinuationByte(utf8[at])
+           && QChar::isLetterOrNumber(typing::characterAt(utf8, at));
 }
 
 } // namespace
@@ -192,7 +176,7 @@ std::size_t LayoutJob::chunkEnd(std::string_view utf8, std::size_t from, std::si
             return at;
     }
     std::size_t at = target;
-    while (at < utf8.size() && !isLead(utf8[at]))
+    while (at < utf8.size() && typing::isContinuationByte(utf8[at]))
         ++at;
     return at;
 }

@@ -3,8 +3,12 @@
 
 #pragma once
 
+#include "typing/TextCodec.h"
+
 #include <QChar>
 #include <QStringView>
+
+#include <cstddef>
 
 namespace text {
 
@@ -20,10 +24,9 @@ struct CodePoint {
 // half reads as itself, one unit long.
 inline CodePoint codePointAt(QStringView text, qsizetype pos)
 {
-    const QChar unit = text[pos];
-    if (unit.isHighSurrogate() && pos + 1 < text.size() && text[pos + 1].isLowSurrogate())
-        return {QChar::surrogateToUcs4(unit, text[pos + 1]), 2};
-    return {unit.unicode(), 1};
+    const typing::Utf16Character c = typing::utf16At(
+        text.utf16(), static_cast<std::size_t>(text.size()), static_cast<std::size_t>(pos));
+    return {c.value, static_cast<qsizetype>(c.units)};
 }
 
 // Whether pos falls between the two halves of a surrogate pair, where no window of the text may
