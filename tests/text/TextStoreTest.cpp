@@ -5,6 +5,7 @@
 
 #include "text/store/StringTextSource.h"
 #include "text/store/TextDirection.h"
+#include "text/store/TextScanner.h"
 #include "text/store/TextUnits.h"
 
 #include <QRandomGenerator>
@@ -111,6 +112,8 @@ private slots:
     void readsStraightIntoBlocks();
     void joinsLinesAsAPasteDoes_data();
     void joinsLinesAsAPasteDoes();
+    void scansPastAWindow_data();
+    void scansPastAWindow();
 };
 
 void TextStoreTest::readsBackAnyRange_data()
@@ -537,6 +540,50 @@ void TextStoreTest::joinsLinesAsAPasteDoes()
     QCOMPARE(joined.bytes(), expected.bytes());
     // The blocks it shared with its copy were copied before they were written.
     QVERIFY(original == typing::Utf8Text(utf8));
+}
+
+void TextStoreTest::scansPastAWindow_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<qsizetype>("from");
+    QTest::addColumn<qsizetype>("strongAt");
+    QTest::addColumn<bool>("rightToLeft");
+    QTest::addColumn<qsizetype>("paragraphStart");
+    QTest::addColumn<qsizetype>("paragraphEnd");
+
+    const qsizetype window = text::TextScanner::windowUnits;
+    const QString digits(window, QLatin1Char('1'));
+    QTest::newRow("a letter just past the first window")
+        << digits + QStringLiteral("a") << qsizetype(0) << window << false << qsizetype(0)
+        << window + 1;
+    // Cut in two, the pair's halves would read as letters of their own.
+    QTest::newRow("a pair across the window's end")
+        << digits.left(window - 1) + QStringLiteral("𐤀") << qsizetype(0) << window - 1 << true
+        << qsizetype(0) << window + 1;
+    QTest::newRow("none in two windows")
+        << digits + digits << qsizetype(0) << qsizetype(-1) << false << qsizetype(0) << 2 * window;
+    QTest::newRow("paragraph edges windows away")
+        << QStringLiteral("a\n") + digits + digits + QStringLiteral("\n\u05D0") << 2 * window
+        << 2 * window + 3 << true << qsizetype(2) << 2 * window + 2;
+}
+
+void TextStoreTest::scansPastAWindow()
+{
+    QFETCH(QString, text);
+    QFETCH(qsizetype, from);
+    QFETCH(qsizetype, strongAt);
+    QFETCH(bool, rightToLeft);
+    QFETCH(qsizetype, paragraphStart);
+    QFETCH(qsizetype, paragraphEnd);
+
+    const text::StringTextSource source(text);
+    const text::TextScanner scanner(source);
+    const auto strong = scanner.firstStrong(from, text.size());
+    QCOMPARE(strong ? strong->pos : -1, strongAt);
+    if (strong)
+        QCOMPARE(strong->direction == Qt::RightToLeft, rightToLeft);
+    QCOMPARE(scanner.paragraphStart(from), paragraphStart);
+    QCOMPARE(scanner.paragraphEnd(from), paragraphEnd);
 }
 
 QTEST_MAIN(TextStoreTest)

@@ -3,7 +3,7 @@
 
 #include "text/field/EditModel.h"
 
-#include "text/store/TextDirection.h"
+#include "text/store/TextScanner.h"
 #include "text/store/TextUnits.h"
 
 #include <QInputMethodEvent>
@@ -16,9 +16,6 @@
 namespace text {
 
 namespace {
-
-// How much of the text is read at a time when looking for the first strong character.
-constexpr qsizetype directionWindow = 4096;
 
 // The field shows one line: a line break put in becomes one space, "\r\n" included.
 typing::Utf8Text oneLine(QStringView text)
@@ -330,13 +327,8 @@ qsizetype EditModel::previousGrapheme(qsizetype pos) const
 std::pair<qsizetype, std::optional<Qt::LayoutDirection>> EditModel::strongIn(qsizetype from,
                                                                              qsizetype to) const
 {
-    for (qsizetype start = from; start < to;) {
-        const qsizetype end = std::min(to, snapped(start + directionWindow));
-        const QString window = m_text.text(start, end);
-        if (const auto strong = firstStrong(window))
-            return {start + strong->pos, strong->direction};
-        start += window.size();
-    }
+    if (const auto strong = TextScanner(m_text).firstStrong(from, to))
+        return {strong->pos, strong->direction};
     return {to, std::nullopt};
 }
 

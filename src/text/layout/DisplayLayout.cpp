@@ -3,7 +3,7 @@
 
 #include "text/layout/DisplayLayout.h"
 
-#include "text/store/TextDirection.h"
+#include "text/store/TextScanner.h"
 #include "text/store/TextUnits.h"
 
 #include <QFontMetricsF>
@@ -17,9 +17,6 @@ namespace {
 
 // How far from a planned window edge a line feed or a space is looked for.
 constexpr qsizetype cutReach = 2048;
-// How much a look for a paragraph's edge or its first strong character outside the window reads
-// at a time.
-constexpr qsizetype scanUnits = 4096;
 
 int heightOfLine(const QFont& font)
 {
@@ -237,13 +234,10 @@ bool DisplayLayout::rightToLeft(qsizetype pos) const
     DirectionRead& read = m_directionRead;
     if (read.paragraph != start)
         read = {start, start, std::nullopt};
-    while (!read.rightToLeft && read.upTo < end) {
-        qsizetype to = std::min(end, read.upTo + scanUnits);
-        if (to < end && splitsPair(text(), to))
-            ++to;
-        if (const auto strong = firstStrong(text().text(read.upTo, to)))
+    if (!read.rightToLeft && read.upTo < end) {
+        if (const auto strong = TextScanner(text()).firstStrong(read.upTo, end))
             read.rightToLeft = strong->direction == Qt::RightToLeft;
-        read.upTo = to;
+        read.upTo = end;
     }
     return read.rightToLeft.value_or(false);
 }
@@ -261,26 +255,12 @@ std::pair<qsizetype, qsizetype> DisplayLayout::lineAround(qsizetype pos) const
 
 qsizetype DisplayLayout::paragraphStart(qsizetype pos) const
 {
-    while (pos > 0) {
-        const qsizetype base = std::max<qsizetype>(0, pos - scanUnits);
-        const qsizetype lineFeed = text().text(base, pos).lastIndexOf(QLatin1Char('\n'));
-        if (lineFeed >= 0)
-            return base + lineFeed + 1;
-        pos = base;
-    }
-    return 0;
+    return TextScanner(text()).paragraphStart(pos);
 }
 
 qsizetype DisplayLayout::paragraphEnd(qsizetype pos) const
 {
-    while (pos < size()) {
-        const qsizetype end = std::min(size(), pos + scanUnits);
-        const qsizetype lineFeed = text().text(pos, end).indexOf(QLatin1Char('\n'));
-        if (lineFeed >= 0)
-            return pos + lineFeed;
-        pos = end;
-    }
-    return size();
+    return TextScanner(text()).paragraphEnd(pos);
 }
 
 std::optional<qsizetype> DisplayLayout::characterAt(std::size_t line, double x) const

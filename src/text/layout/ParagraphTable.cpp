@@ -4,6 +4,7 @@
 #include "text/layout/ParagraphTable.h"
 
 #include "text/store/TextDirection.h"
+#include "text/store/TextScanner.h"
 #include "text/store/TextStore.h"
 #include "text/store/TextUnits.h"
 
@@ -12,13 +13,6 @@
 #include <algorithm>
 
 namespace text {
-
-namespace {
-
-// How many units a scan for line feeds and strong characters reads at a time.
-constexpr qsizetype scanWindow = 4096;
-
-} // namespace
 
 ParagraphTable::ParagraphTable(const TextStore& text)
     : m_text(text)
@@ -49,31 +43,27 @@ Qt::LayoutDirection ParagraphTable::direction(std::size_t paragraph) const
 bool ParagraphTable::scan(qsizetype from)
 {
     bool turned = false;
-    const qsizetype size = m_text.size();
-    for (qsizetype at = from; at < size;) {
-        qsizetype to = std::min(size, at + scanWindow);
-        if (splitsPair(m_text, to))
-            ++to;
-        const QString window = m_text.text(at, to);
-        for (qsizetype i = 0; i < window.size();) {
-            const qsizetype lineFeed = window.indexOf(QLatin1Char('\n'), i);
-            const qsizetype end = lineFeed < 0 ? window.size() : lineFeed;
-            Paragraph& paragraph = m_paragraphs.back();
-            if (paragraph.strongAt == unknownYet) {
-                if (const auto strong = firstStrong(QStringView(window).sliced(i, end - i))) {
-                    paragraph.strongAt = static_cast<std::uint32_t>(at + i + strong->pos);
-                    paragraph.rightToLeft = strong->direction == Qt::RightToLeft;
-                    turned = turned || (paragraph.rightToLeft && paragraph.start < from);
+    TextScanner(m_text).forEachWindow(
+        from, m_text.size(), [&](qsizetype at, const QString& window) {
+            for (qsizetype i = 0; i < window.size();) {
+                const qsizetype lineFeed = window.indexOf(QLatin1Char('\n'), i);
+                const qsizetype end = lineFeed < 0 ? window.size() : lineFeed;
+                Paragraph& paragraph = m_paragraphs.back();
+                if (paragraph.strongAt == unknownYet) {
+                    if (const auto strong = firstStrong(QStringView(window).sliced(i, end - i))) {
+                        paragraph.strongAt = static_cast<std::uint32_t>(at + i + strong->pos);
+                        paragraph.rightToLeft = strong->direction == Qt::RightToLeft;
+                        turned = turned || (paragraph.rightToLeft && paragraph.start < from);
+                    }
                 }
+                if (lineFeed < 0)
+                    break;
+                m_paragraphs.push_back(
+                    {static_cast<std::uint32_t>(at + lineFeed + 1), unknownYet, false});
+                i = lineFeed + 1;
             }
-            if (lineFeed < 0)
-                break;
-            m_paragraphs.push_back(
-                {static_cast<std::uint32_t>(at + lineFeed + 1), unknownYet, false});
-            i = lineFeed + 1;
-        }
-        at = to;
-    }
+            return true;
+        });
     return turned;
 }
 
