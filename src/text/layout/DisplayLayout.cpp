@@ -345,7 +345,7 @@ void DisplayLayout::placeWindow()
     m_windowStart = from == 0 ? 0 : windowCut(from, false);
     m_windowEnd = to == size ? size : windowCut(to, true);
     auto window = newLayout();
-    window->append(text().text(m_windowStart, m_windowEnd).toStdString());
+    window->append(text().slice(m_windowStart, m_windowEnd).utf8());
     m_window = std::move(window);
     changedAll();
 }
