@@ -3,11 +3,9 @@
 
 #pragma once
 
-#include <QAccessibleWidget>
+#include "text/store/TextIndex.h"
 
-#include <algorithm>
-#include <climits>
-#include <cstdint>
+#include <QAccessibleWidget>
 
 namespace gui {
 
@@ -37,8 +35,8 @@ public:
         *endOffset = 0;
         if (selectionIndex != 0 || selectionCount() == 0)
             return;
-        *startOffset = clampToInt(textWidget()->selectionStart());
-        *endOffset = clampToInt(textWidget()->selectionEnd());
+        *startOffset = text::toInt(textWidget()->selectionStart());
+        *endOffset = text::toInt(textWidget()->selectionEnd());
     }
 
     int selectionCount() const override
@@ -90,7 +88,7 @@ public:
 
     int offsetAtPoint(const QPoint& point) const override
     {
-        return clampToInt(textWidget()->characterAt(textWidget()->mapFromGlobal(point)));
+        return text::toInt(textWidget()->characterAt(textWidget()->mapFromGlobal(point)));
     }
 
     void scrollToSubstring(int startIndex, int endIndex) override
@@ -112,12 +110,6 @@ protected:
     // The unit `step` away from the one holding offset (-1 before, 0 at, 1 after).
     virtual QString unitAround(int offset, QAccessible::TextBoundaryType boundaryType, int step,
                                int* startOffset, int* endOffset) const = 0;
-
-private:
-    static int clampToInt(std::int64_t value)
-    {
-        return static_cast<int>(std::clamp<std::int64_t>(value, INT_MIN, INT_MAX));
-    }
 };
 
 } // namespace gui
