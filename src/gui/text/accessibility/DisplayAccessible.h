@@ -25,10 +25,9 @@ public:
 
 private:
     TMemo* memo() const;
-    // Grapheme clusters as characters, words and sentences as QTextBoundaryFinder finds them,
-    // and visual lines.
-    QString unitAround(int offset, QAccessible::TextBoundaryType boundaryType, int step,
-                       int* startOffset, int* endOffset) const override;
+    const text::TextSource& source() const override;
+    // Visual lines.
+    std::pair<qsizetype, qsizetype> lineAt(qsizetype pos) const override;
 };
 
 } // namespace gui

@@ -11,8 +11,6 @@ namespace gui {
 class TEdit;
 
 // How screen readers see a text field: editable one-line text with a caret and a selection.
-// Boundaries other than lines are looked for in a window around the offset, so that a text of
-// megabytes is never scanned whole.
 class EditAccessible : public TextAccessible<TEdit>, public QAccessibleEditableTextInterface {
 public:
     explicit EditAccessible(TEdit* edit);
@@ -34,8 +32,9 @@ public:
 
 private:
     TEdit* edit() const;
-    QString unitAround(int offset, QAccessible::TextBoundaryType boundaryType, int step,
-                       int* startOffset, int* endOffset) const override;
+    const text::TextSource& source() const override;
+    // The whole text: the field shows one line.
+    std::pair<qsizetype, qsizetype> lineAt(qsizetype pos) const override;
 };
 
 } // namespace gui

@@ -3,17 +3,20 @@
 
 #pragma once
 
+#include "gui/text/accessibility/TextUnitFinder.h"
 #include "text/store/TextIndex.h"
 
 #include <QAccessibleWidget>
 
+#include <utility>
+
 namespace gui {
 
 // The part of how screen readers see our text widgets that the display and the text field
-// answer alike. Widget indexes its text in UTF-16 units and offers selectionStart(),
-// selectionEnd(), select(anchor, caret), textRange(), characterRect(), characterAt() and
-// scrollToRange(); the caret, the length and how the text breaks into units differ and are
-// each widget's own.
+// answer alike, the units of text around an offset included (TextUnitFinder). Widget indexes
+// its text in UTF-16 units and offers selectionStart(), selectionEnd(), select(anchor, caret),
+// textRange(), characterRect(), characterAt() and scrollToRange(); the caret, the length, the
+// text's source and its lines are each widget's own.
 template <class Widget>
 class TextAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
@@ -107,9 +110,18 @@ public:
 protected:
     Widget* textWidget() const { return static_cast<Widget*>(widget()); }
 
+    virtual const text::TextSource& source() const = 0;
+    // The line holding pos, as [start, end) without its line break.
+    virtual std::pair<qsizetype, qsizetype> lineAt(qsizetype pos) const = 0;
+
+private:
     // The unit `step` away from the one holding offset (-1 before, 0 at, 1 after).
-    virtual QString unitAround(int offset, QAccessible::TextBoundaryType boundaryType, int step,
-                               int* startOffset, int* endOffset) const = 0;
+    QString unitAround(int offset, QAccessible::TextBoundaryType boundaryType, int step,
+                       int* startOffset, int* endOffset) const
+    {
+        const TextUnitFinder finder(source(), [this](qsizetype pos) { return lineAt(pos); });
+        return finder.around(offset, boundaryType, step, startOffset, endOffset);
+    }
 };
 
 } // namespace gui
