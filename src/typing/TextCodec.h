@@ -68,17 +68,19 @@ public:
             m_needed = 0;
             onCodePoint(replacementCharacter);
         }
-        const Utf8Lead lead = utf8Lead(byte);
-        if (lead.length == 1) {
+        if (byte < 0x80) {
             onCodePoint(char32_t{byte});
-        } else if (lead.length == 0) {
-            onCodePoint(replacementCharacter);
-        } else {
-            m_codePoint = lead.bits;
-            m_needed = lead.length - 1;
-            m_lower = lead.lower;
-            m_upper = lead.upper;
+            return;
         }
+        const Utf8Lead lead = utf8Lead(byte);
+        if (lead.length == 0) {
+            onCodePoint(replacementCharacter);
+            return;
+        }
+        m_codePoint = lead.bits;
+        m_needed = lead.length - 1;
+        m_lower = lead.lower;
+        m_upper = lead.upper;
     }
 
     // True while the bytes fed so far end inside a sequence that may still complete.
@@ -169,11 +171,12 @@ constexpr unsigned shortUtf8(char32_t c)
 // Writes c at out and returns the end of what it wrote.
 inline char* encodeUtf8(char32_t c, char* out)
 {
-    if (c < 0x800) {
+    if (c < 0x80) {
+        *out++ = static_cast<char>(c);
+    } else if (c < 0x800) {
         const unsigned bytes = shortUtf8(c);
         *out++ = static_cast<char>(bytes);
-        if (c >= 0x80)
-            *out++ = static_cast<char>(bytes >> 8);
+        *out++ = static_cast<char>(bytes >> 8);
     } else if (c < 0x10000) {
         *out++ = static_cast<char>(0xE0 | (c >> 12));
         *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));

@@ -10,8 +10,12 @@ namespace typing {
 void appendUtf8AsUtf16(std::u16string& out, std::string_view utf8)
 {
     decodeUtf8(utf8, [&out](char32_t c) {
-        char16_t units[2];
-        out.append(units, encodeUtf16(c, units));
+        if (c < 0x10000) {
+            out.push_back(static_cast<char16_t>(c));
+        } else {
+            out.push_back(highSurrogateOf(c));
+            out.push_back(lowSurrogateOf(c));
+        }
     });
 }
 
