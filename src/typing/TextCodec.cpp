@@ -3,51 +3,56 @@
 
 #include "typing/TextCodec.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace typing {
 
 Utf8Scan scanWellFormed(std::string_view utf8)
 {
-    // Between characters an ASCII byte reads as itself, eight at a time where they come so;
-    // a sequence is well-formed unless the decoder puts a '?' for it, and what it puts under
-    // 0x80 otherwise is ASCII that broke a sequence.
+    // The decoder's rules read straight rather than a byte at a time through it: a text of
+    // megabytes is checked at every paste and every file read.
     constexpr std::uint64_t asciiMask = 0x8080808080808080u;
     Utf8Scan scan;
-    Utf8Decoder decoder;
-    bool broken = false;
-    std::size_t i = 0;
+    std::size_t& i = scan.bytes;
     while (i < utf8.size()) {
-        if (!decoder.pending()) {
-            std::uint64_t eight = 0;
-            while (
-                utf8.size() - i >= sizeof eight
-                && (std::memcpy(&eight, utf8.data() + i, sizeof eight), (eight & asciiMask) == 0)) {
-                scan.units += sizeof eight;
-                i += sizeof eight;
-            }
-            scan.bytes = i;
-            if (i == utf8.size())
-                break;
-            const auto value = static_cast<std::uint8_t>(utf8[i]);
-            if (value < 0x80) {
-                ++scan.units;
-                scan.bytes = ++i;
-                continue;
-            }
+        // Eight ASCII bytes at a time: most of a Latin text.
+        std::uint64_t eight = 0;
+        while (utf8.size() - i >= sizeof eight
+               && (std::memcpy(&eight, utf8.data() + i, sizeof eight), (eight & asciiMask) == 0)) {
+            scan.units += sizeof eight;
+            i += sizeof eight;
         }
-        decoder.feed(static_cast<std::uint8_t>(utf8[i]), [&broken, &scan](char32_t c) {
-            broken = broken || c < 0x80;
-            if (!broken)
-                scan.units += c >= 0x10000 ? 2 : 1;
-        });
-        if (broken) {
+        if (i == utf8.size())
+            break;
+        const auto byte = static_cast<std::uint8_t>(utf8[i]);
+        if (byte < 0x80) {
+            ++scan.units;
+            ++i;
+            continue;
+        }
+        const Utf8Lead lead = utf8Lead(byte);
+        if (lead.length == 0) {
             scan.malformed = true;
             return scan;
         }
-        ++i;
-        if (!decoder.pending())
-            scan.bytes = i;
+        const auto length = static_cast<std::size_t>(lead.length);
+        const std::size_t present = std::min(length, utf8.size() - i);
+        std::uint8_t lower = lead.lower;
+        std::uint8_t upper = lead.upper;
+        for (std::size_t k = 1; k < present; ++k) {
+            const auto next = static_cast<std::uint8_t>(utf8[i + k]);
+            if (next < lower || next > upper) {
+                scan.malformed = true;
+                return scan;
+            }
+            lower = 0x80;
+            upper = 0xBF;
+        }
+        if (present < length)
+            return scan;
+        scan.units += length == 4 ? 2 : 1;
+        i += length;
     }
     return scan;
 }

@@ -20,12 +20,12 @@ namespace typing {
 
 inline constexpr char32_t replacementCharacter = U'?';
 
-// What a byte starts in UTF-8: how long its sequence is (0 for a byte that starts none), the
-// bits it carries, and the range its second byte must fall in. Those ranges are what keeps out
-// overlong forms, surrogates and code points above U+10FFFF; later bytes are 80..BF.
+// What a byte starts in UTF-8: how long its sequence is (0 for a byte that starts none) and
+// the range its second byte must fall in. Those ranges are what keeps out overlong forms,
+// surrogates and code points above U+10FFFF; later bytes are 80..BF. A lead byte carries the
+// bits below its length's marker.
 struct Utf8Lead {
-    int length;
-    char32_t bits;
+    std::uint8_t length;
     std::uint8_t lower;
     std::uint8_t upper;
 };
@@ -33,16 +33,16 @@ struct Utf8Lead {
 constexpr Utf8Lead utf8Lead(std::uint8_t byte)
 {
     if (byte < 0x80)
-        return {1, byte, 0x80, 0xBF};
+        return {1, 0x80, 0xBF};
     if (byte >= 0xC2 && byte <= 0xDF)
-        return {2, byte & 0x1Fu, 0x80, 0xBF};
+        return {2, 0x80, 0xBF};
     if (byte >= 0xE0 && byte <= 0xEF)
-        return {3, byte & 0x0Fu, std::uint8_t(byte == 0xE0 ? 0xA0 : 0x80),
+        return {3, std::uint8_t(byte == 0xE0 ? 0xA0 : 0x80),
                 std::uint8_t(byte == 0xED ? 0x9F : 0xBF)};
     if (byte >= 0xF0 && byte <= 0xF4)
-        return {4, byte & 0x07u, std::uint8_t(byte == 0xF0 ? 0x90 : 0x80),
+        return {4, std::uint8_t(byte == 0xF0 ? 0x90 : 0x80),
                 std::uint8_t(byte == 0xF4 ? 0x8F : 0xBF)};
-    return {0, 0, 0x80, 0xBF};
+    return {0, 0x80, 0xBF};
 }
 
 constexpr bool isContinuationByte(char byte)
@@ -77,7 +77,7 @@ public:
             onCodePoint(replacementCharacter);
             return;
         }
-        m_codePoint = lead.bits;
+        m_codePoint = byte & (0x7Fu >> lead.length);
         m_needed = lead.length - 1;
         m_lower = lead.lower;
         m_upper = lead.upper;
