@@ -95,8 +95,10 @@ private:
     std::uint8_t m_upper = 0xBF;
 };
 
-// Reads a whole UTF-8 text from outside; what is pending at its end is dropped.
-template <typename Emit> void decodeUtf8(std::string_view utf8, Emit&& onCodePoint)
+// Reads a whole UTF-8 text from outside; what is pending at its end is dropped. Inlined, as a
+// character a tick is read through it and the call would cost as much as the reading.
+template <typename Emit>
+[[gnu::always_inline]] inline void decodeUtf8(std::string_view utf8, Emit&& onCodePoint)
 {
     Utf8Decoder decoder;
     for (const char byte : utf8)
