@@ -87,6 +87,8 @@ int BusProperties::propertyIndex(const QString& interfaceName, const QString& pr
 QVariant BusProperties::read(int index)
 {
     const QMetaProperty property = BusService::staticMetaObject.property(index);
+    if (qstrcmp(property.name(), "Shown") == 0)
+        m_service.shownRead();
     QVariant value = property.read(&m_service);
     if (value.typeId() == QMetaType::QString) {
         if (const auto why =

@@ -208,11 +208,15 @@ void BusService::watchTheWindow()
         propertiesChanged({{QStringLiteral("Running"), false}});
         emit RunEnded(completed);
     });
-    // The texts can be large: only their change is told, and the display's once a frame.
+    // The texts can be large: only their change is told. The display changes at every frame
+    // of a run, and a value told stale stays so until it is read again: its change is told at
+    // the first frame after each read, so that a run costs nothing while no one reads.
     connect(&m_form.Edit1(), &gui::TEdit::textChanged, this,
             [this] { propertiesChanged({}, {QStringLiteral("Text")}); });
-    connect(&m_form.Memo1(), &gui::TMemo::textChanged, this,
-            [this] { propertiesChanged({}, {QStringLiteral("Shown")}); });
+    connect(&m_form.Memo1(), &gui::TMemo::textChanged, this, [this] {
+        if (!std::exchange(m_shownTold, true))
+            propertiesChanged({}, {QStringLiteral("Shown")});
+    });
     connect(&m_form.Edit2(), &gui::TEdit::textChanged, this, [this] {
         const QString value = interval();
         if (unsendable({}, value))

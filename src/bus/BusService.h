@@ -71,6 +71,9 @@ public:
     bool running() const { return m_runs.running(); }
     QString shown() const;
 
+    // The display's text was read: its next change is told again.
+    void shownRead() { m_shownTold = false; }
+
     // Why a text cannot go on the bus, or nothing when it can; what names it.
     static std::optional<QString> unsendable(const QString& what, QStringView text);
     static qsizetype utf8Length(QStringView text);
@@ -97,6 +100,8 @@ private:
     bool m_registered = false;
     // A Start whose click is under way; answered at once if it brings up a report.
     std::optional<QDBusMessage> m_start;
+    // Whether Shown was told invalidated since it was last read.
+    bool m_shownTold = false;
 };
 
 } // namespace bus

@@ -82,7 +82,7 @@ private slots:
     void textsLongerThanTheBusTakesAreRefused_data();
     void textsLongerThanTheBusTakesAreRefused();
     void writesThroughPropertiesAreRefused();
-    void shownIsInvalidatedOnceAFrame();
+    void shownIsToldOnceAfterEachRead();
     void aSecondWindowTakesTheInstanceName();
     void withoutABusTheWindowRunsAlone();
     void soak_data();
@@ -467,7 +467,7 @@ void BusServiceTest::writesThroughPropertiesAreRefused()
         QStringLiteral("org.freedesktop.DBus.Error.UnknownInterface"));
 }
 
-void BusServiceTest::shownIsInvalidatedOnceAFrame()
+void BusServiceTest::shownIsToldOnceAfterEachRead()
 {
     listen();
     int frames = 0;
@@ -481,8 +481,21 @@ void BusServiceTest::shownIsInvalidatedOnceAFrame()
     // The display's last frame after the run, then a round trip behind its signal.
     QTRY_VERIFY(!m_form->Memo1().frameDue());
     read(QStringLiteral("Running"));
-    QTRY_COMPARE(m_listener->changes.count(QStringLiteral("-Shown")), frames);
-    QVERIFY(frames > 0);
+    // Told at the first frame; until read, the value told stale stays stale.
+    QVERIFY(frames > 1);
+    QCOMPARE(m_listener->changes.count(QStringLiteral("-Shown")), 1);
+
+    // Read, it is told at the next change again, at its frame.
+    QCOMPARE(read(QStringLiteral("Shown")), QVariant(QString(300, 'x')));
+    QCOMPARE(call(QStringLiteral("Clear")).type(), QDBusMessage::ReplyMessage);
+    QTRY_COMPARE(m_listener->changes.count(QStringLiteral("-Shown")), 2);
+    QCOMPARE(call(QStringLiteral("GetAll"), {QString()}, propertiesInterface).type(),
+             QDBusMessage::ReplyMessage);
+    QCOMPARE(call(QStringLiteral("Start")).type(), QDBusMessage::ReplyMessage);
+    QTRY_COMPARE_WITH_TIMEOUT(m_listener->ended.size(), 2, kAnswerWithin);
+    QTRY_VERIFY(!m_form->Memo1().frameDue());
+    read(QStringLiteral("Running"));
+    QCOMPARE(m_listener->changes.count(QStringLiteral("-Shown")), 3);
 }
 
 void BusServiceTest::aSecondWindowTakesTheInstanceName()
