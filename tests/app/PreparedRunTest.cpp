@@ -166,10 +166,12 @@ void PreparedRunTest::quitClosesTheWindowWhenTheRunEnds()
     settings.quit = true;
     PreparedRun preparedRun(*m_form, settings);
     m_form->show();
-    QTRY_VERIFY(!m_form->Pradeti().isEnabled());
-    QVERIFY(m_form->isVisible());
-    if (stop)
+    if (stop) {
+        // A run at 0 ms never ticks: it lasts until stopped.
+        QTRY_VERIFY(!m_form->Pradeti().isEnabled());
+        QVERIFY(m_form->isVisible());
         QTest::mouseClick(&m_form->Baigti(), Qt::LeftButton);
+    }
     QTRY_VERIFY(!m_form->isVisible());
     QCOMPARE(memo1Text(), shown);
     QCOMPARE(preparedRun.exitCode(0), 0);
