@@ -159,15 +159,21 @@ std::optional<QString> BusService::unsendable(const QString& what, QStringView t
 qsizetype BusService::utf8Length(QStringView text)
 {
     qsizetype length = 0;
-    for (const QChar c : text) {
-        const char16_t unit = c.unicode();
-        // The two halves of a pair make one character of four bytes.
-        if (unit < 0x80)
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.unicode() < 0x80) {
             length += 1;
-        else if (unit < 0x800 || c.isSurrogate())
+        } else if (c.unicode() < 0x800) {
             length += 2;
-        else
+        } else if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            length += 4;
+            ++i;
+        } else if (c.isSurrogate()) {
+            // A lone half of a pair goes as '?', as Qt writes it in UTF-8.
+            length += 1;
+        } else {
             length += 3;
+        }
     }
     return length;
 }
