@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 Kalvira developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "QuitAfterRun.h"
+#include "app/QuitAfterRun.h"
 
-#include "TForm1.h"
+#include "kalvira/TForm1.h"
 
 QuitAfterRun::QuitAfterRun(TForm1& form)
     : QObject(&form)

@@ -3,7 +3,7 @@
 
 #pragma once
 
-#include "RunWatcher.h"
+#include "kalvira/RunWatcher.h"
 
 #include <QObject>
 

@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 Kalvira developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "BusProperties.h"
+#include "bus/BusProperties.h"
 
-#include "BusService.h"
+#include "bus/BusService.h"
 
 #include <QDBusError>
 #include <QMetaProperty>

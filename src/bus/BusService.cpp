@@ -1,12 +1,12 @@
 // SPDX-FileCopyrightText: 2026 Kalvira developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "BusService.h"
+#include "bus/BusService.h"
 
-#include "BusProperties.h"
-#include "KalviraAdaptor.h"
-#include "TApplication.h"
-#include "TForm1.h"
+#include "bus/BusProperties.h"
+#include "bus/KalviraAdaptor.h"
+#include "gui/application/TApplication.h"
+#include "kalvira/TForm1.h"
 
 #include <QCoreApplication>
 

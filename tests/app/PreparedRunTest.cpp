@@ -183,7 +183,7 @@ void PreparedRunTest::quitAfterARefusedIntervalLeavesTheWindow()
     settings.quit = true;
     PreparedRun preparedRun(*m_form, settings);
     m_form->show();
-    QTRY_COMPARE(m_prompt->texts.size(), 1);
+    QTRY_COMPARE(m_prompt->texts().size(), 1);
     // A run started by hand afterwards is not the one the command line started.
     m_form->Edit2().setText(QStringLiteral("1"));
     QTest::mouseClick(&m_form->Pradeti(), Qt::LeftButton);

@@ -5,13 +5,13 @@
 // would call it: each call waits for its reply while the window's events, ticks included, run.
 // Needs a session bus of its own (ctest runs it under dbus-run-session).
 
-#include "BusService.h"
+#include "bus/BusService.h"
 
 #include "FakeFailurePrompt.h"
+#include "gui/application/TApplication.h"
 #include "Invariants.h"
+#include "kalvira/TForm1.h"
 #include "Model.h"
-#include "TApplication.h"
-#include "TForm1.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
