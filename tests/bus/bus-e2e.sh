@@ -52,9 +52,13 @@ wait_signal() { # PATTERN: waits up to 60 s for a signal line matching PATTERN (
     for _ in $(seq 300); do grep -Eq -- "$1" "$work/signals" && return 0; sleep 0.2; done
     fail "no signal matching '$1':$(printf '\n'; cat "$work/signals")"
 }
-start_program() { # ARGUMENTS...: starts the program and waits for its window and its name
-    "$program" "$@" >"$work/out" 2>"$work/err" &
+piped_program() { # TEXT ARGUMENTS...: starts the program with the text read from a pipe by
+    # --text-file -, and waits for its window and its name
+    printf '%s' "$1" | "$program" --text-file - "${@:2}" >"$work/out" 2>"$work/err" &
     app=$!
+    wait_window
+}
+wait_window() {
     window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Kalvira$' | head -1)
     [ -n "$window" ] || fail "the window did not show"
     for _ in $(seq 100); do get Running >/dev/null && break; sleep 0.1; done
@@ -95,7 +99,7 @@ wait_report() { for _ in $(seq 100); do [ "$(report_count)" -ge 2 ] && { sleep 0
 
 case $scenario in
 run_over_the_bus)
-    start_program
+    piped_program "Bandymas"
     watch_signals
     expect_ok SetText "Labas rytas"
     expect_ok SetInterval 5
@@ -116,7 +120,7 @@ run_over_the_bus)
     expect_get Shown "(<''>,)"
     ;;
 stop_over_the_bus)
-    start_program --text "$(printf 'x%.0s' $(seq 2000))" --interval 20
+    piped_program "$(printf 'x%.0s' $(seq 2000))" --interval 20
     watch_signals
     expect_ok Start
     wait_get Running "(<true>,)"
@@ -138,7 +142,7 @@ stop_over_the_bus)
     expect_get Shown "$shown"
     ;;
 refused_interval)
-    start_program --text Labas
+    piped_program Labas
     expect_ok SetInterval abc
     # Answered at once, before the report is; the report is the one a click brings up.
     expect_refused '"abc" is an invalid integer.' Start
@@ -162,7 +166,7 @@ refused_interval)
     wait_get Shown "(<'Labas'>,)"
     ;;
 second_instance)
-    start_program
+    piped_program Bandymas
     "$program" >/dev/null 2>"$work/err2" &
     second=$!
     for _ in $(seq 100); do
@@ -181,33 +185,35 @@ second_instance)
     ;;
 no_bus)
     # No bus to join: the program runs as it does without one.
-    DBUS_SESSION_BUS_ADDRESS=unix:path=$work/no-bus "$program" --text Labas --interval 5 --start --quit \
-        >/dev/null 2>"$work/err" &
+    printf Labas | DBUS_SESSION_BUS_ADDRESS=unix:path=$work/no-bus "$program" --text-file - \
+        --interval 5 --start --quit >/dev/null 2>"$work/err" &
     app=$!
     wait_exit 0
     ;;
 quit_after_run)
     # Once the last byte is typed (the echo shows it was), and not before.
-    "$program" --text "Labas" --interval 5 --start --quit --echo >"$work/echo.txt" 2>"$work/err" &
+    printf Labas | "$program" --text-file - --interval 5 --start --quit --echo >"$work/echo.txt" 2>"$work/err" &
     app=$!
     wait_exit 0
     [ "$(cat "$work/echo.txt")" = Labas ] || fail "the run typed '$(cat "$work/echo.txt")'"
     ;;
 quit_after_stop)
-    start_program --text "Labas" --interval 0 --start --quit
+    piped_program Labas --interval 0 --start --quit
     expect_ok Stop
     wait_exit 0
     ;;
 echo_pipeline)
     # The text as the field holds it, its line breaks made spaces, and nothing else.
     printf 'Lab\xc4\x85s\r\nrytas\n' >"$work/in.txt"
-    "$program" --text-file "$work/in.txt" --interval 5 --start --quit --echo >"$work/echo.txt" 2>"$work/err" &
+    "$program" --text-file - --interval 5 --start --quit --echo <"$work/in.txt" >"$work/echo.txt" 2>"$work/err" &
     app=$!
     wait_exit 0
     printf 'Lab\xc4\x85s rytas ' | cmp - "$work/echo.txt" || fail "the echo differs: $(od -c "$work/echo.txt")"
-    # Through a pipe too.
-    "$program" --text-file "$work/in.txt" --interval 5 --start --quit --echo 2>"$work/err" | cat >"$work/piped.txt"
+    # From a pipe into a pipe, and a file named too.
+    cat "$work/in.txt" | "$program" --text-file - --interval 5 --start --quit --echo 2>"$work/err" | cat >"$work/piped.txt"
     printf 'Lab\xc4\x85s rytas ' | cmp - "$work/piped.txt" || fail "the piped echo differs"
+    "$program" --text-file "$work/in.txt" --interval 5 --start --quit --echo >"$work/named.txt" 2>"$work/err"
+    printf 'Lab\xc4\x85s rytas ' | cmp - "$work/named.txt" || fail "the echo of a named file differs"
     ;;
 echo_per_tick)
     # Whenever the run is stopped, the pipe has held exactly one byte for every tick: what the
@@ -221,7 +227,7 @@ with open(sys.argv[2], "wb", buffering=0) as out:
         out.write(chunk)
 ' "$work/echo" "$work/read" &
     reader=$!
-    "$program" --text "$(printf 'abcdefghij%.0s' $(seq 100))" --interval 5 --echo \
+    printf 'abcdefghij%.0s' $(seq 100) | "$program" --text-file - --interval 5 --echo \
         >"$work/echo" 2>"$work/err" &
     app=$!
     window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Kalvira$' | head -1)
@@ -240,18 +246,18 @@ with open(sys.argv[2], "wb", buffering=0) as out:
 echo_reader_gone)
     # The reader leaves after three bytes: the echo stops with a line on stderr, the run goes
     # on to its end, and the exit status says the echo failed.
-    "$program" --text "$(printf 'x%.0s' $(seq 200))" --interval 2 --start --quit --echo 2>"$work/err" | head -c 3 >/dev/null
-    status=${PIPESTATUS[0]}
+    printf 'x%.0s' $(seq 200) | "$program" --text-file - --interval 2 --start --quit --echo 2>"$work/err" | head -c 3 >/dev/null
+    status=${PIPESTATUS[1]}
     [ "$status" = 1 ] || fail "exit status $status, expected 1"
     [ "$(grep -c -- '--echo stopped' "$work/err")" = 1 ] || fail "stderr: $(cat "$work/err")"
     ;;
 hostile)
-    start_program
+    piped_program Bandymas
     /usr/bin/python3 "$here/bus_driver.py" hostile || exit 1
     expect_get Text "(<'Labas'>,)"
     ;;
 soak)
-    start_program --text Labas --interval 1
+    piped_program Labas --interval 1
     /usr/bin/python3 "$here/bus_driver.py" soak 1 || exit 1
     kill -0 "$app" 2>/dev/null || fail "the program ended"
     expect_get Running "$(get Running)"
