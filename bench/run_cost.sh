@@ -32,9 +32,12 @@
 # what it types and announces it. Orca's own share of a core is printed with each run.
 #
 # Build the targets kalvira and plain_teletype first, then:
-#   bench/run_cost.sh [--build DIR] [--seconds S] [--warmup S] [--repeat N] [--csv FILE]
-#                     [--only WHO]... [--accessibility orca]
+#   bench/run_cost.sh [--build DIR] [--against DIR] [--seconds S] [--warmup S] [--repeat N]
+#                     [--csv FILE] [--only WHO]... [--accessibility orca]
 #     --build DIR   the build directory (build)
+#     --against DIR another build's kalvira, measured in turn with this one's, a run of each at a
+#                   time, as the case "baseline"; each Kalvira case then says whether its median
+#                   lies within the range of the baseline's runs
 #     --seconds S   how long each case is measured (4)
 #     --repeat N    runs each case N times and gives the run of median cost (3)
 #     --warmup S    how long each case runs before that (1)
@@ -46,6 +49,7 @@
 set -euo pipefail
 
 build=build
+against=
 seconds=4
 repeat=3
 warmup=1
@@ -53,11 +57,12 @@ csv=
 only=()
 accessibility=
 script_arguments=("$@")
-usage() { echo "usage: $0 [--build DIR] [--seconds S] [--warmup S] [--repeat N] [--csv FILE] [--only kalvira|plain|floor]... [--accessibility orca]" >&2; exit 2; }
+usage() { echo "usage: $0 [--build DIR] [--against DIR] [--seconds S] [--warmup S] [--repeat N] [--csv FILE] [--only kalvira|plain|floor]... [--accessibility orca]" >&2; exit 2; }
 while [ $# -gt 0 ]; do
     [ $# -ge 2 ] || usage
     case $1 in
     --build) build=$2 ;;
+    --against) against=$2 ;;
     --seconds) seconds=$2 ;;
     --warmup) warmup=$2 ;;
     --repeat) repeat=$2 ;;
@@ -71,7 +76,9 @@ done
 [ ${#only[@]} -gt 0 ] || only=(kalvira plain floor)
 kalvira=$build/src/app/kalvira
 plain=$build/bench/plain_teletype
-for p in "$kalvira" "$plain"; do
+baseline=
+[ -z "$against" ] || baseline=$against/src/app/kalvira
+for p in "$kalvira" "$plain" $baseline; do
     [ -x "$p" ] || { echo "$p is not a program; build the targets kalvira and plain_teletype" >&2; exit 2; }
 done
 
@@ -148,8 +155,9 @@ wakeups() {
 measure_once() {
     local who=$1 text=$2 interval=$3 wrap=$4 title= arguments t0 a0 x0 w0 t1 a1 x1 w1 o0 o1
     case $who in
-    kalvira)
+    kalvira | baseline)
         arguments=("$kalvira" --text-file "$work/$text.txt" --interval "$interval" --start)
+        [ "$who" = baseline ] && arguments[0]=$baseline
         title=Kalvira
         ;;
     plain)
@@ -219,16 +227,45 @@ measure() {
     rows+=("$(printf '%s\n' "${runs[@]}" | sort -t, -k$key -g | sed -n "$((repeat / 2 + 1))p")")
 }
 
+# TEXT INTERVAL WRAP: a Kalvira case run `repeat` times for each build, a run of each in turn so
+# that the machine's drift falls on both alike; appends both medians to rows, and to verdicts
+# whether this build's median lies within the range of the baseline's runs.
+measure_against() {
+    local ours=() theirs=() i median low high
+    for ((i = 0; i < repeat; i++)); do
+        measure_once kalvira "$@"
+        ours+=("$run")
+        echo "  $run" >&2
+        measure_once baseline "$@"
+        theirs+=("$run")
+        echo "  $run" >&2
+    done
+    median=$(printf '%s\n' "${ours[@]}" | sort -t, -k7 -g | sed -n "$((repeat / 2 + 1))p")
+    rows+=("$median")
+    rows+=("$(printf '%s\n' "${theirs[@]}" | sort -t, -k7 -g | sed -n "$((repeat / 2 + 1))p")")
+    read -r low high < <(printf '%s\n' "${theirs[@]}" | cut -d, -f7 | sort -g | sed -n '1p;$p' | paste -sd' ')
+    verdicts+=("$(awk -F, -v low="$low" -v high="${high:-$low}" '{
+        where = $7 < low ? "below" : $7 > high ? "ABOVE" : "within"
+        printf "%-7s %6s ms %4s: median %5.1f, baseline runs %5.1f to %5.1f: %s\n", $2, $3, $4, $7,
+            low, high, where
+    }' <<<"$median")")
+}
+
 wanted() { local w; for w in "${only[@]}"; do [ "$w" = "$1" ] && return 0; done; return 1; }
 
 echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg)" >&2
 rows=()
+verdicts=()
 for interval in 1 10; do
     for who in kalvira plain; do
         wanted "$who" || continue
         for text in latin arabic; do
             for wrap in off on; do
-                measure "$who" "$text" "$interval" "$wrap"
+                if [ "$who" = kalvira ] && [ -n "$baseline" ]; then
+                    measure_against "$text" "$interval" "$wrap"
+                else
+                    measure "$who" "$text" "$interval" "$wrap"
+                fi
             done
         done
     done
@@ -253,3 +290,8 @@ printf '%s\n' "${rows[@]}" | awk -F, 'BEGIN {
         printf "%-14s %-7s %6s ms %5s %8s %8s %9s %10s %9s\n", $1, $2, $3, $4, $5, $6, $7, $8,
             $9 == "" ? "" : $9 "x"
     }'
+if [ ${#verdicts[@]} -gt 0 ]; then
+    echo
+    echo "Kalvira (together, percent of one core) against the baseline $against:"
+    printf '%s\n' "${verdicts[@]}"
+fi

@@ -151,6 +151,10 @@ CommandLine::CommandLine(qsizetype maxTextLength, std::size_t maxTextBytes)
          QStringLiteral("MS")},
         {QStringLiteral("wrap"), QStringLiteral("Ticks the box that wraps long lines.")},
         {QStringLiteral("start"), QStringLiteral("Presses Pradeti (Start) once the window shows.")},
+        {QStringLiteral("quit"),
+         QStringLiteral("Ends the program once the run that --start begins ends.")},
+        {QStringLiteral("echo"),
+         QStringLiteral("Writes each byte to standard output as a tick types it.")},
     });
 }
 
@@ -217,6 +221,13 @@ CommandLine::Action CommandLine::parse(const QList<QByteArray>& arguments)
         m_settings.interval = m_parser.value(QStringLiteral("interval"));
     m_settings.wrap = m_parser.isSet(QStringLiteral("wrap"));
     m_settings.start = m_parser.isSet(QStringLiteral("start"));
+    m_settings.quit = m_parser.isSet(QStringLiteral("quit"));
+    m_settings.echo = m_parser.isSet(QStringLiteral("echo"));
+    if (m_settings.quit && !m_settings.start) {
+        m_error = QStringLiteral("--quit ends the program after the run that --start begins; "
+                                 "give --start too.");
+        return m_action;
+    }
     return m_action = Action::Run;
 }
 

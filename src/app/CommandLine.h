@@ -34,6 +34,10 @@ public:
         std::optional<QString> interval;
         bool wrap = false;
         bool start = false;
+        // The program ends once the run that start begins ends.
+        bool quit = false;
+        // Each byte a tick types goes to stdout.
+        bool echo = false;
 
         friend bool operator==(const Settings&, const Settings&) = default;
     };

@@ -3,10 +3,13 @@
 
 #include "app/PreparedRun.h"
 
+#include "app/QuitAfterRun.h"
 #include "kalvira/TForm1.h"
 
 #include <QEvent>
 #include <QWindow>
+
+#include <unistd.h>
 
 #include <utility>
 
@@ -32,7 +35,12 @@ void typeOver(gui::TEdit& field, typing::Utf8Text text)
 
 PreparedRun::PreparedRun(TForm1& form, CommandLine::Settings settings)
     : m_form(form)
+    , m_quit(settings.quit)
 {
+    if (settings.echo) {
+        m_echo = std::make_unique<EchoWriter>(STDOUT_FILENO);
+        connect(&form, &TForm1::byteTyped, m_echo.get(), &EchoWriter::write);
+    }
     if (settings.text)
         typeOver(form.Edit1(), std::move(*settings.text));
     if (settings.interval)
@@ -56,7 +64,23 @@ bool PreparedRun::eventFilter(QObject* watched, QEvent* event)
         // Queued, so that the click and a report it brings up come from the event loop, not
         // from inside the exposure.
         QMetaObject::invokeMethod(
-            this, [this] { m_form.Pradeti().click(); }, Qt::QueuedConnection);
+            this,
+            [this] {
+                m_form.Pradeti().click();
+                // Unless the interval was refused: the window then stays, as after a click.
+                if (m_quit && !m_form.Pradeti().isEnabled())
+                    new QuitAfterRun(m_form);
+            },
+            Qt::QueuedConnection);
     }
     return QObject::eventFilter(watched, event);
+}
+
+PreparedRun::~PreparedRun() = default;
+
+int PreparedRun::exitCode(int exitCode)
+{
+    if (m_echo && !m_echo->finish())
+        return 1;
+    return exitCode;
 }

@@ -4,24 +4,35 @@
 #pragma once
 
 #include "app/CommandLine.h"
+#include "app/EchoWriter.h"
 
 #include <QObject>
+
+#include <memory>
 
 class TForm1;
 
 // Sets the window's controls as the command line asks, each as the user would: the text and the
 // interval typed over what the fields hold, the wrapping box ticked. Start is pressed once the
 // window shows, from the event loop, so that a run starts, or fails and is reported, as one
-// started by hand.
+// started by hand; with quit, the end of the run it started ends the program. With echo, every
+// run's bytes go to stdout as they are typed.
 class PreparedRun : public QObject {
     Q_OBJECT
 
 public:
     PreparedRun(TForm1& form, CommandLine::Settings settings);
+    ~PreparedRun() override;
+
+    // The exit code of a program whose window gave exitCode: 1 once the echo stopped, after
+    // waiting for the reader to take the echo's last bytes.
+    int exitCode(int exitCode);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     TForm1& m_form;
+    const bool m_quit;
+    std::unique_ptr<EchoWriter> m_echo;
 };

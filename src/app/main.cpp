@@ -5,6 +5,7 @@
 #include "app/PlatformStartReport.h"
 #include "app/PreparedRun.h"
 #include "app/StartupEnvironment.h"
+#include "bus/BusService.h"
 #include "gui/application/DialogFailurePrompt.h"
 #include "gui/application/TApplication.h"
 #include "kalvira/TForm1.h"
@@ -67,7 +68,8 @@ int main(int argc, char* argv[])
         application.initialize();
         TForm1 form1(application);
         PreparedRun preparedRun(form1, commandLine.takeSettings());
-        return application.run(form1);
+        const bus::BusService busService(form1, application);
+        return preparedRun.exitCode(application.run(form1));
     } catch (...) {
         return application.reportOutsideHandler(std::current_exception());
     }

@@ -12,6 +12,7 @@
 
 #include <QAccessible>
 #include <QGuiApplication>
+#include <QMetaMethod>
 #include <QScreen>
 
 #include <memory>
@@ -55,7 +56,14 @@ void TForm1::PradetiClick()
 
 void TForm1::Timer1Timer()
 {
+    const std::int32_t before = m_run.Position();
     m_run.Timer1Timer();
+    // Read only for a listener: the tick costs the same without one.
+    static const QMetaMethod typed = QMetaMethod::fromSignal(&TForm1::byteTyped);
+    const std::int32_t after = m_run.Position();
+    if (isSignalConnected(typed) && after != before
+        && after <= static_cast<std::int64_t>(m_run.SourceText().bytes()))
+        emit byteTyped(m_run.SourceText().byteAt(static_cast<std::size_t>(after - 1)));
     if (!m_timer1.enabled() && QAccessible::isActive())
         m_announcer.finished(QStringLiteral("Baigta"));
 }

@@ -34,13 +34,22 @@ public:
     void ValytiClick();
 
     typing::TTimer& Timer1() { return m_timer1; }
-    // For a run prepared on the command line, which fills in and presses these as a user would.
+    // For a run prepared on the command line or driven over the bus, which fill in and press
+    // these as a user would.
     gui::TEdit& Edit1() { return *m_ui.Edit1; }
     gui::TEdit& Edit2() { return *m_ui.Edit2; }
     gui::TCheckBox& CheckBox1() { return *m_ui.CheckBox1; }
     gui::TButton& Pradeti() { return *m_ui.Pradeti; }
+    gui::TButton& Baigti() { return *m_ui.Baigti; }
+    gui::TButton& Valyti() { return *m_ui.Valyti; }
+    const gui::TMemo& Memo1() const { return *m_ui.Memo1; }
+    QWidget& inputControl(kalvira::InputControl control) const;
     const kalvira::TypingRun& run() const { return m_run; }
     const gui::HintController& hints() const { return m_hints; }
+
+signals:
+    // A tick typed this byte of the run's text.
+    void byteTyped(char byte);
 
 private:
     typing::Utf8Text edit1Text() const override;
@@ -54,7 +63,6 @@ private:
     void setMemo1SelStart(std::int64_t index) override;
     void clearMemo1Lines() override;
 
-    QWidget& inputControl(kalvira::InputControl control) const;
     void placeAtDesktopCentre();
     void watchHints();
 

@@ -132,6 +132,12 @@ void CommandLineTest::parse_data()
     wrap.wrap = true;
     CommandLine::Settings start;
     start.start = true;
+    CommandLine::Settings startAndQuit = start;
+    startAndQuit.quit = true;
+    CommandLine::Settings echo;
+    echo.echo = true;
+    CommandLine::Settings pipeline = startAndQuit;
+    pipeline.echo = true;
 
     QTest::newRow("no options") << QStringList() << Action::Run << CommandLine::Settings()
                                 << noError;
@@ -152,6 +158,12 @@ void CommandLineTest::parse_data()
         << QStringList{"--interval="} << Action::Run << emptyInterval << noError;
     QTest::newRow("wrap") << QStringList{"--wrap"} << Action::Run << wrap << noError;
     QTest::newRow("start") << QStringList{"--start"} << Action::Run << start << noError;
+    QTest::newRow("quit after the run started")
+        << QStringList{"--quit", "--start"} << Action::Run << startAndQuit << noError;
+    QTest::newRow("echo, of runs started by hand too")
+        << QStringList{"--echo"} << Action::Run << echo << noError;
+    QTest::newRow("a pipeline's options")
+        << QStringList{"--start", "--quit", "--echo"} << Action::Run << pipeline << noError;
     QTest::newRow("everything") << QStringList{"--start", "--text-file", path("lines.txt"),
                                                "--wrap",  "--interval",  "5"}
                                 << Action::Run << everything << noError;
@@ -193,6 +205,7 @@ void CommandLineTest::parse_data()
     fails("unknown short option", {"-x"}, {"Unknown option", "x"});
     fails("unknown option beside help", {"--help", "--bogus"}, {"bogus"});
     fails("stray argument", {"--wrap", "Labas"}, {"Labas"});
+    fails("quit without a run to quit after", {"--quit", "--echo"}, {"--quit", "--start"});
     fails("text without its value", {"--text"}, {"Missing value", "text"});
     fails("text file without its value", {"--text-file"}, {"Missing value", "text-file"});
     fails("interval without its value", {"--wrap", "--interval"}, {"Missing value", "interval"});

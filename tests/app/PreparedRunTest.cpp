@@ -36,6 +36,9 @@ private slots:
     void startIsPressedOnceTheWindowShows();
     void refusedIntervalIsReportedAsStartByHand_data();
     void refusedIntervalIsReportedAsStartByHand();
+    void quitClosesTheWindowWhenTheRunEnds_data();
+    void quitClosesTheWindowWhenTheRunEnds();
+    void quitAfterARefusedIntervalLeavesTheWindow();
 
 private:
     QString memo1Text() const;
@@ -141,6 +144,57 @@ void PreparedRunTest::refusedIntervalIsReportedAsStartByHand()
     QCOMPARE(m_prompt->texts().size(), 2);
     QCOMPARE(m_prompt->texts().at(0), m_prompt->texts().at(1));
     QCOMPARE(memo1Text(), QString());
+}
+
+void PreparedRunTest::quitClosesTheWindowWhenTheRunEnds_data()
+{
+    QTest::addColumn<QString>("interval");
+    QTest::addColumn<bool>("stop");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("by its last byte") << "1" << false << "Labas";
+    QTest::newRow("by Baigti") << "0" << true << "";
+}
+
+void PreparedRunTest::quitClosesTheWindowWhenTheRunEnds()
+{
+    QFETCH(QString, interval);
+    QFETCH(bool, stop);
+    QFETCH(QString, shown);
+
+    CommandLine::Settings settings = startWith(QStringLiteral("Labas"), interval);
+    settings.quit = true;
+    PreparedRun preparedRun(*m_form, settings);
+    m_form->show();
+    if (stop) {
+        // A run at 0 ms never ticks: it lasts until stopped.
+        QTRY_VERIFY(!m_form->Pradeti().isEnabled());
+        QVERIFY(m_form->isVisible());
+        QTest::mouseClick(&m_form->Baigti(), Qt::LeftButton);
+    }
+    QTRY_VERIFY(!m_form->isVisible());
+    QCOMPARE(memo1Text(), shown);
+    QCOMPARE(preparedRun.exitCode(0), 0);
+}
+
+void PreparedRunTest::quitAfterARefusedIntervalLeavesTheWindow()
+{
+    CommandLine::Settings settings = startWith(QStringLiteral("Labas"), QStringLiteral("abc"));
+    settings.quit = true;
+    PreparedRun preparedRun(*m_form, settings);
+    m_form->show();
+    QTRY_COMPARE(m_prompt->texts().size(), 1);
+    // A run started by hand afterwards is not the one the command line started.
+    m_form->Edit2().setText(QStringLiteral("1"));
+    QTest::mouseClick(&m_form->Pradeti(), Qt::LeftButton);
+    QTRY_COMPARE(memo1Text(), QStringLiteral("Labas"));
+    QTRY_VERIFY(m_form->Pradeti().isEnabled());
+    // A close queued at the run's end would come before this.
+    bool after = false;
+    QMetaObject::invokeMethod(
+        this, [&after] { after = true; }, Qt::QueuedConnection);
+    QTRY_VERIFY(after);
+    QVERIFY(m_form->isVisible());
 }
 
 QTEST_MAIN(PreparedRunTest)

@@ -9,6 +9,7 @@
 #include "gui/hints/HintController.h"
 #include "gui/text/display/TMemo.h"
 #include "gui/text/field/TEdit.h"
+#include "kalvira/RunWatcher.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -45,6 +46,8 @@ private slots:
     void clearEmptiesTheDisplay();
     void badIntervalIsReportedAndTheWindowStaysUsable();
     void refusedIntervalFailsEveryTime();
+    void runsAreWatchedAndTheirBytesTold_data();
+    void runsAreWatchedAndTheirBytesTold();
 
 private:
     template <typename T> T* control(const char* name) const
@@ -400,6 +403,60 @@ void TForm1Test::refusedIntervalFailsEveryTime()
     QVERIFY(m_prompt->texts().first().startsWith(QStringLiteral("No timers available.\r\r")));
     startWith(QStringLiteral("ab"), QStringLiteral("1"));
     QTRY_COMPARE(control<gui::TMemo>("Memo1")->plainText(), QStringLiteral("ab"));
+}
+
+void TForm1Test::runsAreWatchedAndTheirBytesTold_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("interval");
+    QTest::addColumn<bool>("stop");
+    QTest::addColumn<QList<bool>>("ended");
+    QTest::addColumn<QByteArray>("typed");
+
+    QTest::newRow("ended by the last byte")
+        << QStringLiteral(u"Lab\u0105 \U0001F600") << "1" << false << QList<bool>{true}
+        << QByteArray("Lab\xc4\x85 \xf0\x9f\x98\x80");
+    QTest::newRow("an empty text ends at its first tick")
+        << QString() << "1" << false << QList<bool>{true} << QByteArray();
+    QTest::newRow("stopped before its first tick")
+        << QStringLiteral("Labas") << "100000" << true << QList<bool>{false} << QByteArray();
+    QTest::newRow("an empty text stopped before its first tick")
+        << QString() << "100000" << true << QList<bool>{false} << QByteArray();
+    QTest::newRow("refused interval: no run")
+        << QStringLiteral("Labas") << "abc" << true << QList<bool>{} << QByteArray();
+}
+
+void TForm1Test::runsAreWatchedAndTheirBytesTold()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, interval);
+    QFETCH(bool, stop);
+    QFETCH(QList<bool>, ended);
+    QFETCH(QByteArray, typed);
+
+    const RunWatcher watcher(*m_form);
+    QSignalSpy started(&watcher, &RunWatcher::runStarted);
+    QList<bool> endings;
+    QList<bool> runningAtTheEnd;
+    connect(&watcher, &RunWatcher::runEnded, this, [&](bool completed) {
+        endings << completed;
+        runningAtTheEnd << watcher.running();
+    });
+    QByteArray bytes;
+    connect(m_form.get(), &TForm1::byteTyped, this, [&bytes](char byte) { bytes += byte; });
+
+    startWith(text, interval);
+    QCOMPARE(started.size(), ended.size());
+    QCOMPARE(watcher.running(), !ended.isEmpty());
+    if (stop)
+        QTest::mouseClick(control<QPushButton>("Baigti"), Qt::LeftButton);
+    QTRY_VERIFY(!watcher.running());
+    QCOMPARE(endings, ended);
+    QCOMPARE(runningAtTheEnd, QList<bool>(ended.size(), false));
+    QCOMPARE(bytes, typed);
+    // Baigti between runs ends none.
+    QTest::mouseClick(control<QPushButton>("Baigti"), Qt::LeftButton);
+    QCOMPARE(endings, ended);
 }
 
 QTEST_MAIN(TForm1Test)

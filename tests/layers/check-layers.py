@@ -30,6 +30,7 @@ LAYERS = [
     "gui/application",
     "gui/announcements",
     "kalvira",
+    "bus",
     "app",
 ]
 # Files that the tests and the core build without Qt: they include no Qt header, and from src/

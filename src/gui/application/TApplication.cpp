@@ -53,7 +53,9 @@ void TApplication::handleException(std::exception_ptr failure)
     if (terminated() || !initialized()) {
         return;
     }
-    if (m_prompt.confirmContinue(m_title, reportText(messageOf(std::move(failure))))) {
+    const QString message = messageOf(std::move(failure));
+    emit failureReported(reportSentence(message));
+    if (m_prompt.confirmContinue(m_title, reportText(message))) {
         m_reporting = false;
         return;
     }
@@ -91,13 +93,18 @@ int TApplication::reportOutsideHandler(std::exception_ptr failure)
 
 QString TApplication::reportText(const QString& message)
 {
+    return QStringLiteral("%1%2Press OK to ignore and risk data corruption.%3"
+                          "Press Cancel to kill the program.")
+        .arg(reportSentence(message), QStringLiteral("\r\r"), QStringLiteral("\r"));
+}
+
+QString TApplication::reportSentence(const QString& message)
+{
     QString sentence = message;
     if (!sentence.isEmpty() && !sentence.endsWith(QLatin1Char('.'))) {
         sentence += QLatin1Char('.');
     }
-    return QStringLiteral("%1%2Press OK to ignore and risk data corruption.%3"
-                          "Press Cancel to kill the program.")
-        .arg(sentence, QStringLiteral("\r\r"), QStringLiteral("\r"));
+    return sentence;
 }
 
 QString TApplication::messageOf(std::exception_ptr failure)

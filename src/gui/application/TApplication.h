@@ -40,6 +40,8 @@ public:
     void initialize();
     bool initialized() const { return m_initialized; }
     bool terminated() const { return m_terminated; }
+    // From a failure in a handler until the user carries on; for good once they give up.
+    bool reporting() const { return m_reporting; }
     // Once terminated the program stays so: the main loop ends after its current pass with
     // exit code 0, the windows disappear and no handler runs any more.
     void terminate();
@@ -72,10 +74,16 @@ public:
 
     // The report's text for a failure message, lines broken by CR.
     static QString reportText(const QString& message);
+    // Its first sentence: the message with a full stop.
+    static QString reportSentence(const QString& message);
     // The message a failure carries; empty for one that is not a std::exception.
     static QString messageOf(std::exception_ptr failure);
 
     static void haltProcess(int exitCode);
+
+signals:
+    // A failure in a handler is about to be reported; sentence is the report's first.
+    void failureReported(const QString& sentence);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

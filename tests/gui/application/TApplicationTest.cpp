@@ -100,9 +100,21 @@ private slots:
     {
         QFETCH(std::function<void()>, handler);
         QFETCH(QString, message);
+        // What is told before the report shows, and whether the report is up while it shows.
+        QStringList told;
+        QList<bool> reportingWhileShown;
+        connect(&application(), &gui::TApplication::failureReported, this,
+                [&told](const QString& sentence) { told << sentence; });
+        m_prompt.setWhileShown([this, &told, &reportingWhileShown] {
+            reportingWhileShown << (application().reporting() && told.size() == 1);
+        });
         application().deliver(handler);
         QCOMPARE(m_prompt.titles(), QStringList{QStringLiteral("Kalvira")});
         QCOMPARE(m_prompt.texts(), QStringList{gui::TApplication::reportText(message)});
+        QCOMPARE(told, QStringList{gui::TApplication::reportSentence(message)});
+        QVERIFY(m_prompt.texts().first().startsWith(told.first()));
+        QCOMPARE(reportingWhileShown, QList<bool>{true});
+        QVERIFY(!application().reporting());
     }
 
     void deliverRunsAHandlerThatSucceeds()

@@ -21,6 +21,7 @@
 #include <QTextLayout>
 #include <QWheelEvent>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -79,6 +80,8 @@ private slots:
     void setSelStartClampsToText_data();
     void setSelStartClampsToText();
     void clearLinesEmpties();
+    void textChangedComesAtTheFrame_data();
+    void textChangedComesAtTheFrame();
     void wordWrapKeepsTextCaretAndFocus_data();
     void wordWrapKeepsTextCaretAndFocus();
     void wrapsAfterSpacesAndBreaksLongWords();
@@ -238,6 +241,53 @@ void TMemoTest::setSelStartClampsToText()
     QCOMPARE(memo.selStart(), caret);
     QCOMPARE(memo.selectionStart(), caret);
     QCOMPARE(memo.selectionEnd(), caret);
+}
+
+void TMemoTest::textChangedComesAtTheFrame_data()
+{
+    QTest::addColumn<std::function<void(gui::TMemo&)>>("change");
+    QTest::addColumn<int>("expected");
+
+    QTest::newRow("a run's ticks between two frames")
+        << std::function<void(gui::TMemo&)>([](gui::TMemo& memo) {
+               for (const char32_t c : U"Labas ą😀")
+                   memo.appendCharacter(c);
+           })
+        << 1;
+    QTest::newRow("text set") << std::function<void(gui::TMemo&)>([](gui::TMemo& memo) {
+        memo.setText("kitas");
+    }) << 1;
+    QTest::newRow("the same text set")
+        << std::function<void(gui::TMemo&)>([](gui::TMemo& memo) { memo.setText("one two"); }) << 0;
+    QTest::newRow("cleared") << std::function<void(gui::TMemo&)>([](gui::TMemo& memo) {
+        memo.clearLines();
+    }) << 1;
+    QTest::newRow("cleared, then typed in")
+        << std::function<void(gui::TMemo&)>([](gui::TMemo& memo) {
+               memo.clearLines();
+               memo.appendText("x");
+           })
+        << 1;
+    QTest::newRow("the caret moved")
+        << std::function<void(gui::TMemo&)>([](gui::TMemo& memo) { memo.setSelStart(3); }) << 0;
+}
+
+void TMemoTest::textChangedComesAtTheFrame()
+{
+    QFETCH(std::function<void(gui::TMemo&)>, change);
+    QFETCH(int, expected);
+
+    gui::TMemo memo;
+    memo.resize(200, 60);
+    memo.setText("one two");
+    memo.flushFrame();
+    QSignalSpy changed(&memo, &gui::TMemo::textChanged);
+    change(memo);
+    QCOMPARE(changed.size(), 0);
+    memo.flushFrame();
+    QCOMPARE(changed.size(), expected);
+    memo.flushFrame();
+    QCOMPARE(changed.size(), expected);
 }
 
 void TMemoTest::clearLinesEmpties()

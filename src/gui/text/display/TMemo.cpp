@@ -68,6 +68,7 @@ void TMemo::setText(std::string_view utf8)
     m_layout.replace(sameUnits, read.substr(sameBytes));
     backToStart();
     notifyTextReplaced(oldText);
+    textChangesAtFrame();
 }
 
 void TMemo::appendText(std::string_view utf8)
@@ -90,7 +91,7 @@ void TMemo::appendRead(std::string_view read)
     const qsizetype oldEnd = m_layout.size();
     // Laid out and painted at the frame, with all else typed by then.
     m_layout.append(read);
-    m_frames.request();
+    textChangesAtFrame();
     if (QAccessible::isActive()) {
         if (m_inserted.empty())
             m_insertedAt = oldEnd;
@@ -127,6 +128,13 @@ void TMemo::clearLines()
         QAccessibleTextRemoveEvent event(this, 0, oldText);
         QAccessible::updateAccessibility(&event);
     }
+    textChangesAtFrame();
+}
+
+void TMemo::textChangesAtFrame()
+{
+    m_textChanged = true;
+    m_frames.request();
 }
 
 void TMemo::setWordWrap(bool wrap)
@@ -435,6 +443,8 @@ void TMemo::frame()
     announceInserted();
     if (std::exchange(m_announceSelection, false))
         m_controller.interaction().announceSelection();
+    if (std::exchange(m_textChanged, false))
+        emit textChanged();
 }
 
 void TMemo::announceInserted()

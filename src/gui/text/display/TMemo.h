@@ -95,6 +95,9 @@ signals:
     // The selection was offered as the primary selection (X11's middle-button paste); sent
     // also where the platform has none, when it is not set.
     void primarySelectionOffered(const QString& text);
+    // The text changed: sent at the frame after, so once a frame at most, however many ticks
+    // typed in it.
+    void textChanged();
 
 protected:
     bool event(QEvent* event) override;
@@ -135,6 +138,8 @@ private:
     // Tells assistive technology, at a frame, what was typed since the last and where the caret
     // is now.
     void frame();
+    // Has textChanged sent at the next frame.
+    void textChangesAtFrame();
     void announceInserted();
 
     text::DisplayLayout m_layout;
@@ -157,6 +162,8 @@ private:
     qsizetype m_insertedAt = 0;
     std::string m_inserted;
     bool m_announceSelection = false;
+    // The text changed since the last frame.
+    bool m_textChanged = false;
     // Holds every pixel of a caret painted that may still show, where they were when the
     // scrolls had moved the pixels by m_caretMoved.
     QRect m_caretDrawn;

@@ -1,0 +1,274 @@
+#!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Kalvira developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
+# The real program in a virtual X display, on a session bus of its own, driven over the bus as a
+# script would drive it: gdbus for the calls a user would type, bus_driver.py (GDBus from Python)
+# for the hostile ones; what the window shows is read back through X (the clipboard).
+# Usage: bus-e2e.sh SCENARIO PATH-TO-KALVIRA
+set -uo pipefail
+scenario=$1
+program=$2
+here=$(dirname "$0")
+
+fail() { echo "FAIL ($scenario): $*" >&2; exit 1; }
+
+# A bus of its own, which ends with the script.
+if [ -z "${KALVIRA_BUS_E2E:-}" ]; then
+    KALVIRA_BUS_E2E=1 exec dbus-run-session -- "$0" "$@"
+fi
+
+. "$here/../../scripts/virtual-display.sh"
+virtual_display_cleanup_hook() {
+    [ -n "${app:-}" ] && kill "$app" 2>/dev/null
+    [ -n "${second:-}" ] && kill "$second" 2>/dev/null
+    [ -n "${monitor:-}" ] && kill "$monitor" 2>/dev/null
+}
+start_virtual_display 1280x800 with-wm || fail "Xvfb did not start"
+work=$virtual_display_dir
+
+object=(--session --dest lt.kalvira.Kalvira --object-path /lt/kalvira/Kalvira)
+call() { timeout 120 gdbus call "${object[@]}" --method "lt.kalvira.Kalvira.$1" "${@:2}" 2>&1; }
+get() { timeout 120 gdbus call "${object[@]}" --method org.freedesktop.DBus.Properties.Get lt.kalvira.Kalvira "$1" 2>&1; }
+expect_ok() { local got; got=$(call "$@") && [ "$got" = "()" ] || fail "$1 ${*:2}: $got"; }
+expect_refused() { # MESSAGE METHOD ARGUMENTS...: refused with the interface's error and MESSAGE
+    local got
+    got=$(call "${@:2}")
+    [ "$got" = "Error: GDBus.Error:lt.kalvira.Kalvira.Error.Refused: $1" ] || fail "$2 ${*:3}: $got"
+}
+expect_get() { local got; got=$(get "$1"); [ "$got" = "$2" ] || fail "$1 reads $got, expected $2"; }
+wait_get() { # PROPERTY VALUE: waits up to 60 s
+    for _ in $(seq 300); do [ "$(get "$1")" = "$2" ] && return 0; sleep 0.2; done
+    fail "$1 reads $(get "$1"), expected $2"
+}
+# Every signal the program sends, one a line.
+watch_signals() {
+    gdbus monitor --session --dest lt.kalvira.Kalvira --object-path /lt/kalvira/Kalvira \
+        >"$work/signals" 2>&1 &
+    monitor=$!
+    sleep 0.5
+}
+wait_signal() { # PATTERN: waits up to 60 s for a signal line matching PATTERN (grep -E)
+    for _ in $(seq 300); do grep -Eq -- "$1" "$work/signals" && return 0; sleep 0.2; done
+    fail "no signal matching '$1':$(printf '\n'; cat "$work/signals")"
+}
+piped_program() { # TEXT ARGUMENTS...: starts the program with the text read from a pipe by
+    # --text-file -, and waits for its window and its name
+    printf '%s' "$1" | "$program" --text-file - "${@:2}" >"$work/out" 2>"$work/err" &
+    app=$!
+    wait_window
+}
+wait_window() {
+    window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Kalvira$' | head -1)
+    [ -n "$window" ] || fail "the window did not show"
+    for _ in $(seq 100); do get Running >/dev/null && break; sleep 0.1; done
+    sleep 0.3
+}
+wait_exit() { # CODE: waits up to 60 s for the program to end with CODE
+    for _ in $(seq 600); do
+        if ! kill -0 "$app" 2>/dev/null; then
+            wait "$app"
+            local code=$?
+            app=
+            [ "$code" = "$1" ] || fail "exit code $code, expected $1; stderr: $(cat "$work/err")"
+            return 0
+        fi
+        sleep 0.1
+    done
+    fail "the program did not end"
+}
+# What a control shows, read as a user would: click in it, select all, copy.
+click() { xdotool mousemove --window "$window" "$1" "$2" click 1; sleep 0.2; }
+copied() { # X Y
+    click "$1" "$2"
+    xdotool key ctrl+a ctrl+c
+    sleep 0.2
+    timeout 5 xclip -o -selection clipboard 2>/dev/null
+}
+wait_shown() { # X Y TEXT: waits up to 10 s for the control at X Y to read TEXT
+    local got=""
+    for _ in $(seq 50); do
+        got=$(copied "$1" "$2")
+        [ "$got" = "$3" ] && return 0
+        sleep 0.2
+    done
+    fail "the control at $1,$2 reads '$got', expected '$3'"
+}
+report_count() { xdotool search --onlyvisible --name '^Kalvira$' | wc -l; }
+wait_report() { for _ in $(seq 100); do [ "$(report_count)" -ge 2 ] && { sleep 0.5; return 0; }; sleep 0.2; done; fail "no report showed"; }
+
+case $scenario in
+run_over_the_bus)
+    piped_program "Bandymas"
+    watch_signals
+    expect_ok SetText "Labas rytas"
+    expect_ok SetInterval 5
+    expect_ok SetWrap true
+    # The window shows every change made over the bus.
+    wait_shown 100 179 "Labas rytas"
+    wait_shown 50 227 "5"
+    expect_get Wrap "(<true>,)"
+    expect_ok Start
+    wait_signal "lt.kalvira.Kalvira.RunEnded \(true,\)"
+    grep -q "lt.kalvira.Kalvira.RunStarted ()" "$work/signals" || fail "no RunStarted"
+    grep -q "'Running': <false>" "$work/signals" || fail "no change of Running"
+    grep -q "\['Shown'\]" "$work/signals" || fail "Shown never invalidated"
+    expect_get Shown "(<'Labas rytas'>,)"
+    expect_get Running "(<false>,)"
+    wait_shown 100 50 "Labas rytas"
+    expect_ok Clear
+    expect_get Shown "(<''>,)"
+    ;;
+stop_over_the_bus)
+    piped_program "$(printf 'x%.0s' $(seq 2000))" --interval 20
+    watch_signals
+    expect_ok Start
+    wait_get Running "(<true>,)"
+    # Refused while the run goes on, the window unchanged.
+    expect_refused "Pradeti is disabled during a run." Start
+    expect_refused "Valyti is disabled during a run." Clear
+    expect_refused "Tekstas is disabled during a run." SetText kitas
+    expect_refused "Laikas is disabled during a run." SetInterval 5
+    expect_refused "Lauzyti eilutes? is disabled during a run." SetWrap true
+    expect_get Interval "(<'20'>,)"
+    expect_ok Stop
+    wait_signal "lt.kalvira.Kalvira.RunEnded \(false,\)"
+    expect_get Running "(<false>,)"
+    # Nothing typed after Stop's reply: what the display holds stays, through later calls.
+    shown=$(get Shown)
+    [ "$shown" != "(<''>,)" ] || fail "nothing was typed before Stop"
+    expect_ok SetText kitas
+    wait_shown 100 179 kitas
+    expect_get Shown "$shown"
+    ;;
+refused_interval)
+    piped_program Labas
+    expect_ok SetInterval abc
+    # Answered at once, before the report is; the report is the one a click brings up.
+    expect_refused '"abc" is an invalid integer.' Start
+    wait_report
+    # While it is up, every call is refused and changes nothing; reading answers.
+    for method in Start Stop Clear; do
+        expect_refused "A failure report is open: the window takes no call until it is answered." $method
+    done
+    expect_refused "A failure report is open: the window takes no call until it is answered." SetText x
+    expect_get Interval "(<'abc'>,)"
+    xdotool key Return
+    for _ in $(seq 50); do [ "$(report_count)" -eq 1 ] && break; sleep 0.1; done
+    [ "$(report_count)" -eq 1 ] || fail "the report stayed open"
+    expect_ok SetInterval "'-5'"
+    expect_refused "No timers available." Start
+    wait_report
+    xdotool key Return
+    for _ in $(seq 50); do [ "$(report_count)" -eq 1 ] && break; sleep 0.1; done
+    expect_ok SetInterval 1
+    expect_ok Start
+    wait_get Shown "(<'Labas'>,)"
+    ;;
+second_instance)
+    piped_program Bandymas
+    "$program" >/dev/null 2>"$work/err2" &
+    second=$!
+    for _ in $(seq 100); do
+        gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
+            --method org.freedesktop.DBus.NameHasOwner "lt.kalvira.Kalvira.instance$second" \
+            2>/dev/null | grep -q true && break
+        sleep 0.1
+    done
+    gdbus call --session --dest "lt.kalvira.Kalvira.instance$second" --object-path /lt/kalvira/Kalvira \
+        --method org.freedesktop.DBus.Properties.Get lt.kalvira.Kalvira Running | grep -q false \
+        || fail "the second instance does not answer as lt.kalvira.Kalvira.instance$second"
+    # The first keeps the name, and the second says nothing of it but on the bus.
+    expect_get Running "(<false>,)"
+    kill "$second"; wait "$second" 2>/dev/null; second=
+    grep -v -e XDG_RUNTIME_DIR -e propagateSizeHints "$work/err2" | grep -q . && fail "the second instance wrote: $(cat "$work/err2")"
+    ;;
+no_bus)
+    # No bus to join: the program runs as it does without one.
+    printf Labas | DBUS_SESSION_BUS_ADDRESS=unix:path=$work/no-bus "$program" --text-file - \
+        --interval 5 --start --quit >/dev/null 2>"$work/err" &
+    app=$!
+    wait_exit 0
+    ;;
+quit_after_run)
+    # Once the last byte is typed (the echo shows it was), and not before.
+    printf Labas | "$program" --text-file - --interval 5 --start --quit --echo >"$work/echo.txt" 2>"$work/err" &
+    app=$!
+    wait_exit 0
+    [ "$(cat "$work/echo.txt")" = Labas ] || fail "the run typed '$(cat "$work/echo.txt")'"
+    ;;
+quit_after_stop)
+    piped_program Labas --interval 0 --start --quit
+    expect_ok Stop
+    wait_exit 0
+    ;;
+echo_pipeline)
+    # The text as the field holds it, its line breaks made spaces, and nothing else.
+    printf 'Lab\xc4\x85s\r\nrytas\n' >"$work/in.txt"
+    "$program" --text-file - --interval 5 --start --quit --echo <"$work/in.txt" >"$work/echo.txt" 2>"$work/err" &
+    app=$!
+    wait_exit 0
+    printf 'Lab\xc4\x85s rytas ' | cmp - "$work/echo.txt" || fail "the echo differs: $(od -c "$work/echo.txt")"
+    # From a pipe into a pipe, and a file named too.
+    cat "$work/in.txt" | "$program" --text-file - --interval 5 --start --quit --echo 2>"$work/err" | cat >"$work/piped.txt"
+    printf 'Lab\xc4\x85s rytas ' | cmp - "$work/piped.txt" || fail "the piped echo differs"
+    "$program" --text-file "$work/in.txt" --interval 5 --start --quit --echo >"$work/named.txt" 2>"$work/err"
+    printf 'Lab\xc4\x85s rytas ' | cmp - "$work/named.txt" || fail "the echo of a named file differs"
+    ;;
+echo_per_tick)
+    # Whenever the run is stopped, the pipe has held exactly one byte for every tick: what the
+    # display shows (ASCII, a byte a character), however fast the reader read.
+    mkfifo "$work/echo"
+    /usr/bin/python3 -c '
+import os, sys
+fd = os.open(sys.argv[1], os.O_RDONLY)
+with open(sys.argv[2], "wb", buffering=0) as out:
+    while chunk := os.read(fd, 65536):
+        out.write(chunk)
+' "$work/echo" "$work/read" &
+    reader=$!
+    printf 'abcdefghij%.0s' $(seq 100) | "$program" --text-file - --interval 5 --echo \
+        >"$work/echo" 2>"$work/err" &
+    app=$!
+    window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Kalvira$' | head -1)
+    for _ in $(seq 100); do get Running >/dev/null && break; sleep 0.1; done
+    for round in 1 2 3; do
+        expect_ok Start
+        sleep 0.$((round * 2))
+        expect_ok Stop
+        shown=$(get Shown | sed "s/^(<'//; s/'>,)\$//")
+        for _ in $(seq 100); do [ "$(stat -c %s "$work/read")" -ge "${#shown}" ] && break; sleep 0.1; done
+        [ "$(cat "$work/read")" = "$shown" ] || fail "round $round: read $(stat -c %s "$work/read") bytes, the display shows ${#shown}"
+    done
+    kill "$app"; wait "$app" 2>/dev/null; app=
+    wait "$reader"
+    ;;
+echo_reader_gone)
+    # The reader leaves after three bytes: the echo stops with a line on stderr, the run goes
+    # on to its end, and the exit status says the echo failed.
+    printf 'x%.0s' $(seq 200) | "$program" --text-file - --interval 2 --start --quit --echo 2>"$work/err" | head -c 3 >/dev/null
+    status=${PIPESTATUS[1]}
+    [ "$status" = 1 ] || fail "exit status $status, expected 1"
+    [ "$(grep -c -- '--echo stopped' "$work/err")" = 1 ] || fail "stderr: $(cat "$work/err")"
+    ;;
+hostile)
+    piped_program Bandymas
+    /usr/bin/python3 "$here/bus_driver.py" hostile || exit 1
+    expect_get Text "(<'Labas'>,)"
+    ;;
+soak)
+    piped_program Labas --interval 1
+    /usr/bin/python3 "$here/bus_driver.py" soak 1 || exit 1
+    kill -0 "$app" 2>/dev/null || fail "the program ended"
+    expect_get Running "$(get Running)"
+    ;;
+*)
+    fail "unknown scenario"
+    ;;
+esac
+if [ -n "${app:-}" ] && kill -0 "$app" 2>/dev/null; then
+    kill "$app"
+    wait "$app" 2>/dev/null
+    app=
+fi
+echo "PASS ($scenario)"
