@@ -62,7 +62,12 @@ printf 'from orca import debug\ndebug.debugFile.reconfigure(line_buffering=True)
 log=$work/orca.log
 speech() { /usr/bin/python3 "$here/orca_speech.py" "$log" "$@"; }
 
-orca --replace --debug-file="$log" >"$work/orca-output" 2>&1 &
+# Orca runs once for a user: a second one refuses to start, and one started with --replace kills
+# every other, the user's own screen reader too. So this waits for any other to end.
+for _ in $(seq 120); do pgrep -u "$(id -u)" -x orca >/dev/null || break; sleep 0.5; done
+pgrep -u "$(id -u)" -x orca >/dev/null &&
+    fail "another Orca runs for this user; the Orca tests need it to end first"
+orca --debug-file="$log" >"$work/orca-output" 2>&1 &
 orca=$!
 speech wait 'Screen reader on.' || fail "Orca did not start: $(tail -5 "$work/orca-output")"
 
