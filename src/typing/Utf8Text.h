@@ -112,6 +112,8 @@ private:
         bool lowHalf;
     };
 
+    // Throws std::length_error past maxUnits.
+    static void checkLength(std::size_t units);
     static std::shared_ptr<Block> makeBlock(std::string_view bytes, std::size_t units,
                                             std::size_t capacity);
     Place locate(std::size_t units) const;
