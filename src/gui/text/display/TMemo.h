@@ -86,7 +86,8 @@ public:
     // Whether changes wait for the next frame of the screen to be painted.
     bool frameDue() const { return m_frames.due(); }
     // Runs the frame due now, without waiting for the screen: lays out, follows the caret and
-    // hands what is dirty to Qt to paint.
+    // paints what is dirty. For the end of a burst of changes, which no later change comes to
+    // take along.
     void flushFrame() { m_frames.flush(); }
 
     QSize sizeHint() const override;
