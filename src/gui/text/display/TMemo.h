@@ -89,6 +89,8 @@ public:
     // paints what is dirty. For the end of a burst of changes, which no later change comes to
     // take along.
     void flushFrame() { m_frames.flush(); }
+    // The clock the frames are paced by; a test drives its own.
+    void setFrameClock(FramePacer::Clock clock) { m_frames.setClock(std::move(clock)); }
 
     QSize sizeHint() const override;
 
