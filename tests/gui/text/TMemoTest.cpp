@@ -2,8 +2,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "gui/text/display/TMemo.h"
+#include "FrameScenario.h"
 #include "gui/text/accessibility/TextAccessibleFactory.h"
 #include "KeyRecorder.h"
+#include "ScriptSamples.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -22,6 +24,7 @@
 #include <QWheelEvent>
 
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -114,6 +117,8 @@ private slots:
     void ticksBetweenFramesPaintOnce();
     void aFrameRepaintsWhatTheTicksChanged_data();
     void aFrameRepaintsWhatTheTicksChanged();
+    void framesLeaveWhatAFullRepaintDraws_data();
+    void framesLeaveWhatAFullRepaintDraws();
 };
 
 void TMemoTest::initTestCase()
@@ -1132,6 +1137,54 @@ void TMemoTest::aFrameRepaintsWhatTheTicksChanged()
     const QImage typedPixels = shownPixels(window);
     window.memo->repaint();
     QCOMPARE(typedPixels, shownPixels(window));
+}
+
+void TMemoTest::framesLeaveWhatAFullRepaintDraws_data()
+{
+    QTest::addColumn<int>("start");
+    QTest::addColumn<unsigned>("seed");
+
+    // Each sample starts a run of its own, wrapped and not, and whatever follows may start
+    // others; the steps after that are drawn from the seed.
+    const int count = static_cast<int>(samples::scriptSamples.size());
+    unsigned seed = 1;
+    for (int pick = 0; pick <= count; ++pick) {
+        const char* name = pick < count ? samples::scriptSamples[pick].name : "the mixed line";
+        QTest::addRow("%s", name) << pick << seed++;
+        QTest::addRow("%s, wrapped", name) << (pick | 0x80) << seed++;
+    }
+    for (int i = 0; i < 16; ++i, ++seed)
+        QTest::addRow("seed %u", seed) << -1 << seed;
+}
+
+void TMemoTest::framesLeaveWhatAFullRepaintDraws()
+{
+    QFETCH(int, start);
+    QFETCH(unsigned, seed);
+
+    QWidget window;
+    window.resize(400, 190);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    frames::FrameScenario scenario(window);
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> byte(0, 255);
+    if (start >= 0)
+        QVERIFY(scenario.step(8, static_cast<std::uint8_t>(start)));
+    for (int step = 0; step < 600; ++step) {
+        const auto what = static_cast<std::uint8_t>(byte(random));
+        const auto argument = static_cast<std::uint8_t>(byte(random));
+        if (!scenario.step(what, argument)) {
+            scenario.typed().save(QStringLiteral("typed.png"));
+            scenario.repainted().save(QStringLiteral("repainted.png"));
+            QFAIL(qPrintable(QStringLiteral("after step %1 (%2, %3) the frames left other pixels "
+                                            "than a full repaint (typed.png, repainted.png)")
+                                 .arg(step)
+                                 .arg(what)
+                                 .arg(argument)));
+        }
+    }
+    QVERIFY(scenario.finish());
 }
 
 QTEST_MAIN(TMemoTest)

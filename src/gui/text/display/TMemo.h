@@ -164,7 +164,8 @@ private:
     // scrolls had moved the pixels by m_caretMoved.
     QRect m_caretDrawn;
     QPoint m_caretMoved;
-    // The selection last painted, while a change of it waits for the frame to be followed.
+    // What the selections painted since the last frame cover, while a change of the selection
+    // waits for the frame to be followed.
     std::optional<text::TextSelection> m_unfollowed;
     // What setSelStart was last given, clamped at 0 but not at the end: a later wrap change
     // puts the caret back there.
