@@ -1141,7 +1141,7 @@ void TMemoTest::aFrameRepaintsWhatTheTicksChanged()
 
 void TMemoTest::framesLeaveWhatAFullRepaintDraws_data()
 {
-    QTest::addColumn<int>("start");
+    QTest::addColumn<QByteArray>("steps");
     QTest::addColumn<unsigned>("seed");
 
     // Each sample starts a run of its own, wrapped and not, and whatever follows may start
@@ -1150,16 +1150,26 @@ void TMemoTest::framesLeaveWhatAFullRepaintDraws_data()
     unsigned seed = 1;
     for (int pick = 0; pick <= count; ++pick) {
         const char* name = pick < count ? samples::scriptSamples[pick].name : "the mixed line";
-        QTest::addRow("%s", name) << pick << seed++;
-        QTest::addRow("%s, wrapped", name) << (pick | 0x80) << seed++;
+        for (const bool wrapped : {false, true}) {
+            const char start[] = {8, static_cast<char>(wrapped ? pick | 0x80 : pick)};
+            QTest::addRow("%s%s", name, wrapped ? ", wrapped" : "")
+                << QByteArray(start, sizeof start) << seed++;
+        }
     }
     for (int i = 0; i < 16; ++i, ++seed)
-        QTest::addRow("seed %u", seed) << -1 << seed;
+        QTest::addRow("seed %u", seed) << QByteArray() << seed;
+    // Found by the display's fuzz target: ticks typed while the view is scrolled sideways
+    // away from them and back, all before one frame.
+    QTest::newRow("ticks scrolled out of view and back before their frame")
+        << QByteArray("\x00\x24\x08\x3e\x00\x07\x00\x07\xf1\x00\x00\x00\x21\x1e\x00\x00\x00\x0a\x01"
+                      "\x06\x53\x66\x20\x49\x6e\x67\x04\x00",
+                      28)
+        << 0u;
 }
 
 void TMemoTest::framesLeaveWhatAFullRepaintDraws()
 {
-    QFETCH(int, start);
+    QFETCH(QByteArray, steps);
     QFETCH(unsigned, seed);
 
     QWidget window;
@@ -1169,11 +1179,11 @@ void TMemoTest::framesLeaveWhatAFullRepaintDraws()
     frames::FrameScenario scenario(window);
     std::mt19937 random(seed);
     std::uniform_int_distribution<int> byte(0, 255);
-    if (start >= 0)
-        QVERIFY(scenario.step(8, static_cast<std::uint8_t>(start)));
-    for (int step = 0; step < 600; ++step) {
-        const auto what = static_cast<std::uint8_t>(byte(random));
-        const auto argument = static_cast<std::uint8_t>(byte(random));
+    const int count = seed == 0 ? 0 : 1000;
+    for (int step = 0; step < static_cast<int>(steps.size() / 2) + count; ++step) {
+        const bool given = step < steps.size() / 2;
+        const auto what = static_cast<std::uint8_t>(given ? steps[2 * step] : byte(random));
+        const auto argument = static_cast<std::uint8_t>(given ? steps[2 * step + 1] : byte(random));
         if (!scenario.step(what, argument)) {
             scenario.typed().save(QStringLiteral("typed.png"));
             scenario.repainted().save(QStringLiteral("repainted.png"));

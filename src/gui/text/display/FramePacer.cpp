@@ -68,6 +68,9 @@ void FramePacer::scroll(QPoint offset, const QRect& area)
     m_scrolled += offset;
     m_moved += offset;
     m_dirty.translate(offset);
+    // What is marked is only what showed when it was marked: what this scroll brings into view
+    // is drawn anew, wherever later scrolls of the frame take it.
+    m_dirty += QRegion(area) - QRegion(area.translated(offset));
     request();
 }
 
