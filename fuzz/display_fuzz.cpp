@@ -165,7 +165,7 @@ QImage drawnIfFew(const text::PieceLayout& layout)
 }
 
 // Steps of the display driven per input; more make a run slow.
-constexpr std::size_t frameSteps = 64;
+constexpr std::size_t frameSteps = 160;
 
 void checkFrames(const std::uint8_t* data, std::size_t size)
 {
