@@ -67,10 +67,11 @@ void FramePacer::scroll(QPoint offset, const QRect& area)
     m_scrollArea = area;
     m_scrolled += offset;
     m_moved += offset;
-    m_dirty.translate(offset);
-    // What is marked is only what showed when it was marked: what this scroll brings into view
-    // is drawn anew, wherever later scrolls of the frame take it.
-    m_dirty += QRegion(area) - QRegion(area.translated(offset));
+    // Only what is marked inside the area moves with its pixels. What is marked is only what
+    // showed when it was marked: what this scroll brings into view is drawn anew, wherever later
+    // scrolls of the frame take it.
+    const QRegion inside = (m_dirty & area).translated(offset) & area;
+    m_dirty = (m_dirty - area) + inside + (QRegion(area) - QRegion(area.translated(offset)));
     request();
 }
 
