@@ -8,12 +8,22 @@
 // the display lays out a frame's ticks together, whatever comes between; when only appends came,
 // the lines before the first one the catching up says it changed are the lines before it, and
 // where it says only some glyphs changed, drawing the lines shows no other pixel changed.
+//
+// The same input also drives the real display in a window (FrameScenario): ticks, frames,
+// the run's end, Clear, Start, wrap toggles, focus, activation, the caret's blink, assistive
+// technology's questions and scrolls; after every frame, what the frames left on screen is what
+// a full repaint draws. Run with QT_SCALE_FACTOR set for screens scaled up.
+#include "FrameScenario.h"
+#include "gui/text/accessibility/TextAccessibleFactory.h"
 #include "LineDrawing.h"
 #include "text/layout/PieceLayout.h"
 #include "typing/TextConversion.h"
 
+#include <QApplication>
 #include <QFontDatabase>
+#include <QWidget>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -154,7 +164,41 @@ QImage drawnIfFew(const text::PieceLayout& layout)
     return layout.lineTable().lineCount() > linesDrawn ? QImage() : drawing::drawLines(layout, 40);
 }
 
+// Steps of the display driven per input; more make a run slow.
+constexpr std::size_t frameSteps = 160;
+
+void checkFrames(const std::uint8_t* data, std::size_t size)
+{
+    QWidget window;
+    window.resize(400, 190);
+    window.show();
+    // Offscreen, a window is exposed as the events of its showing are handled.
+    QCoreApplication::processEvents();
+    frames::FrameScenario scenario(window);
+    bool same = true;
+    for (std::size_t i = 0; same && i + 1 < std::min(size, 2 * frameSteps); i += 2)
+        same = scenario.step(data[i], data[i + 1]);
+    if (same && scenario.finish())
+        return;
+    scenario.typed().save(QStringLiteral("display-typed.png"));
+    scenario.repainted().save(QStringLiteral("display-repainted.png"));
+    std::fprintf(stderr, "the display's frames left other pixels than a full repaint draws "
+                         "(display-typed.png, display-repainted.png)\n");
+    std::abort();
+}
+
 } // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Never destroyed: at exit, the globals Qt made while the inputs ran end first, and an
+    // application that ends after them crashes.
+    static const QApplication* const app = new QApplication(*argc, *argv);
+    Q_UNUSED(app);
+    gui::installTextAccessibility();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -230,5 +274,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         layout.catchUp();
         compareWithFresh(layout, width);
     }
+    checkFrames(data, size);
     return 0;
 }

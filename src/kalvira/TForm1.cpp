@@ -64,13 +64,20 @@ void TForm1::Timer1Timer()
     if (isSignalConnected(typed) && after != before
         && after <= static_cast<std::int64_t>(m_run.SourceText().bytes()))
         emit byteTyped(m_run.SourceText().byteAt(static_cast<std::size_t>(after - 1)));
-    if (!m_timer1.enabled() && QAccessible::isActive())
-        m_announcer.finished(QStringLiteral("Baigta"));
+    if (!m_timer1.enabled()) {
+        // The display paints a frame's ticks together, at the frame or with a later tick; after
+        // the last one none comes, so what the run typed last shows now, with the controls it
+        // gave back.
+        m_ui.Memo1->flushFrame();
+        if (QAccessible::isActive())
+            m_announcer.finished(QStringLiteral("Baigta"));
+    }
 }
 
 void TForm1::BaigtiClick()
 {
     m_run.BaigtiClick();
+    m_ui.Memo1->flushFrame();
     if (QAccessible::isActive())
         m_announcer.stopped(QStringLiteral("Sustabdyta"));
 }

@@ -5,6 +5,10 @@
 Usage: atspi_driver.py SCENARIO. Exits non-zero with a message on stderr when the program does
 not behave; every wait is bounded.
 """
+import codecs
+import os
+import re
+import subprocess
 import sys
 import time
 
@@ -116,6 +120,104 @@ class Program:
                             lambda: find(dialog, pyatspi.ROLE_PUSH_BUTTON, button)))
 
 
+MIXED_LINE = "Kalvira: \u05e9\u05dc\u05d5\u05dd and \u0627\u0644\u0633\u0644\u0627\u0645 123"
+
+
+def script_samples():
+    """The lines of tests/text/ScriptSamples.h, one in each script the tests type."""
+    path = os.path.join(os.path.dirname(__file__), "..", "text", "ScriptSamples.h")
+    with open(path, encoding="utf-8") as header:
+        table = header.read().split("scriptSamples{{", 1)[1].split("}};", 1)[0]
+    samples = []
+    for entry in re.finditer(r'\{"([^"]+)",((?:\s*u"[^"]*")+),\s*(?:true|false)\}', table):
+        literal = "".join(re.findall(r'u"([^"]*)"', entry.group(2)))
+        samples.append((entry.group(1), codecs.decode(literal, "unicode_escape")))
+    return samples
+
+
+class Screen:
+    """The display's pixels on the X screen, grabbed from outside the program."""
+
+    def __init__(self, display, window):
+        extents = display.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        self.geometry = f"{extents.width}x{extents.height}+{extents.x}+{extents.y}"
+        self.origin = (extents.x, extents.y)
+        self.size = (extents.width, extents.height)
+        self.window = window
+
+    def grab(self):
+        return subprocess.run(["import", "-window", "root", "-crop", self.geometry, "-depth", "8",
+                               "rgb:-"], capture_output=True, check=True).stdout
+
+    def save(self, pixels, path):
+        width, height = self.size
+        subprocess.run(["convert", "-size", f"{width}x{height}", "-depth", "8", "rgb:-", path],
+                       input=pixels, check=True)
+
+    def differing(self, a, b, masked):
+        """How many pixels differ outside the masked box (x, y, width, height) on the screen."""
+        width = self.size[0]
+        mx, my, mw, mh = masked
+        count = 0
+        for i in range(0, min(len(a), len(b)), 3):
+            if a[i:i + 3] != b[i:i + 3]:
+                x = self.origin[0] + (i // 3) % width
+                y = self.origin[1] + (i // 3) // width
+                if not (mx <= x < mx + mw and my <= y < my + mh):
+                    count += 1
+        return count + abs(len(a) - len(b))
+
+    def repainted(self):
+        """The window unmapped and mapped again, and the pixels it shows then."""
+        subprocess.run(["xdotool", "windowunmap", "--sync", self.window], check=True)
+        subprocess.run(["xdotool", "windowmap", "--sync", self.window], check=True)
+        before = None
+        deadline = time.monotonic() + WAIT_SECONDS
+        while time.monotonic() < deadline:
+            time.sleep(0.1)
+            now = self.grab()
+            if now == before:
+                return now
+            before = now
+        raise Failure("the display did not settle after being mapped again")
+
+
+def frames_match_a_repaint(program, runs):
+    """Every run, once the controls are back, shows what the display shows when mapped again."""
+    display = program.control(pyatspi.ROLE_TEXT, "Ekranas")
+    start = program.control(pyatspi.ROLE_PUSH_BUTTON, "Pradeti")
+    clear = program.control(pyatspi.ROLE_PUSH_BUTTON, "Valyti")
+    screen = Screen(display, os.environ["KALVIRA_WINDOW"])
+    reader = display.queryText()
+    failures = []
+    for number, (name, line, interval) in enumerate(runs):
+        program.press(clear)
+        wait_for("the display to clear", lambda: program.text(display) == "")
+        program.set_field("Tekstas", line)
+        program.set_field("Laikas", interval)
+        program.press(start)
+        # As a screen reader or a test would: the run is over when the controls are back.
+        deadline = time.monotonic() + WAIT_SECONDS
+        while not (start.getState().contains(pyatspi.STATE_ENABLED)
+                   and program.text(display) == line):
+            if time.monotonic() > deadline:
+                raise Failure(f"run {number} ({name}) did not end; the display reads "
+                              f"'{program.text(display)}'")
+            time.sleep(0.005)
+        typed = screen.grab()
+        # The caret blinks: its place, the end of the text, is left out.
+        box = reader.getCharacterExtents(reader.characterCount, pyatspi.DESKTOP_COORDS)
+        caret = (box[0] - 4, box[1], 9, box[3])
+        repainted = screen.repainted()
+        differing = screen.differing(typed, repainted, caret)
+        if differing:
+            screen.save(typed, f"frames-{number}-typed.png")
+            screen.save(repainted, f"frames-{number}-repainted.png")
+            failures.append(f"run {number} ({name} at {interval} ms): {differing} pixels")
+    if failures:
+        raise Failure("the display differs from its repaint after " + "; ".join(failures))
+
+
 def run(scenario):
     program = Program()
     if scenario == "shows":
@@ -136,6 +238,11 @@ def run(scenario):
         program.set_field("Laikas", "abc")
         program.start()
         program.answer_report("Cancel")
+    elif scenario == "frames_match_a_repaint":
+        runs = [("the mixed line", MIXED_LINE, interval) for interval in ("1", "5")
+                for _ in range(24)]
+        runs += [(name, line, "5") for name, line in script_samples()]
+        frames_match_a_repaint(program, runs)
     else:
         raise Failure(f"unknown scenario {scenario}")
 
@@ -144,7 +251,7 @@ def main():
     try:
         run(sys.argv[1])
     except (Failure, GLib.Error) as failure:
-        print(f"FAIL (wayland {sys.argv[1]}): {failure}", file=sys.stderr)
+        print(f"FAIL ({sys.argv[1]}): {failure}", file=sys.stderr)
         return 1
     return 0
 

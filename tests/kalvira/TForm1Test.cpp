@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QStyleHints>
 #include <QTest>
 
 #include <memory>
@@ -43,6 +44,8 @@ private slots:
     void returnInTheDisplayPressesNoButton();
     void wrappingFollowsTheBoxKeepingTextAndCaret();
     void stopEndsTheRun();
+    void theRunsLastLettersShowWithTheControls_data();
+    void theRunsLastLettersShowWithTheControls();
     void clearEmptiesTheDisplay();
     void badIntervalIsReportedAndTheWindowStaysUsable();
     void refusedIntervalFailsEveryTime();
@@ -369,6 +372,98 @@ void TForm1Test::stopEndsTheRun()
     QVERIFY(inputGroupEnabled(true));
     QVERIFY(!m_form->Timer1().armed());
     QCOMPARE(control<gui::TMemo>("Memo1")->plainText(), QString());
+}
+
+void TForm1Test::theRunsLastLettersShowWithTheControls_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("ticksPerFrame");
+    QTest::addColumn<bool>("stop");
+    QTest::addColumn<bool>("focused");
+    QTest::addColumn<bool>("asked");
+
+    const QString mixed = QStringLiteral(
+        "Kalvira: \u05E9\u05DC\u05D5\u05DD and \u0627\u0644\u0633\u0644\u0627\u0645 123");
+    const QString emoji =
+        QStringLiteral("ok \U0001F44D\U0001F3FD \U0001F468\u200D\U0001F469\u200D\U0001F467 "
+                       "\U0001F1F1\U0001F1F9 ok");
+    for (const int ticksPerFrame : {1, 5, 1000}) {
+        for (const bool focused : {false, true}) {
+            const char* caret = focused ? ", the caret shown" : "";
+            QTest::addRow("mixed, %d ticks a frame%s", ticksPerFrame, caret)
+                << mixed << ticksPerFrame << false << focused << false;
+            QTest::addRow("emoji, %d ticks a frame%s", ticksPerFrame, caret)
+                << emoji << ticksPerFrame << false << focused << false;
+        }
+        // Assistive technology asks where the letters are between the ticks, which lays the
+        // lines out before the frame does.
+        QTest::addRow("mixed, %d ticks a frame, asked between ticks", ticksPerFrame)
+            << mixed << ticksPerFrame << false << true << true;
+        QTest::addRow("mixed, %d ticks a frame, stopped", ticksPerFrame)
+            << mixed << ticksPerFrame << true << true << false;
+    }
+}
+
+// The display paints a frame's ticks together. Whether the run ends with its last tick or with
+// Stop, no tick comes after to take the frame along: when the controls are back, the display
+// shows what a full repaint of its text shows. The display's clock stands still and the timers
+// of the event loop never run, so that the frames come where the test puts them.
+void TForm1Test::theRunsLastLettersShowWithTheControls()
+{
+    QFETCH(QString, text);
+    QFETCH(int, ticksPerFrame);
+    QFETCH(bool, stop);
+    QFETCH(bool, focused);
+    QFETCH(bool, asked);
+
+    QGuiApplication::styleHints()->setCursorFlashTime(0);
+    auto* memo = control<gui::TMemo>("Memo1");
+    qint64 now = 0;
+    memo->setFrameClock([&now] { return now; });
+    startWith(text, QStringLiteral("100000"));
+    if (focused)
+        memo->setFocus();
+    QTRY_VERIFY(!memo->frameDue());
+    QCoreApplication::sendPostedEvents();
+
+    const auto bytes = static_cast<int>(text.toUtf8().size());
+    const int ticks = stop ? bytes - 2 : bytes;
+    QAccessibleTextInterface* const reader =
+        QAccessible::queryAccessibleInterface(memo)->textInterface();
+    for (int tick = 1; tick <= ticks; ++tick) {
+        ++now;
+        m_form->Timer1Timer();
+        QCoreApplication::sendPostedEvents();
+        if (asked) {
+            reader->characterRect(reader->cursorPosition() - 1);
+            reader->offsetAtPoint(memo->mapToGlobal(QPoint(40, 8)));
+        }
+        if (tick % ticksPerFrame == 0 && tick < ticks) {
+            now += 100;
+            memo->flushFrame();
+        }
+    }
+    if (stop)
+        m_form->BaigtiClick();
+    QCoreApplication::sendPostedEvents();
+    QVERIFY(inputGroupEnabled(true));
+    QCOMPARE(memo->plainText(), stop ? QString::fromUtf8(text.toUtf8().left(ticks)) : text);
+
+    const auto shown = [this, memo] {
+        return m_form->screen()
+            ->grabWindow(m_form->winId())
+            .toImage()
+            .copy(memo->geometry())
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    const QImage typed = shown();
+    memo->repaint();
+    const QImage repainted = shown();
+    if (typed != repainted) {
+        typed.save(QStringLiteral("typed.png"));
+        repainted.save(QStringLiteral("repainted.png"));
+        QFAIL("the display differs from a full repaint (typed.png, repainted.png)");
+    }
 }
 
 void TForm1Test::clearEmptiesTheDisplay()

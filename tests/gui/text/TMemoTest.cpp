@@ -2,8 +2,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "gui/text/display/TMemo.h"
+#include "FrameScenario.h"
 #include "gui/text/accessibility/TextAccessibleFactory.h"
 #include "KeyRecorder.h"
+#include "ScriptSamples.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -23,6 +25,7 @@
 
 #include <functional>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -117,6 +120,8 @@ private slots:
     void ticksBetweenFramesPaintOnce();
     void aFrameRepaintsWhatTheTicksChanged_data();
     void aFrameRepaintsWhatTheTicksChanged();
+    void framesLeaveWhatAFullRepaintDraws_data();
+    void framesLeaveWhatAFullRepaintDraws();
 };
 
 void TMemoTest::initTestCase()
@@ -1182,6 +1187,64 @@ void TMemoTest::aFrameRepaintsWhatTheTicksChanged()
     const QImage typedPixels = shownPixels(window);
     window.memo->repaint();
     QCOMPARE(typedPixels, shownPixels(window));
+}
+
+void TMemoTest::framesLeaveWhatAFullRepaintDraws_data()
+{
+    QTest::addColumn<QByteArray>("steps");
+    QTest::addColumn<unsigned>("seed");
+
+    // Each sample starts a run of its own, wrapped and not, and whatever follows may start
+    // others; the steps after that are drawn from the seed.
+    const int count = static_cast<int>(samples::scriptSamples.size());
+    unsigned seed = 1;
+    for (int pick = 0; pick <= count; ++pick) {
+        const char* name = pick < count ? samples::scriptSamples[pick].name : "the mixed line";
+        for (const bool wrapped : {false, true}) {
+            const char start[] = {8, static_cast<char>(wrapped ? pick | 0x80 : pick)};
+            QTest::addRow("%s%s", name, wrapped ? ", wrapped" : "")
+                << QByteArray(start, sizeof start) << seed++;
+        }
+    }
+    for (int i = 0; i < 16; ++i, ++seed)
+        QTest::addRow("seed %u", seed) << QByteArray() << seed;
+    // Found by the display's fuzz target: ticks typed while the view is scrolled sideways
+    // away from them and back, all before one frame.
+    QTest::newRow("ticks scrolled out of view and back before their frame")
+        << QByteArray("\x00\x24\x08\x3e\x00\x07\x00\x07\xf1\x00\x00\x00\x21\x1e\x00\x00\x00\x0a\x01"
+                      "\x06\x53\x66\x20\x49\x6e\x67\x04\x00",
+                      28)
+        << 0u;
+}
+
+void TMemoTest::framesLeaveWhatAFullRepaintDraws()
+{
+    QFETCH(QByteArray, steps);
+    QFETCH(unsigned, seed);
+
+    QWidget window;
+    window.resize(400, 190);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    frames::FrameScenario scenario(window);
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> byte(0, 255);
+    const int count = seed == 0 ? 0 : 1000;
+    for (int step = 0; step < static_cast<int>(steps.size() / 2) + count; ++step) {
+        const bool given = step < steps.size() / 2;
+        const auto what = static_cast<std::uint8_t>(given ? steps[2 * step] : byte(random));
+        const auto argument = static_cast<std::uint8_t>(given ? steps[2 * step + 1] : byte(random));
+        if (!scenario.step(what, argument)) {
+            scenario.typed().save(QStringLiteral("typed.png"));
+            scenario.repainted().save(QStringLiteral("repainted.png"));
+            QFAIL(qPrintable(QStringLiteral("after step %1 (%2, %3) the frames left other pixels "
+                                            "than a full repaint (typed.png, repainted.png)")
+                                 .arg(step)
+                                 .arg(what)
+                                 .arg(argument)));
+        }
+    }
+    QVERIFY(scenario.finish());
 }
 
 QTEST_MAIN(TMemoTest)

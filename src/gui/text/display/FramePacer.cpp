@@ -8,15 +8,34 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <utility>
 
 namespace gui {
 
+namespace {
+
+qint64 steadyMilliseconds()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+} // namespace
+
 FramePacer::FramePacer(QWidget& widget, std::function<void()> atFrame)
     : m_widget(widget)
     , m_atFrame(std::move(atFrame))
+    , m_clock(steadyMilliseconds)
 {
+}
+
+void FramePacer::setClock(Clock clock)
+{
+    m_clock = std::move(clock);
+    m_lastFrame.reset();
 }
 
 void FramePacer::markDirty(const QRect& rect)
@@ -48,14 +67,18 @@ void FramePacer::scroll(QPoint offset, const QRect& area)
     m_scrollArea = area;
     m_scrolled += offset;
     m_moved += offset;
-    m_dirty.translate(offset);
+    // Only what is marked inside the area moves with its pixels. What is marked is only what
+    // showed when it was marked: what this scroll brings into view is drawn anew, wherever later
+    // scrolls of the frame take it.
+    const QRegion inside = (m_dirty & area).translated(offset) & area;
+    m_dirty = (m_dirty - area) + inside + (QRegion(area) - QRegion(area.translated(offset)));
     request();
 }
 
 void FramePacer::request()
 {
     const int interval = frameInterval();
-    const qint64 since = m_sinceFrame.isValid() ? m_sinceFrame.elapsed() : interval;
+    const qint64 since = m_lastFrame ? m_clock() - *m_lastFrame : interval;
     if (since >= interval) {
         // At once, as the event at hand finishes: a tick's append and its caret move are
         // painted together, in the wake-up the tick already cost.
@@ -87,7 +110,7 @@ void FramePacer::flush()
 {
     if (!m_timer.isActive())
         return;
-    m_sinceFrame.restart();
+    m_lastFrame = m_clock();
     // What the frame's own work marks is painted in this frame: the timer, still running, is not
     // started again for it.
     m_atFrame();

@@ -4,13 +4,13 @@
 #pragma once
 
 #include <QBasicTimer>
-#include <QElapsedTimer>
 #include <QObject>
 #include <QPoint>
 #include <QRect>
 #include <QRegion>
 
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -27,8 +27,15 @@ namespace gui {
 // moved by all the scrolls since, and what was marked before a scroll moves with them.
 class FramePacer : public QObject {
 public:
+    // Milliseconds on a clock that never goes back.
+    using Clock = std::function<qint64()>;
+
     // atFrame runs at every frame, before the repaint is asked for.
     FramePacer(QWidget& widget, std::function<void()> atFrame);
+
+    // The clock that tells how long ago the last frame was; a steady one unless a test drives
+    // its own.
+    void setClock(Clock clock);
 
     void markDirty(const QRect& rect);
     void markAllDirty();
@@ -60,7 +67,8 @@ private:
     QRect m_scrollArea;
     QBasicTimer m_timer;
     int m_timerDelay = 0;
-    QElapsedTimer m_sinceFrame;
+    Clock m_clock;
+    std::optional<qint64> m_lastFrame;
 };
 
 } // namespace gui

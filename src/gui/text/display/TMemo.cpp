@@ -240,7 +240,16 @@ void TMemo::paintEvent(QPaintEvent* event)
     for (const QRect& rect : dirty)
         painter.fillRect(rect, QColor(Qt::black));
     const bool caretShown = hasFocus() && m_controller.interaction().blink().isOn();
-    m_view.paint(painter, dirty, m_controller.interaction().selection(), caretShown);
+    const text::TextSelection& selection = m_controller.interaction().selection();
+    m_view.paint(painter, dirty, selection, caretShown);
+    if (m_unfollowed && !selection.isEmpty()) {
+        // A paint Qt asked for before the frame drew the selection as it is now: the frame
+        // repaints what this one covers as well as what was painted before.
+        const text::TextSelection before = *m_unfollowed;
+        m_unfollowed->select(
+            before.isEmpty() ? selection.start() : std::min(before.start(), selection.start()),
+            before.isEmpty() ? selection.end() : std::max(before.end(), selection.end()));
+    }
     m_caretDrawn.translate(m_frames.moved() - std::exchange(m_caretMoved, m_frames.moved()));
     if ((QRegion(m_caretDrawn) - event->region()).isEmpty())
         m_caretDrawn = {};

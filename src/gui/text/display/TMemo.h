@@ -86,8 +86,11 @@ public:
     // Whether changes wait for the next frame of the screen to be painted.
     bool frameDue() const { return m_frames.due(); }
     // Runs the frame due now, without waiting for the screen: lays out, follows the caret and
-    // hands what is dirty to Qt to paint.
+    // paints what is dirty. For the end of a burst of changes, which no later change comes to
+    // take along.
     void flushFrame() { m_frames.flush(); }
+    // The clock the frames are paced by; a test drives its own.
+    void setFrameClock(FramePacer::Clock clock) { m_frames.setClock(std::move(clock)); }
 
     QSize sizeHint() const override;
 
@@ -168,7 +171,8 @@ private:
     // scrolls had moved the pixels by m_caretMoved.
     QRect m_caretDrawn;
     QPoint m_caretMoved;
-    // The selection last painted, while a change of it waits for the frame to be followed.
+    // What the selections painted since the last frame cover, while a change of the selection
+    // waits for the frame to be followed.
     std::optional<text::TextSelection> m_unfollowed;
     // What setSelStart was last given, clamped at 0 but not at the end: a later wrap change
     // puts the caret back there.

@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Kalvira developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
+# Runs the real program under Xvfb, with a window manager or without one, with the
+# accessibility bus on, and drives it over that bus (tests/e2e/atspi_driver.py) through many
+# runs, each compared on screen with the display mapped again.
+# Usage: e2e-frames.sh with-wm|without-wm PATH-TO-KALVIRA
+set -uo pipefail
+manager=$1
+program=$2
+here=$(cd "$(dirname "$0")" && pwd)
+
+fail() { echo "FAIL (frames $manager): $*" >&2; exit 1; }
+
+# A session bus of our own, on which the accessibility bus and its registry start on demand;
+# they end with it. The buses' chatter is shown only when the test fails.
+if [ -z "${KALVIRA_E2E_WORK:-}" ]; then
+    work=$(mktemp -d)
+    trap 'rm -rf "$work"' EXIT
+    KALVIRA_E2E_WORK=$work dbus-run-session -- "$0" "$@" 2>"$work/stderr"
+    code=$?
+    [ "$code" -eq 0 ] || cat "$work/stderr" >&2
+    exit "$code"
+fi
+
+work=$KALVIRA_E2E_WORK
+export XDG_RUNTIME_DIR=$work/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+
+. "$here/../../scripts/virtual-display.sh"
+virtual_display_cleanup_hook() { [ -n "${app:-}" ] && kill "$app" 2>/dev/null; }
+case $manager in
+with-wm) start_virtual_display 1280x800 with-wm || fail "Xvfb did not start" ;;
+without-wm) start_virtual_display 1280x800 || fail "Xvfb did not start" ;;
+*) fail "say with-wm or without-wm" ;;
+esac
+
+QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" >/dev/null 2>"$work/program-stderr" &
+app=$!
+KALVIRA_WINDOW=$(timeout 20 xdotool search --sync --onlyvisible --name '^Kalvira$' | head -1)
+[ -n "$KALVIRA_WINDOW" ] || fail "the window did not show"
+export KALVIRA_WINDOW
+# The pictures of a run that differs are kept in the test's directory.
+/usr/bin/python3 "$here/atspi_driver.py" frames_match_a_repaint || exit 1
+kill "$app"
+wait "$app" 2>/dev/null
+app=
+echo "PASS (frames $manager)"
