@@ -11,10 +11,25 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace text {
 
 namespace {
+
+// The spans in order, those that touch joined into one.
+std::vector<std::pair<double, double>> joinedSpans(std::vector<std::pair<double, double>> spans)
+{
+    std::sort(spans.begin(), spans.end());
+    std::vector<std::pair<double, double>> joined;
+    for (const auto& span : spans) {
+        if (!joined.empty() && span.first <= joined.back().second + 0.01)
+            joined.back().second = std::max(joined.back().second, span.second);
+        else
+            joined.push_back(span);
+    }
+    return joined;
+}
 
 // Wide enough for any piece; the line is never wrapped, only given room.
 constexpr double roomForPiece = 1e6;
@@ -210,15 +225,7 @@ std::vector<std::pair<double, double>> ShapedText::spans(qsizetype from, qsizety
         result.emplace_back(left + headX(), right + headX());
     for (auto [left, right] : ownSpans(from - m_headSize, to - m_headSize))
         result.emplace_back(left + ownX(), right + ownX());
-    std::sort(result.begin(), result.end());
-    std::vector<std::pair<double, double>> merged;
-    for (const auto& span : result) {
-        if (!merged.empty() && span.first <= merged.back().second + 0.01)
-            merged.back().second = std::max(merged.back().second, span.second);
-        else
-            merged.push_back(span);
-    }
-    return merged;
+    return joinedSpans(std::move(result));
 }
 
 std::vector<std::pair<double, double>> ShapedText::ownSpans(qsizetype from, qsizetype to) const
@@ -233,16 +240,7 @@ std::vector<std::pair<double, double>> ShapedText::ownSpans(qsizetype from, qsiz
         result.emplace_back(std::clamp(box.left() - m_left, 0.0, m_width),
                             std::clamp(box.right() - m_left, 0.0, m_width));
     }
-    std::sort(result.begin(), result.end());
-    // Runs that touch are one span.
-    std::vector<std::pair<double, double>> merged;
-    for (const auto& span : result) {
-        if (!merged.empty() && span.first <= merged.back().second + 0.01)
-            merged.back().second = std::max(merged.back().second, span.second);
-        else
-            merged.push_back(span);
-    }
-    return merged;
+    return joinedSpans(std::move(result));
 }
 
 std::vector<ShapedText::Glyph> ShapedText::glyphs() const
