@@ -124,8 +124,11 @@ stop)
     xdotool key space
     speech wait --after "$(cat "$work/start")" --announced 'rytas' || fail "no word was said"
     # During a run nothing has the focus, and the tab chain holds only the display and Baigti.
-    key Tab 'Ekranas read only text.'
-    key Tab 'Baigti push button.'
+    # Round it a few times: a Tab to the display while it types is said each time.
+    for _ in 1 2 3 4 5 6; do
+        key Tab 'Ekranas read only text.'
+        key Tab 'Baigti push button.'
+    done
     speech mark >"$work/stop"
     xdotool key space
     speech wait --after "$(cat "$work/stop")" --announced 'Sustabdyta' || fail "Orca did not say Sustabdyta"
