@@ -200,16 +200,20 @@ LineBreaker::Line LineBreaker::wrapped(qsizetype paragraphStart, qsizetype parag
             // Shaped as a piece, which a piece that grows needs only in part, and if well inside
             // the width, a line Qt breaks nowhere: past its width Qt counts only how far its
             // last glyph's ink reaches, never more than a line's height.
+            std::shared_ptr<const ShapedText> piece;
             if (shapeRest && laidOutAsPiece(text)) {
-                auto piece = shapeRest(start, paragraphEnd);
+                piece = shapeRest(start, paragraphEnd);
                 if (piece->naturalWidth() + m_lineHeight <= width)
                     return {paragraphEnd,     piece->naturalWidth(), piece->ascent(),
                             piece->descent(), paragraphEnd >= size,  std::move(piece)};
             }
-            auto shaped = std::make_shared<const ShapedText>(text, m_font, direction, width);
-            if (shaped->lineLength() == text.size())
-                return {paragraphEnd,      shaped->naturalWidth(), shaped->ascent(),
-                        shaped->descent(), paragraphEnd >= size,   std::move(shaped)};
+            // Only the piece is kept, shaped as a piece: shaped again when it was let go, or
+            // laid out as a line that broke before, it comes out the same. The line measures
+            // the spaces at its end as hanging past it, and a tab or an embedding otherwise.
+            const ShapedText line(text, m_font, direction, width);
+            if (line.lineLength() == text.size())
+                return {paragraphEnd,   line.naturalWidth(),  line.ascent(),
+                        line.descent(), paragraphEnd >= size, std::move(piece)};
         }
     }
     for (;;) {

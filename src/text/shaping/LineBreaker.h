@@ -52,14 +52,14 @@ public:
         double descent;
         // The text end was read to decide it: an append may change it.
         bool sawEnd;
-        // The line shaped, when it holds the rest of the paragraph and that was asked for.
+        // The rest of the paragraph as shapeRest shaped it, when the line holds all of it.
         std::shared_ptr<const ShapedText> shaped;
     };
     // Shapes [start, end), the rest of a paragraph, as one piece with no context around it.
     using ShapeRest = std::function<std::shared_ptr<const ShapedText>(qsizetype, qsizetype)>;
     // The wrapped line starting at start in the paragraph [paragraphStart, paragraphEnd); with
-    // shapeLast, the last line of a paragraph comes shaped with no context around it, by
-    // shapeRest, if given, when it is well inside the width.
+    // shapeLast, the last line of a paragraph comes shaped by shapeRest, if given, unless it
+    // holds what Qt sets otherwise on a wrapped line.
     Line wrapped(qsizetype paragraphStart, qsizetype paragraphEnd, qsizetype start, double width,
                  Qt::LayoutDirection direction, bool shapeLast, const ShapeRest& shapeRest) const;
 

@@ -44,8 +44,7 @@ public:
                const QString& before = QString(), const QString& after = QString(),
                const std::optional<Preedit>& preedit = std::nullopt);
     // The text with no context, broken as Qt breaks a line that wide: the piece is what the
-    // line holds, whole if lineLength() is the text's size. A line that must break there is
-    // measured (and shaped) once for both.
+    // line holds, whole if lineLength() is the text's size.
     ShapedText(const QString& text, const QFont& font, Qt::LayoutDirection direction,
                double lineWidth);
 
