@@ -80,10 +80,18 @@ void TextInteraction::selectionMoved()
 
 void TextInteraction::announceSelection() const
 {
-    if (QAccessible::isActive() && m_selection.isEmpty()) {
-        QAccessibleTextCursorEvent event(m_widget, toInt(m_selection.caret()));
-        QAccessible::updateAccessibility(&event);
-    } else if (QAccessible::isActive()) {
+    if (!QAccessible::isActive())
+        return;
+    if (m_selection.isEmpty()) {
+        // Orca takes a caret move of an object that has the focus by the time it reads the event
+        // for the focus arriving, and is then silent for the focus event itself: a caret moved
+        // while the widget had no focus (by a run, by the program) would silence a Tab to it.
+        // No one follows the caret of a widget without the focus.
+        if (m_focused) {
+            QAccessibleTextCursorEvent event(m_widget, toInt(m_selection.caret()));
+            QAccessible::updateAccessibility(&event);
+        }
+    } else {
         QAccessibleTextSelectionEvent event(m_widget, toInt(m_selection.start()),
                                             toInt(m_selection.end()));
         event.setCursorPosition(toInt(m_selection.caret()));

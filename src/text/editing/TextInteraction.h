@@ -90,7 +90,8 @@ public:
     // The widget's selection changed, by whatever means: the caret shows and assistive
     // technology hears of it.
     void selectionMoved();
-    // Tells assistive technology where the caret and the selection are.
+    // Tells assistive technology where the selection is, or the caret while the widget has the
+    // focus.
     void announceSelection() const;
     // Select All, from a key or the menu.
     void selectAll();

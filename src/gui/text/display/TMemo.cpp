@@ -297,12 +297,7 @@ void TMemo::frame()
         repaintCaret();
     }
     announceInserted();
-    // A screen reader that reads a caret move of an object which has the focus by then takes it
-    // for the focus arriving, and is silent for the focus event that follows: the caret moves of
-    // a run, sent while the display had no focus, would silence a Tab to it. No one follows the
-    // caret of a display without the focus; a selection is still told.
-    if (std::exchange(m_announceSelection, false)
-        && (hasFocus() || !m_controller.interaction().selection().isEmpty()))
+    if (std::exchange(m_announceSelection, false))
         m_controller.interaction().announceSelection();
     if (std::exchange(m_textChanged, false))
         emit textChanged();
