@@ -208,8 +208,9 @@ LineBreaker::Line LineBreaker::wrapped(qsizetype paragraphStart, qsizetype parag
                             piece->descent(), paragraphEnd >= size,  std::move(piece)};
             }
             // Only the piece is kept, shaped as a piece: shaped again when it was let go, or
-            // laid out as a line that broke before, it comes out the same. The line measures
-            // the spaces at its end as hanging past it, and a tab or an embedding otherwise.
+            // laid out as a line that broke before, it comes out the same. The line's width
+            // leaves out the spaces that hang at its end, and a right-to-left line stands by
+            // its shape's width.
             const ShapedText line(text, m_font, direction, width);
             if (line.lineLength() == text.size())
                 return {paragraphEnd,   line.naturalWidth(),  line.ascent(),
