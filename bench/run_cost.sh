@@ -84,14 +84,15 @@ done
 
 # Under the screen reader the script runs again in a session bus of its own, on which the
 # accessibility bus and its registry start on demand and end with it.
+# The figures go on as they come, so this keeps its own session rather than private_session,
+# which holds what is said until the end.
+. "$(dirname "$0")/../scripts/private-session.sh"
 if [ -n "$accessibility" ] && [ -z "${KALVIRA_BENCH_SESSION:-}" ]; then
-    home=$(mktemp -d)
-    trap 'rm -rf "$home"' EXIT
-    export HOME=$home XDG_CONFIG_HOME=$home/.config XDG_DATA_HOME=$home/.local/share
-    export XDG_CACHE_HOME=$home/.cache XDG_RUNTIME_DIR=$home/runtime GSETTINGS_BACKEND=memory
-    export SPEECHD_CMD=/bin/false SPEECHD_ADDRESS=unix_socket:$home/runtime/no-speech-dispatcher
-    mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME"
+    work=$(mktemp -d)
+    trap 'rm -rf "$work"' EXIT
+    export XDG_RUNTIME_DIR=$work/runtime
     mkdir -m 700 "$XDG_RUNTIME_DIR"
+    screen_reader_home
     KALVIRA_BENCH_SESSION=1 dbus-run-session -- "$0" "${script_arguments[@]}" 2> >(grep -v '^dbus-daemon' >&2)
     exit
 fi
@@ -107,7 +108,8 @@ start_virtual_display 1280x800 with-wm
 work=$virtual_display_dir
 
 if [ -n "$accessibility" ]; then
-    orca --replace >/dev/null 2>&1 &
+    wait_for_no_screen_reader || exit 1
+    orca >/dev/null 2>&1 &
     orca=$!
     # Listening once it has asked the registry for the events it handles.
     listening=

@@ -13,20 +13,9 @@ here=$(cd "$(dirname "$0")" && pwd)
 
 fail() { echo "FAIL (frames $manager): $*" >&2; exit 1; }
 
-# A session bus of our own, on which the accessibility bus and its registry start on demand;
-# they end with it. The buses' chatter is shown only when the test fails.
-if [ -z "${KALVIRA_E2E_WORK:-}" ]; then
-    work=$(mktemp -d)
-    trap 'rm -rf "$work"' EXIT
-    KALVIRA_E2E_WORK=$work dbus-run-session -- "$0" "$@" 2>"$work/stderr"
-    code=$?
-    [ "$code" -eq 0 ] || cat "$work/stderr" >&2
-    exit "$code"
-fi
-
-work=$KALVIRA_E2E_WORK
-export XDG_RUNTIME_DIR=$work/runtime
-mkdir -m 700 "$XDG_RUNTIME_DIR"
+# A session bus of our own, with the accessibility bus on it.
+. "$here/../../scripts/private-session.sh"
+private_session "$0" "$@"
 
 . "$here/../../scripts/virtual-display.sh"
 virtual_display_cleanup_hook() { [ -n "${app:-}" ] && kill "$app" 2>/dev/null; }

@@ -14,28 +14,12 @@ here=$(cd "$(dirname "$0")" && pwd)
 
 fail() { echo "FAIL (orca $scenario): $*" >&2; exit 1; }
 
-# A session bus of our own, on which the accessibility bus and its registry start on demand;
-# they end with it. Orca and the buses keep their settings and anything else in a home of
-# their own, settings in memory.
-if [ -z "${KALVIRA_E2E_WORK:-}" ]; then
-    work=$(mktemp -d)
-    # KALVIRA_E2E_KEEP=1 keeps Orca's log and the rest for a look afterwards.
-    if [ -n "${KALVIRA_E2E_KEEP:-}" ]; then
-        echo "kept in $work"
-    else
-        trap 'rm -rf "$work"' EXIT
-    fi
-    export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config
-    export XDG_DATA_HOME=$work/home/.local/share XDG_CACHE_HOME=$work/home/.cache
-    export XDG_RUNTIME_DIR=$work/runtime GSETTINGS_BACKEND=memory
-    mkdir -p "$XDG_DATA_HOME/orca" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME"
-    mkdir -m 700 "$XDG_RUNTIME_DIR"
-    KALVIRA_E2E_WORK=$work dbus-run-session -- "$0" "$@" 2>"$work/stderr"
-    code=$?
-    [ "$code" -eq 0 ] || cat "$work/stderr" >&2
-    exit "$code"
-fi
-work=$KALVIRA_E2E_WORK
+# A session bus of our own, with the accessibility bus on it; Orca and the buses keep their
+# settings and anything else in a home of their own. KALVIRA_E2E_KEEP=1 keeps Orca's log and
+# the rest for a look afterwards.
+. "$here/../../scripts/private-session.sh"
+private_session_environment() { screen_reader_home; }
+private_session "$0" "$@"
 
 . "$here/../../scripts/virtual-display.sh"
 stop() { # PID: ends a process of ours and waits for it
@@ -53,8 +37,6 @@ virtual_display_cleanup_hook() {
 }
 start_virtual_display 1280x800 with-wm || fail "Xvfb did not start"
 
-# Speech Dispatcher is not started: with no speech server Orca still logs what it would say.
-export SPEECHD_CMD=/bin/false SPEECHD_ADDRESS=unix_socket:$XDG_RUNTIME_DIR/no-speech-dispatcher
 # Orca loads this file from its settings at start: its debug log is written a line at a time,
 # so that the log can be read while Orca runs.
 printf 'from orca import debug\ndebug.debugFile.reconfigure(line_buffering=True)\n' \
@@ -62,11 +44,7 @@ printf 'from orca import debug\ndebug.debugFile.reconfigure(line_buffering=True)
 log=$work/orca.log
 speech() { /usr/bin/python3 "$here/orca_speech.py" "$log" "$@"; }
 
-# Orca runs once for a user: a second one refuses to start, and one started with --replace kills
-# every other, the user's own screen reader too. So this waits for any other to end.
-for _ in $(seq 120); do pgrep -u "$(id -u)" -x orca >/dev/null || break; sleep 0.5; done
-pgrep -u "$(id -u)" -x orca >/dev/null &&
-    fail "another Orca runs for this user; the Orca tests need it to end first"
+wait_for_no_screen_reader || fail "the Orca tests need the other Orca to end first"
 orca --debug-file="$log" >"$work/orca-output" 2>&1 &
 orca=$!
 speech wait 'Screen reader on.' || fail "Orca did not start: $(tail -5 "$work/orca-output")"
