@@ -3,7 +3,6 @@
 
 #include "gui/announcements/TimerAnnouncerClock.h"
 
-#include <algorithm>
 #include <utility>
 
 namespace gui {
@@ -11,15 +10,6 @@ namespace gui {
 TimerAnnouncerClock::TimerAnnouncerClock()
 {
     m_elapsed.start();
-    m_timer.setSingleShot(true);
-    // Words wait for speech by fractions of a second; a coarse timer could add a twentieth.
-    m_timer.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] {
-        // Taken out first: the action may ask for the next wake-up.
-        const auto action = std::exchange(m_action, nullptr);
-        if (action)
-            action();
-    });
 }
 
 AnnouncerClock::Time TimerAnnouncerClock::now() const
@@ -29,14 +19,12 @@ AnnouncerClock::Time TimerAnnouncerClock::now() const
 
 void TimerAnnouncerClock::wakeAt(Time when, std::function<void()> action)
 {
-    m_action = std::move(action);
-    m_timer.start(std::max<Time>(when - now(), Time(0)));
+    m_timer.start(when - now(), std::move(action));
 }
 
 void TimerAnnouncerClock::cancel()
 {
-    m_timer.stop();
-    m_action = nullptr;
+    m_timer.cancel();
 }
 
 } // namespace gui

@@ -4,9 +4,9 @@
 #pragma once
 
 #include "gui/announcements/AnnouncerClock.h"
+#include "gui/timer/SingleShotTimer.h"
 
 #include <QElapsedTimer>
-#include <QTimer>
 
 namespace gui {
 
@@ -21,8 +21,7 @@ public:
 
 private:
     QElapsedTimer m_elapsed;
-    QTimer m_timer;
-    std::function<void()> m_action;
+    SingleShotTimer m_timer;
 };
 
 } // namespace gui

@@ -4,8 +4,7 @@
 #pragma once
 
 #include "gui/hints/HintScheduler.h"
-
-#include <QTimer>
+#include "gui/timer/SingleShotTimer.h"
 
 #include <functional>
 
@@ -14,14 +13,11 @@ namespace gui {
 // The hint clock on a single-shot Qt timer.
 class TimerHintScheduler : public HintScheduler {
 public:
-    explicit TimerHintScheduler();
-
     void schedule(int delayMs, std::function<void()> action) override;
     void cancel() override;
 
 private:
-    QTimer m_timer;
-    std::function<void()> m_action;
+    SingleShotTimer m_timer;
 };
 
 } // namespace gui
