@@ -5,7 +5,8 @@
 // where it can, else before a word. Whatever the words, scripts, line feeds, chunk size and
 // wrap width: its lines must be those of a single pass over the same text. And typed a few bytes
 // at a time, the pieces it shapes as they grow, shaping again only their last words, must be the
-// pieces shaped whole: the same glyphs in the same places, the same carets and spans.
+// pieces shaped whole: the same glyphs in the same places, the same carets and spans, and so
+// must they be when shaped again after they were let go.
 #include "text/layout/LayoutJob.h"
 #include "text/layout/PieceLayout.h"
 #include "text/shaping/ShapedText.h"
@@ -153,6 +154,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         typed.piecesIn(typed.lineTable().lineCount() - 1, -1e9, 1e9);
         at = to;
     }
+    if (!sameShapes(typed, fresh))
+        std::abort();
+    // Shapes let go (the lines scrolled far away) and shaped again stand where the kept ones
+    // stood.
+    typed.dropShapes();
     if (!sameShapes(typed, fresh))
         std::abort();
     return 0;
