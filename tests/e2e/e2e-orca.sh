@@ -58,7 +58,8 @@ run_fast)
     long=$(for _ in $(seq 40); do printf '%s ' "$sentence"; done)
     arguments=(--text "${long% }" --interval 1)
     ;;
-stop) arguments=(--text "$sentence $sentence" --interval 100) ;;
+# Long enough (18 s) that the tabs round the chain well before its end, on a slow machine too.
+stop) arguments=(--text "$sentence $sentence $sentence" --interval 100) ;;
 esac
 "$program" "${arguments[@]}" >/dev/null 2>"$work/program-stderr" &
 app=$!
@@ -110,7 +111,7 @@ stop)
     speech mark >"$work/stop"
     xdotool key space
     speech wait --after "$(cat "$work/stop")" --announced 'Sustabdyta' || fail "Orca did not say Sustabdyta"
-    speech check-run --after "$(cat "$work/start")" --typed "$sentence $sentence" --end Sustabdyta \
+    speech check-run --after "$(cat "$work/start")" --typed "$sentence $sentence $sentence" --end Sustabdyta \
         --stopped || exit 1
     ;;
 *)
