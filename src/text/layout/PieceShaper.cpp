@@ -86,11 +86,8 @@ qsizetype lastSplit(const QString& text, qsizetype limit, Qt::LayoutDirection di
         default:
             break;
         }
-        if (afterSpace && strongSeen && i <= limit) {
-            const QChar::Script script = QChar::script(c.value);
-            if (script != QChar::Script_Common && script != QChar::Script_Inherited)
-                split = i;
-        }
+        if (afterSpace && strongSeen && i <= limit && hasScriptOfItsOwn(c.value))
+            split = i;
         afterSpace = c.value == U' ';
         i += c.units;
     }

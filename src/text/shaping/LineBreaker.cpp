@@ -28,14 +28,11 @@ constexpr qsizetype lineContext = 16;
 // a little further; a break decided this far inside the window is one text past it cannot move.
 constexpr qsizetype settledUnits = 8;
 
-// Whether text starts with spaces, punctuation, digits or marks, which Qt gives the script (and
-// so the font) of the text before them.
+// Whether text starts with spaces, punctuation, digits, marks or unassigned code points, which
+// Qt gives the script (and so the font) of the text before them.
 bool takesScriptFromBefore(const QString& text)
 {
-    if (text.isEmpty())
-        return false;
-    const QChar::Script script = QChar::script(codePointAt(text, 0).value);
-    return script == QChar::Script_Common || script == QChar::Script_Inherited;
+    return !text.isEmpty() && !hasScriptOfItsOwn(codePointAt(text, 0).value);
 }
 
 // Whether text holds a character of a script of its own, which the spaces, punctuation and
@@ -44,8 +41,7 @@ bool hasOwnScript(const QString& text)
 {
     for (qsizetype i = 0; i < text.size();) {
         const CodePoint c = codePointAt(text, i);
-        const QChar::Script script = QChar::script(c.value);
-        if (script != QChar::Script_Common && script != QChar::Script_Inherited)
+        if (hasScriptOfItsOwn(c.value))
             return true;
         i += c.units;
     }

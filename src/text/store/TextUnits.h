@@ -29,6 +29,16 @@ inline CodePoint codePointAt(QStringView text, qsizetype pos)
     return {c.value, static_cast<qsizetype>(c.units)};
 }
 
+// Whether Qt gives c a script of its own when it splits a text into runs of one script: not
+// spaces, punctuation and digits (Common), marks (Inherited) or unassigned code points
+// (Unknown), which all take the script of the text around them.
+inline bool hasScriptOfItsOwn(char32_t c)
+{
+    const QChar::Script script = QChar::script(c);
+    return script != QChar::Script_Common && script != QChar::Script_Inherited
+           && script != QChar::Script_Unknown;
+}
+
 // Whether pos falls between the two halves of a surrogate pair, where no window of the text may
 // begin or end.
 inline bool splitsPair(QStringView text, qsizetype pos)
