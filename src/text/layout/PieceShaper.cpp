@@ -86,7 +86,9 @@ qsizetype lastSplit(const QString& text, qsizetype limit, Qt::LayoutDirection di
         default:
             break;
         }
-        if (afterSpace && strongSeen && i <= limit && hasScriptOfItsOwn(c.value))
+        // A mark, whatever its script, belongs to the space before it and takes its script.
+        if (afterSpace && strongSeen && i <= limit && hasScriptOfItsOwn(c.value)
+            && !QChar::isMark(c.value))
             split = i;
         afterSpace = c.value == U' ';
         i += c.units;
