@@ -35,6 +35,15 @@ bool takesScriptFromBefore(const QString& text)
     return !text.isEmpty() && !hasScriptOfItsOwn(codePointAt(text, 0).value);
 }
 
+// How Qt lays out a wrapped line of a paragraph running in direction.
+QTextOption wrappedOption(Qt::LayoutDirection direction)
+{
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    option.setTextDirection(direction);
+    return option;
+}
+
 // Whether text holds a character of a script of its own, which the spaces, punctuation and
 // digits before it take when nothing before them has one.
 bool hasOwnScript(const QString& text)
@@ -203,14 +212,19 @@ LineBreaker::Line LineBreaker::wrapped(qsizetype paragraphStart, qsizetype parag
                     return {paragraphEnd,     piece->naturalWidth(), piece->ascent(),
                             piece->descent(), paragraphEnd >= size,  std::move(piece)};
             }
-            // Only the piece is kept, shaped as a piece: shaped again when it was let go, or
-            // laid out as a line that broke before, it comes out the same. The line's width
-            // leaves out the spaces that hang at its end, and a right-to-left line stands by
-            // its shape's width.
-            const ShapedText line(text, m_font, direction, width);
-            if (line.lineLength() == text.size())
-                return {paragraphEnd,   line.naturalWidth(),  line.ascent(),
-                        line.descent(), paragraphEnd >= size, std::move(piece)};
+            // The line as Qt breaks it only measures: only the piece is kept, shaped as a
+            // piece, so that shaped again when it was let go, or laid out as a line that broke
+            // before, it comes out the same. The line's width leaves out the spaces that hang
+            // at its end, and a right-to-left line stands by its shape's width.
+            QTextLayout layout(text, m_font);
+            layout.setTextOption(wrappedOption(direction));
+            layout.beginLayout();
+            QTextLine line = layout.createLine();
+            line.setLineWidth(width);
+            layout.endLayout();
+            if (line.textLength() == text.size())
+                return {paragraphEnd,   line.naturalTextWidth(), line.ascent(),
+                        line.descent(), paragraphEnd >= size,    std::move(piece)};
         }
     }
     for (;;) {
@@ -218,10 +232,7 @@ LineBreaker::Line LineBreaker::wrapped(qsizetype paragraphStart, qsizetype parag
         if (windowEnd < paragraphEnd && splitsPair(m_source, windowEnd))
             ++windowEnd;
         QTextLayout layout(m_source.text(from, windowEnd), m_font);
-        QTextOption option;
-        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        option.setTextDirection(direction);
-        layout.setTextOption(option);
+        layout.setTextOption(wrappedOption(direction));
         layout.beginLayout();
         const auto contextUnits = static_cast<int>(start - from);
         bool swallowed = true;

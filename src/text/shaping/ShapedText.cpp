@@ -95,24 +95,6 @@ ShapedText::ShapedText(const QString& text, const QFont& font, Qt::LayoutDirecti
     m_width = right - left;
 }
 
-ShapedText::ShapedText(const QString& text, const QFont& font, Qt::LayoutDirection direction,
-                       double lineWidth)
-    : m_layout(text, font)
-    , m_size(text.size())
-{
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    option.setTextDirection(direction);
-    option.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
-    m_layout.setTextOption(option);
-    m_layout.setCacheEnabled(true);
-    m_layout.beginLayout();
-    m_line = m_layout.createLine();
-    m_line.setLineWidth(lineWidth);
-    m_layout.endLayout();
-    m_width = m_line.horizontalAdvance();
-}
-
 ShapedText::ShapedText(std::shared_ptr<const ShapedText> head, const QString& text,
                        const QFont& font, Qt::LayoutDirection direction)
     : ShapedText(text, font, direction)

@@ -43,10 +43,6 @@ public:
     ShapedText(const QString& text, const QFont& font, Qt::LayoutDirection direction,
                const QString& before = QString(), const QString& after = QString(),
                const std::optional<Preedit>& preedit = std::nullopt);
-    // The text with no context, broken as Qt breaks a line that wide: the piece is what the
-    // line holds, whole if lineLength() is the text's size.
-    ShapedText(const QString& text, const QFont& font, Qt::LayoutDirection direction,
-               double lineWidth);
 
     // head's text followed by text, as the two shaped together, shaping only text: for a piece
     // that grows at its end, whose text up to a place that shaping does not reach across (a
@@ -59,8 +55,6 @@ public:
 
     // Units, the preedit's included.
     qsizetype size() const { return m_headSize + m_size; }
-    // The units the piece's line holds: fewer than size() only for a line broken at a width.
-    qsizetype lineLength() const { return m_headSize + m_line.textLength(); }
     // Without spaces at the end.
     double naturalWidth() const { return m_headWidth + m_line.naturalTextWidth(); }
     double width() const { return m_headWidth + m_width; }
