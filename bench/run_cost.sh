@@ -83,18 +83,12 @@ for p in "$kalvira" "$plain" $baseline; do
 done
 
 # Under the screen reader the script runs again in a session bus of its own, on which the
-# accessibility bus and its registry start on demand and end with it.
-# The figures go on as they come, so this keeps its own session rather than private_session,
-# which holds what is said until the end.
+# accessibility bus and its registry start on demand and end with it; the figures still show as
+# they come.
 . "$(dirname "$0")/../scripts/private-session.sh"
-if [ -n "$accessibility" ] && [ -z "${KALVIRA_BENCH_SESSION:-}" ]; then
-    work=$(mktemp -d)
-    trap 'rm -rf "$work"' EXIT
-    export XDG_RUNTIME_DIR=$work/runtime
-    mkdir -m 700 "$XDG_RUNTIME_DIR"
-    screen_reader_home
-    KALVIRA_BENCH_SESSION=1 dbus-run-session -- "$0" "${script_arguments[@]}" 2> >(grep -v '^dbus-daemon' >&2)
-    exit
+if [ -n "$accessibility" ]; then
+    private_session_environment() { screen_reader_home; }
+    private_session --stream "$0" "${script_arguments[@]}"
 fi
 
 . "$(dirname "$0")/../scripts/virtual-display.sh"

@@ -3,10 +3,11 @@
 
 # Sourced by the scripts that run the real program on a session bus of their own, on which the
 # accessibility bus and its registry start on demand and end with it.
-#   private_session SCRIPT ARGUMENTS...
+#   private_session [--stream] SCRIPT ARGUMENTS...
 # Unless already there, runs the script again under dbus-run-session, with a directory of its
 # own in $work and a private XDG_RUNTIME_DIR in it, shows what the buses said only when the run
-# failed, and exits with its status; in that run it sets $work and returns. With
+# failed (with --stream, what the script says as it comes, the bus daemon's lines left out),
+# and exits with its status; in that run it sets $work and returns. With
 # KALVIRA_E2E_KEEP=1 the directory is kept for a look afterwards. A function
 # private_session_environment, if the script defines one, sets up the run's environment first.
 #   screen_reader_home
@@ -18,6 +19,11 @@
 # end, and fails if it does not.
 
 private_session() {
+    local stream=
+    if [ "$1" = --stream ]; then
+        stream=1
+        shift
+    fi
     if [ -n "${KALVIRA_SESSION_WORK:-}" ]; then
         work=$KALVIRA_SESSION_WORK
         return 0
@@ -31,6 +37,10 @@ private_session() {
     export XDG_RUNTIME_DIR=$work/runtime
     mkdir -m 700 "$XDG_RUNTIME_DIR"
     if declare -F private_session_environment >/dev/null; then private_session_environment; fi
+    if [ -n "$stream" ]; then
+        KALVIRA_SESSION_WORK=$work dbus-run-session -- "$@" 2> >(grep -v '^dbus-daemon' >&2)
+        exit
+    fi
     local code
     KALVIRA_SESSION_WORK=$work dbus-run-session -- "$@" 2>"$work/stderr"
     code=$?
