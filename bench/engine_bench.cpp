@@ -10,7 +10,7 @@
 #include "kalvira/TypingView.h"
 #include "typing/IntervalConversion.h"
 #include "typing/PlatformTimer.h"
-#include "typing/TextConversion.h"
+#include "textcore/TextConversion.h"
 #include "typing/TTimer.h"
 
 #include <benchmark/benchmark.h>
@@ -39,7 +39,7 @@ public:
         : display(shown, u'x')
     {
     }
-    typing::Utf8Text edit1Text() const override { return source; }
+    textcore::Utf8Text edit1Text() const override { return source; }
     std::string edit2Text() const override { return "1"; }
     void setTimer1Interval(std::uint32_t interval) override { timer.setInterval(interval); }
     void setTimer1Enabled(bool enabled) override { timer.setEnabled(enabled); }
@@ -49,13 +49,13 @@ public:
     void appendMemo1Character(char32_t c) override
     {
         std::string utf8;
-        typing::appendCodePoint(utf8, c);
-        typing::appendUtf8AsUtf16(display, utf8);
+        textcore::appendCodePoint(utf8, c);
+        textcore::appendUtf8AsUtf16(display, utf8);
     }
     void setMemo1SelStart(std::int64_t index) override { caret = index; }
     void clearMemo1Lines() override { display.clear(); }
 
-    typing::Utf8Text source;
+    textcore::Utf8Text source;
     std::u16string display;
     std::int64_t caret = 0;
     typing::TTimer timer{std::make_unique<NullPlatformTimer>()};
@@ -87,7 +87,7 @@ void BM_Tick(benchmark::State& state)
 {
     const auto shown = static_cast<std::size_t>(state.range(0));
     AppendingView view(shown);
-    view.source = typing::Utf8Text(std::string(1 << 20, 'a'));
+    view.source = textcore::Utf8Text(std::string(1 << 20, 'a'));
     kalvira::TypingRun run(view);
     run.PradetiClick();
     std::int64_t ticks = 0;

@@ -76,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     if (action != CommandLine::Action::Run)
         return 0;
-    const std::optional<typing::Utf8Text>& text = commandLine.settings().text;
+    const std::optional<textcore::Utf8Text>& text = commandLine.settings().text;
     if (!text)
         return 0;
     if (!namesTheText || text->units() > static_cast<std::size_t>(maxUnits)
@@ -84,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     const std::string utf8 = text->utf8();
     if (utf8.find('\0') != std::string::npos
-        || typing::Utf8Text::wellFormedPrefix(utf8) != utf8.size())
+        || textcore::Utf8Text::wellFormedPrefix(utf8) != utf8.size())
         std::abort();
     return 0;
 }

@@ -17,7 +17,7 @@
 #include "gui/text/accessibility/TextAccessibleFactory.h"
 #include "LineDrawing.h"
 #include "text/layout/PieceLayout.h"
-#include "typing/TextConversion.h"
+#include "textcore/TextConversion.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -226,7 +226,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (c >= 0xD800 && c < 0xE000)
                 c -= 0x800;
             std::string encoded;
-            typing::appendCodePoint(encoded, c == 0 ? U'\u00A0' : c);
+            textcore::appendCodePoint(encoded, c == 0 ? U'\u00A0' : c);
             if (layout.size() < maxUnits)
                 layout.appendText(encoded);
             break;

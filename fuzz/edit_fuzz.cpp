@@ -6,7 +6,7 @@
 // the reference's text and its caret stands on a grapheme boundary; undoing everything gives
 // back the text last set, and redoing everything then gives what it was with every step done.
 
-#include "text/field/EditModel.h"
+#include "text/fieldmodel/EditModel.h"
 
 #include <QInputMethodEvent>
 #include <QTextBoundaryFinder>

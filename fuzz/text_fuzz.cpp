@@ -6,9 +6,9 @@
 // round trip; the store's check of the same bytes passes exactly those the display reads as
 // written, counting the units it reads, and its scan of a text read in stops where they part.
 // The same bytes taken as UTF-16 are written into the store's blocks as they are written whole.
-#include "typing/TextCodec.h"
-#include "typing/TextConversion.h"
-#include "typing/Utf8Text.h"
+#include "textcore/TextCodec.h"
+#include "textcore/TextConversion.h"
+#include "textcore/Utf8Text.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -67,7 +67,7 @@ std::u16string reference(const std::uint8_t* data, std::size_t size)
         }
         if (valid == static_cast<std::size_t>(lead.length)) {
             const std::string piece(reinterpret_cast<const char*>(data + i), valid);
-            out += typing::utf8ToUtf16(piece); // a single well-formed character
+            out += textcore::utf8ToUtf16(piece); // a single well-formed character
             i += valid;
         } else if (i + valid == size) {
             break; // incomplete at the very end
@@ -98,32 +98,32 @@ bool validUtf16(const std::u16string& s)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string text(reinterpret_cast<const char*>(data), size);
-    const std::u16string shown = typing::utf8ToUtf16(text);
+    const std::u16string shown = textcore::utf8ToUtf16(text);
     if (!validUtf16(shown))
         std::abort();
     if (shown != reference(data, size))
         std::abort();
-    const std::string read = typing::utf16ToUtf8(shown);
-    if (typing::utf8ToUtf16(read) != shown)
+    const std::string read = textcore::utf16ToUtf8(shown);
+    if (textcore::utf8ToUtf16(read) != shown)
         std::abort();
     // The shortcuts the display takes on its way in read the same.
-    if (typing::utf8AsRead(text) != read || typing::readsAsWritten(text) != (read == text))
+    if (textcore::utf8AsRead(text) != read || textcore::readsAsWritten(text) != (read == text))
         std::abort();
     const auto units = read == text ? std::optional(shown.size()) : std::nullopt;
-    if (typing::wellFormedUnits(text) != units)
+    if (textcore::wellFormedUnits(text) != units)
         std::abort();
     // The store's scan of a text read in stops where the display's reading first differs from
     // the bytes, and says whether it stopped at a mark or at a tail it drops.
-    const typing::Utf8Scan scan = typing::scanWellFormed(text);
+    const textcore::Utf8Scan scan = textcore::scanWellFormed(text);
     const std::string_view prefix = std::string_view(text).substr(0, scan.bytes);
-    const std::u16string rest = typing::utf8ToUtf16(std::string_view(text).substr(scan.bytes));
-    if (typing::wellFormedUnits(prefix) != scan.units
+    const std::u16string rest = textcore::utf8ToUtf16(std::string_view(text).substr(scan.bytes));
+    if (textcore::wellFormedUnits(prefix) != scan.units
         || (scan.malformed ? rest.empty() || rest[0] != u'?' : !rest.empty()))
         std::abort();
     std::u16string utf16(size / 2, u'\0');
     for (std::size_t i = 0; i < utf16.size(); ++i)
         utf16[i] = static_cast<char16_t>(data[2 * i] | data[2 * i + 1] << 8);
-    if (typing::Utf8Text::fromUtf16(utf16).utf8() != typing::utf16ToUtf8(utf16))
+    if (textcore::Utf8Text::fromUtf16(utf16).utf8() != textcore::utf16ToUtf8(utf16))
         std::abort();
     return 0;
 }

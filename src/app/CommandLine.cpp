@@ -83,7 +83,7 @@ QString decodeEscaped(const QByteArray& bytes)
     QString decoded;
     decoded.reserve(bytes.size());
     for (qsizetype at = 0; at < bytes.size();) {
-        const auto good = static_cast<qsizetype>(typing::Utf8Text::wellFormedPrefix(
+        const auto good = static_cast<qsizetype>(textcore::Utf8Text::wellFormedPrefix(
             std::string_view(bytes.constData() + at, static_cast<std::size_t>(bytes.size() - at))));
         decoded += QString::fromUtf8(bytes.constData() + at, good);
         at += good;
@@ -249,7 +249,7 @@ bool CommandLine::readText(const QString& value)
         m_error = reader.tooLongForARun(subject);
         return false;
     }
-    m_settings.text = typing::Utf8Text(std::string_view(bytes.constData(), bytes.size()));
+    m_settings.text = textcore::Utf8Text(std::string_view(bytes.constData(), bytes.size()));
     return true;
 }
 

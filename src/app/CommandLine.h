@@ -4,7 +4,7 @@
 #pragma once
 
 #include "text/store/TextStore.h"
-#include "typing/Utf8Text.h"
+#include "textcore/Utf8Text.h"
 
 #include <QByteArray>
 #include <QCommandLineParser>
@@ -29,7 +29,7 @@ public:
     struct Settings {
         // As it is to be typed into the text field, line breaks included: the field makes them
         // spaces as it makes them of a paste.
-        std::optional<typing::Utf8Text> text;
+        std::optional<textcore::Utf8Text> text;
         // Any text: it is checked by Start, as the interval typed by hand is.
         std::optional<QString> interval;
         bool wrap = false;

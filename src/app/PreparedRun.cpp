@@ -25,7 +25,7 @@ void typeOver(gui::TEdit& field, const QString& text)
 
 // The same for a text already in UTF-8, which may be as long as a run types: its blocks go
 // into the field as they are, and are written over where line breaks become spaces.
-void typeOver(gui::TEdit& field, typing::Utf8Text text)
+void typeOver(gui::TEdit& field, textcore::Utf8Text text)
 {
     field.selectAll();
     field.insertUtf8(std::move(text));

@@ -88,7 +88,7 @@ QString TextFileReader::notUtf8(const QString& subject, std::size_t offset)
         .arg(offset);
 }
 
-std::optional<typing::Utf8Text> TextFileReader::read(const QByteArray& path)
+std::optional<textcore::Utf8Text> TextFileReader::read(const QByteArray& path)
 {
     m_error.clear();
     const QString named = subject(path);
@@ -107,7 +107,7 @@ std::optional<typing::Utf8Text> TextFileReader::read(const QByteArray& path)
     return readOpen(file.get(), named);
 }
 
-std::optional<typing::Utf8Text> TextFileReader::readOpen(int fd, const QString& subject)
+std::optional<textcore::Utf8Text> TextFileReader::readOpen(int fd, const QString& subject)
 {
     const auto fail = [this](const QString& error) {
         m_error = error;
@@ -183,7 +183,7 @@ std::optional<typing::Utf8Text> TextFileReader::readOpen(int fd, const QString& 
         return got;
     };
 
-    typing::Utf8Text text;
+    textcore::Utf8Text text;
     std::optional<std::size_t> malformedAt;
     try {
         malformedAt = text.appendRead(source);

@@ -3,7 +3,7 @@
 
 #pragma once
 
-#include "typing/Utf8Text.h"
+#include "textcore/Utf8Text.h"
 
 #include <QByteArray>
 #include <QString>
@@ -25,7 +25,7 @@ public:
 
     // path as the system takes it, bytes that need not be UTF-8. The text, a byte order mark
     // dropped, or nothing with error() set.
-    std::optional<typing::Utf8Text> read(const QByteArray& path);
+    std::optional<textcore::Utf8Text> read(const QByteArray& path);
     const QString& error() const { return m_error; }
 
     // How a text, a file or the standard input, is named in a message ("the text file 'x'"),
@@ -38,7 +38,7 @@ public:
     static QString notUtf8(const QString& subject, std::size_t offset);
 
 private:
-    std::optional<typing::Utf8Text> readOpen(int fd, const QString& subject);
+    std::optional<textcore::Utf8Text> readOpen(int fd, const QString& subject);
 
     const std::size_t m_maxUnits;
     const std::size_t m_maxBytes;

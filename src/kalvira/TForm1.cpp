@@ -8,7 +8,7 @@
 #include "gui/application/TApplication.h"
 #include "gui/controls/ControlEnabling.h"
 #include "gui/timer/QtPlatformTimer.h"
-#include "text/field/EditModel.h"
+#include "text/fieldmodel/EditModel.h"
 
 #include <QAccessible>
 #include <QGuiApplication>
@@ -113,7 +113,7 @@ void TForm1::watchHints()
     }
 }
 
-typing::Utf8Text TForm1::edit1Text() const
+textcore::Utf8Text TForm1::edit1Text() const
 {
     return m_ui.Edit1->model().store().bytes();
 }

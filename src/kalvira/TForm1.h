@@ -52,7 +52,7 @@ signals:
     void byteTyped(char byte);
 
 private:
-    typing::Utf8Text edit1Text() const override;
+    textcore::Utf8Text edit1Text() const override;
     std::string edit2Text() const override;
     void setTimer1Interval(std::uint32_t interval) override;
     void setTimer1Enabled(bool enabled) override;

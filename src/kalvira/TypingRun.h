@@ -3,8 +3,8 @@
 
 #pragma once
 
-#include "typing/TextCodec.h"
-#include "typing/Utf8Text.h"
+#include "textcore/TextCodec.h"
+#include "textcore/Utf8Text.h"
 
 #include <cstdint>
 
@@ -26,16 +26,16 @@ public:
     void BaigtiClick();
     void ValytiClick();
 
-    const typing::Utf8Text& SourceText() const { return m_sourceText; }
+    const textcore::Utf8Text& SourceText() const { return m_sourceText; }
     std::int32_t Position() const { return m_position; }
 
 private:
     void setInputGroupEnabled(bool enabled);
 
     TypingView& m_view;
-    typing::Utf8Text m_sourceText;
+    textcore::Utf8Text m_sourceText;
     std::int32_t m_position = 0;
-    typing::Utf8Decoder m_decoder;
+    textcore::Utf8Decoder m_decoder;
 };
 
 } // namespace kalvira

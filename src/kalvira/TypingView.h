@@ -3,7 +3,7 @@
 
 #pragma once
 
-#include "typing/Utf8Text.h"
+#include "textcore/Utf8Text.h"
 
 #include <cstdint>
 #include <string>
@@ -22,7 +22,7 @@ inline constexpr InputControl inputGroup[] = {InputControl::Edit1, InputControl:
 // own store shared: a snapshot that later edits leave alone.
 class TypingView {
 public:
-    virtual typing::Utf8Text edit1Text() const = 0;
+    virtual textcore::Utf8Text edit1Text() const = 0;
     virtual std::string edit2Text() const = 0;
     virtual void setTimer1Interval(std::uint32_t interval) = 0;
     virtual void setTimer1Enabled(bool enabled) = 0;

@@ -78,7 +78,7 @@ void PreparedRunTest::controlsAreSetAsTyped_data()
     CommandLine::Settings lines;
     lines.text = text::TextStore::fromUtf16(QStringLiteral(u"Labas\r\nrytas\nvakaras\u2029"));
     CommandLine::Settings empty;
-    empty.text = typing::Utf8Text();
+    empty.text = textcore::Utf8Text();
     empty.interval = QString();
     CommandLine::Settings interval;
     interval.interval = QStringLiteral("$FF abc");

@@ -3,7 +3,7 @@
 
 #include "FakeTypingView.h"
 
-#include "typing/TextConversion.h"
+#include "textcore/TextConversion.h"
 
 #include <algorithm>
 
@@ -76,8 +76,8 @@ void FakeTypingView::setMemo1WordWrap(bool wrap)
 void FakeTypingView::appendMemo1Character(char32_t c)
 {
     std::string utf8;
-    typing::appendCodePoint(utf8, c);
-    typing::appendUtf8AsUtf16(memo, utf8);
+    textcore::appendCodePoint(utf8, c);
+    textcore::appendUtf8AsUtf16(memo, utf8);
     ++memoWrites;
 }
 

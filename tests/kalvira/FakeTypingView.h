@@ -22,7 +22,7 @@ public:
     // Over a platform timer that ticks by itself; tick() and tickUntilStopped() do not apply.
     explicit FakeTypingView(std::unique_ptr<typing::PlatformTimer> platformTimer);
 
-    typing::Utf8Text edit1Text() const override { return typing::Utf8Text(edit1); }
+    textcore::Utf8Text edit1Text() const override { return textcore::Utf8Text(edit1); }
     std::string edit2Text() const override { return edit2; }
     void setTimer1Interval(std::uint32_t interval) override;
     void setTimer1Enabled(bool enabled) override;

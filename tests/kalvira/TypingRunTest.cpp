@@ -4,7 +4,7 @@
 #include "FakeTypingView.h"
 #include "typing/ConversionError.h"
 #include "typing/OutOfResourcesError.h"
-#include "typing/TextConversion.h"
+#include "textcore/TextConversion.h"
 
 #include <gtest/gtest.h>
 
@@ -84,12 +84,12 @@ TEST_P(TypingRunDisplay, ShowsTheTypedBytesAsTheDisplayReadsThem)
     const TypedText& t = GetParam();
     FakeTypingView view;
     view.memo = u"Prie\u0161 ";
-    const std::string before = typing::utf16ToUtf8(view.memo);
+    const std::string before = textcore::utf16ToUtf8(view.memo);
     view.edit1 = t.text;
     view.run.PradetiClick();
     for (std::size_t k = 1; k <= t.text.size(); ++k) {
         ASSERT_TRUE(view.tick()) << "tick " << k;
-        EXPECT_EQ(view.memo, typing::utf8ToUtf16(before + t.text.substr(0, k))) << "tick " << k;
+        EXPECT_EQ(view.memo, textcore::utf8ToUtf16(before + t.text.substr(0, k))) << "tick " << k;
         EXPECT_EQ(view.caret, view.memo.size()) << "tick " << k;
     }
     EXPECT_EQ(view.memo, u"Prie\u0161 " + t.finalDisplay);
@@ -120,7 +120,7 @@ class TypingRunSource : public ::testing::TestWithParam<TypedText> {};
 
 TEST_P(TypingRunSource, MalformedTextNeverReachesARun)
 {
-    EXPECT_THROW(typing::Utf8Text{GetParam().text}, std::invalid_argument);
+    EXPECT_THROW(textcore::Utf8Text{GetParam().text}, std::invalid_argument);
 }
 
 const TypedText malformedTexts[] = {

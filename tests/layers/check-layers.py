@@ -14,28 +14,29 @@ import sys
 
 # From the bottom. A folder not named here takes the layer of the nearest folder above it.
 LAYERS = [
+    "textcore",
     "typing",
     "text/store",
     "text/shaping",
     "text/layout",
     "text/editing",
-    "text/field",
-    "gui/text/shared",
+    "text/fieldmodel",
+    "gui/controls",
     "gui/text/display",
     "gui/text/field",
     "gui/text/accessibility",
-    "gui/controls",
     "gui/timer",
     "gui/hints",
     "gui/application",
     "gui/announcements",
     "kalvira",
+    "record",
     "bus",
     "app",
 ]
 # Files that the tests and the core build without Qt: they include no Qt header, and from src/
 # only one another.
-QT_FREE = [re.compile(p) for p in (r"typing/", r"kalvira/TypingRun\.", r"kalvira/TypingView\.h")]
+QT_FREE = [re.compile(p) for p in (r"textcore/", r"typing/", r"kalvira/TypingRun\.", r"kalvira/TypingTimer\.", r"kalvira/TypingView\.h")]
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.M)
 

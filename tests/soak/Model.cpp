@@ -3,7 +3,7 @@
 
 #include "Model.h"
 
-#include "typing/TextConversion.h"
+#include "textcore/TextConversion.h"
 
 #include <algorithm>
 
@@ -186,7 +186,7 @@ void Model::showText(const std::string& utf8)
 {
     m_source.clear();
     m_runActive = false;
-    m_shown = typing::utf8AsRead(utf8);
+    m_shown = textcore::utf8AsRead(utf8);
 }
 
 bool Model::running(std::int32_t position) const
@@ -201,7 +201,7 @@ std::string Model::display(std::int32_t position) const
     if (!m_runActive)
         return m_shown;
     const auto typed = std::min(static_cast<std::size_t>(std::max(position, 0)), m_source.size());
-    return m_shown + typing::utf8AsRead(std::string_view(m_source).substr(0, typed));
+    return m_shown + textcore::utf8AsRead(std::string_view(m_source).substr(0, typed));
 }
 
 void Model::fold(std::int32_t position)

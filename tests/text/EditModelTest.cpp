@@ -4,7 +4,7 @@
 // The field's editing rules without a widget: undo and redo, the input method's preedit, the
 // length limit, line breaks and the base direction.
 
-#include "text/field/EditModel.h"
+#include "text/fieldmodel/EditModel.h"
 
 #include <QGuiApplication>
 #include <QInputMethodEvent>

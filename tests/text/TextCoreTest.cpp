@@ -7,7 +7,7 @@
 #include "text/editing/TextNavigator.h"
 #include "text/editing/TextSelection.h"
 #include "text/layout/CaretLayout.h"
-#include "text/store/StringTextSource.h"
+#include "StringTextSource.h"
 #include "text/store/TextBoundaries.h"
 
 #include <QGuiApplication>

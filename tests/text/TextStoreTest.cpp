@@ -3,7 +3,7 @@
 
 #include "text/store/TextStore.h"
 
-#include "text/store/StringTextSource.h"
+#include "StringTextSource.h"
 #include "text/store/TextDirection.h"
 #include "text/store/TextScanner.h"
 #include "text/store/TextUnits.h"
@@ -274,7 +274,7 @@ void TextStoreTest::snapshotsKeepTheirText()
     QString reference = randomCharacters(random, 20000);
     text::TextStore memo;
     memo.append(reference.toStdString());
-    const typing::Utf8Text snapshot = memo.bytes();
+    const textcore::Utf8Text snapshot = memo.bytes();
     const std::string before = reference.toStdString();
     memo.replace(0, 0, text::TextStore::fromUtf16(QStringLiteral("start")));
     memo.replace(10000, 10000, text::TextStore::fromUtf16(QStringLiteral("middle")));
@@ -283,14 +283,14 @@ void TextStoreTest::snapshotsKeepTheirText()
     QCOMPARE(snapshot.utf8(), before);
     // And the other way round: a snapshot edited leaves the text alone.
     const std::string now = memo.utf8();
-    typing::Utf8Text copy = memo.bytes();
-    copy.replace(5, 5, typing::Utf8Text("inserted"));
+    textcore::Utf8Text copy = memo.bytes();
+    copy.replace(5, 5, textcore::Utf8Text("inserted"));
     copy.remove(0, 3);
     QCOMPARE(memo.utf8(), now);
     QCOMPARE(copy.utf8(), now.substr(3, 2) + "inserted" + now.substr(5));
     // A slice shares what it covers and reads back the same.
     const std::size_t bytesBefore = memo.bytes().bytes();
-    const typing::Utf8Text slice = memo.slice(3, 9000);
+    const textcore::Utf8Text slice = memo.slice(3, 9000);
     QCOMPARE(QString::fromStdString(slice.utf8()), memo.text(3, 9000));
     QCOMPARE(memo.bytes().bytes(), bytesBefore);
 }
@@ -303,7 +303,7 @@ void TextStoreTest::readsBytesOneByOne()
     memo.append(text.toStdString());
     memo.replace(7000, 7000, text::TextStore::fromUtf16(QStringLiteral("\u0105")));
     const std::string utf8 = memo.utf8();
-    const typing::Utf8Text& bytes = memo.bytes();
+    const textcore::Utf8Text& bytes = memo.bytes();
     for (std::size_t i = 0; i < utf8.size(); ++i)
         QCOMPARE(bytes.byteAt(i), utf8[i]);
     for (std::size_t i = utf8.size(); i-- > 0;)
@@ -329,7 +329,7 @@ void TextStoreTest::malformedUtf8IsRefused()
     text::TextStore memo;
     memo.append("kept");
     QVERIFY_THROWS_EXCEPTION(std::invalid_argument, memo.append(bytes.toStdString()));
-    QVERIFY_THROWS_EXCEPTION(std::invalid_argument, typing::Utf8Text(bytes.toStdString()));
+    QVERIFY_THROWS_EXCEPTION(std::invalid_argument, textcore::Utf8Text(bytes.toStdString()));
     QCOMPARE(memo.utf8(), std::string("kept"));
 }
 
@@ -351,7 +351,7 @@ void TextStoreTest::unpairedSurrogatesBecomeMarks()
 {
     const QString text = QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b") + QChar(0xDC00)
                          + QStringLiteral("\U0001F600") + QChar(0xD83D);
-    const typing::Utf8Text bytes = text::TextStore::fromUtf16(text);
+    const textcore::Utf8Text bytes = text::TextStore::fromUtf16(text);
     QCOMPARE(bytes.units(), static_cast<std::size_t>(text.size()));
     QCOMPARE(text::TextStore::toUtf16(bytes), QStringLiteral("a?b?\U0001F600?"));
 }
@@ -501,13 +501,13 @@ void TextStoreTest::readsStraightIntoBlocks()
         given += size;
         return static_cast<std::size_t>(size);
     };
-    typing::Utf8Text text("kept");
+    textcore::Utf8Text text("kept");
     const std::optional<std::size_t> malformed = text.appendRead(reader);
     const qsizetype good = malformedAt < 0 ? bytes.size() : malformedAt;
     QCOMPARE(malformed.has_value(), malformedAt >= 0);
     if (malformed)
         QCOMPARE(static_cast<qsizetype>(*malformed), malformedAt);
-    QVERIFY(text == typing::Utf8Text("kept" + bytes.left(good).toStdString()));
+    QVERIFY(text == textcore::Utf8Text("kept" + bytes.left(good).toStdString()));
     // A malformed sequence is not read past by more than a block.
     QVERIFY(given - good <= 4096 + piece);
 }
@@ -530,16 +530,16 @@ void TextStoreTest::joinsLinesAsAPasteDoes()
     QFETCH(QString, text);
 
     const std::string utf8 = text.toStdString();
-    const typing::Utf8Text original(utf8);
-    typing::Utf8Text joined = original;
+    const textcore::Utf8Text original(utf8);
+    textcore::Utf8Text joined = original;
     joined.joinLines();
-    const typing::Utf8Text expected =
-        text::TextStore::fromUtf16(text, typing::Utf8Text::LineBreaks::AsSpaces);
+    const textcore::Utf8Text expected =
+        text::TextStore::fromUtf16(text, textcore::Utf8Text::LineBreaks::AsSpaces);
     QCOMPARE(text::TextStore::toUtf16(joined), text::TextStore::toUtf16(expected));
     QCOMPARE(joined.units(), expected.units());
     QCOMPARE(joined.bytes(), expected.bytes());
     // The blocks it shared with its copy were copied before they were written.
-    QVERIFY(original == typing::Utf8Text(utf8));
+    QVERIFY(original == textcore::Utf8Text(utf8));
 }
 
 void TextStoreTest::scansPastAWindow_data()

@@ -9,7 +9,7 @@
 
 namespace text {
 
-BackgroundLayout::BackgroundLayout(Limits limits, std::function<typing::Utf8Text()> wholeText,
+BackgroundLayout::BackgroundLayout(Limits limits, std::function<textcore::Utf8Text()> wholeText,
                                    TakeOver takeOver)
     : m_limits(limits)
     , m_wholeText(std::move(wholeText))
@@ -19,7 +19,7 @@ BackgroundLayout::BackgroundLayout(Limits limits, std::function<typing::Utf8Text
 
 BackgroundLayout::~BackgroundLayout() = default;
 
-void BackgroundLayout::start(typing::Utf8Text whole, const QFont& font,
+void BackgroundLayout::start(textcore::Utf8Text whole, const QFont& font,
                              std::optional<double> wrapWidth)
 {
     stop();

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "text/layout/LayoutJob.h"
-#include "typing/Utf8Text.h"
+#include "textcore/Utf8Text.h"
 
 #include <QFont>
 
@@ -39,14 +39,14 @@ public:
     using TakeOver = std::function<void(std::unique_ptr<PieceLayout> whole, std::string meanwhile)>;
 
     // wholeText reads the text as it is now, for a start anew.
-    BackgroundLayout(Limits limits, std::function<typing::Utf8Text()> wholeText, TakeOver takeOver);
+    BackgroundLayout(Limits limits, std::function<textcore::Utf8Text()> wholeText, TakeOver takeOver);
     // Stops every job and waits for its thread: at most a chunk's work each.
     ~BackgroundLayout();
     BackgroundLayout(const BackgroundLayout&) = delete;
     BackgroundLayout& operator=(const BackgroundLayout&) = delete;
 
     // Lays `whole` out anew, dropping what an earlier job was laying out.
-    void start(typing::Utf8Text whole, const QFont& font, std::optional<double> wrapWidth);
+    void start(textcore::Utf8Text whole, const QFont& font, std::optional<double> wrapWidth);
     // Stops the job, if any: nothing takes over, and what was typed meanwhile is forgotten.
     void stop();
     // Text typed after the text the job lays out.
@@ -57,7 +57,7 @@ private:
     void finished(LayoutJob& job);
 
     Limits m_limits;
-    std::function<typing::Utf8Text()> m_wholeText;
+    std::function<textcore::Utf8Text()> m_wholeText;
     TakeOver m_takeOver;
     QFont m_font;
     std::optional<double> m_wrapWidth;

@@ -115,7 +115,7 @@ void DisplayLayout::replace(qsizetype keep, std::string_view utf8)
     }
     // A snapshot shares the kept text's blocks: none of it is copied. Past the length limit the
     // append throws, and nothing has changed.
-    typing::Utf8Text whole = text().bytes();
+    textcore::Utf8Text whole = text().bytes();
     whole.truncate(static_cast<std::size_t>(keep));
     whole.append(utf8);
     adopt(std::move(whole));
@@ -297,7 +297,7 @@ void DisplayLayout::relayout()
     placeWindow();
 }
 
-void DisplayLayout::adopt(typing::Utf8Text whole)
+void DisplayLayout::adopt(textcore::Utf8Text whole)
 {
     if (whole.bytes() <= static_cast<std::size_t>(m_limits.lazyFrom)) {
         m_background.stop();
@@ -315,7 +315,7 @@ void DisplayLayout::adopt(typing::Utf8Text whole)
     placeWindow();
 }
 
-void DisplayLayout::startInBackground(typing::Utf8Text whole)
+void DisplayLayout::startInBackground(textcore::Utf8Text whole)
 {
     m_background.start(std::move(whole), m_font, m_wrapWidth);
 }

@@ -184,8 +184,8 @@ private:
     // Lays the whole text out again: at once if small, else in the background, showing a window.
     void relayout();
     // Makes `whole` the text shown and lays it out.
-    void adopt(typing::Utf8Text whole);
-    void startInBackground(typing::Utf8Text whole);
+    void adopt(textcore::Utf8Text whole);
+    void startInBackground(textcore::Utf8Text whole);
     // The background layout of the whole text takes over from the window.
     void takeOver(std::unique_ptr<PieceLayout> whole, const std::string& meanwhile);
     void placeWindow();

@@ -4,7 +4,7 @@
 #include "text/layout/LayoutJob.h"
 
 #include "text/layout/PieceLayout.h"
-#include "typing/TextCodec.h"
+#include "textcore/TextCodec.h"
 
 #include <QChar>
 #include <QCoreApplication>
@@ -36,8 +36,8 @@ void giveWay()
 
 bool startsWord(std::string_view utf8, std::size_t at)
 {
-    return !typing::isContinuationByte(utf8[at])
-           && QChar::isLetterOrNumber(typing::characterAt(utf8, at));
+    return !textcore::isContinuationByte(utf8[at])
+           && QChar::isLetterOrNumber(textcore::characterAt(utf8, at));
 }
 
 } // namespace
@@ -70,7 +70,7 @@ bool LayoutJob::Context::event(QEvent* event)
     return true;
 }
 
-LayoutJob::LayoutJob(typing::Utf8Text text, const QFont& font, std::optional<double> wrapWidth,
+LayoutJob::LayoutJob(textcore::Utf8Text text, const QFont& font, std::optional<double> wrapWidth,
                      std::size_t chunkBytes, Context* context, Finished finished)
     : m_call(std::make_unique<Call>([this, finished = std::move(finished)] { finished(*this); }))
     , m_text(std::move(text))
@@ -90,7 +90,7 @@ LayoutJob::LayoutJob(std::unique_ptr<PieceLayout> layout, std::string more, std:
     , m_more(std::move(more))
     , m_thread([this, chunkBytes, context](std::stop_token stop) {
         giveWay();
-        if (!appendInChunks(*m_result, typing::Utf8Text(m_more), chunkBytes, stop))
+        if (!appendInChunks(*m_result, textcore::Utf8Text(m_more), chunkBytes, stop))
             m_result.reset();
         hand(context);
     })
@@ -119,7 +119,7 @@ std::unique_ptr<PieceLayout> LayoutJob::take()
     return std::move(m_result);
 }
 
-std::unique_ptr<PieceLayout> LayoutJob::layOut(const typing::Utf8Text& text, const QFont& font,
+std::unique_ptr<PieceLayout> LayoutJob::layOut(const textcore::Utf8Text& text, const QFont& font,
                                                std::optional<double> wrapWidth,
                                                std::size_t chunkBytes, const std::stop_token& stop)
 {
@@ -134,10 +134,10 @@ std::unique_ptr<PieceLayout> LayoutJob::layOut(std::string_view utf8, const QFon
                                                std::optional<double> wrapWidth,
                                                std::size_t chunkBytes, const std::stop_token& stop)
 {
-    return layOut(typing::Utf8Text(utf8), font, wrapWidth, chunkBytes, stop);
+    return layOut(textcore::Utf8Text(utf8), font, wrapWidth, chunkBytes, stop);
 }
 
-bool LayoutJob::appendInChunks(PieceLayout& layout, const typing::Utf8Text& text,
+bool LayoutJob::appendInChunks(PieceLayout& layout, const textcore::Utf8Text& text,
                                std::size_t chunkBytes, const std::stop_token& stop)
 {
     // What chunkEnd reads to end a chunk: the chunk, as far again as it looks, and a character.
@@ -176,7 +176,7 @@ std::size_t LayoutJob::chunkEnd(std::string_view utf8, std::size_t from, std::si
             return at;
     }
     std::size_t at = target;
-    while (at < utf8.size() && typing::isContinuationByte(utf8[at]))
+    while (at < utf8.size() && textcore::isContinuationByte(utf8[at]))
         ++at;
     return at;
 }

@@ -3,7 +3,7 @@
 
 #pragma once
 
-#include "typing/Utf8Text.h"
+#include "textcore/Utf8Text.h"
 
 #include <QFont>
 #include <QObject>
@@ -44,7 +44,7 @@ public:
         bool event(QEvent* event) override;
     };
 
-    LayoutJob(typing::Utf8Text text, const QFont& font, std::optional<double> wrapWidth,
+    LayoutJob(textcore::Utf8Text text, const QFont& font, std::optional<double> wrapWidth,
               std::size_t chunkBytes, Context* context, Finished finished);
     // Goes on from the layout of a job that finished, appending `more` to it as the first job
     // appended its text, so that text typed meanwhile is laid out away from the display too.
@@ -64,14 +64,14 @@ public:
 
     // The same layout built on this thread: utf8 appended a chunk of about chunkBytes at a time,
     // giving the lines that a single pass gives. Null if stopped first.
-    static std::unique_ptr<PieceLayout> layOut(const typing::Utf8Text& text, const QFont& font,
+    static std::unique_ptr<PieceLayout> layOut(const textcore::Utf8Text& text, const QFont& font,
                                                std::optional<double> wrapWidth,
                                                std::size_t chunkBytes, const std::stop_token& stop);
     static std::unique_ptr<PieceLayout> layOut(std::string_view utf8, const QFont& font,
                                                std::optional<double> wrapWidth,
                                                std::size_t chunkBytes, const std::stop_token& stop);
     // Appends text to layout so, reading it a chunk's worth at a time; false if stopped first.
-    static bool appendInChunks(PieceLayout& layout, const typing::Utf8Text& text,
+    static bool appendInChunks(PieceLayout& layout, const textcore::Utf8Text& text,
                                std::size_t chunkBytes, const std::stop_token& stop);
     // Where a chunk that starts at `from` ends: after a line feed near from + bytes, else after a
     // space that a letter or digit follows, else before a letter or digit, else on a character.
@@ -90,7 +90,7 @@ private:
     std::unique_ptr<PieceLayout> m_result;
     // Held until take(): meanwhile the display's writes copy the blocks they touch instead of
     // writing into blocks the thread reads.
-    typing::Utf8Text m_text;
+    textcore::Utf8Text m_text;
     // What a job that goes on from another appends.
     std::string m_more;
     // Set before the call is posted: take() reads it first, which orders the thread's work before

@@ -15,6 +15,7 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -87,6 +88,44 @@ bool laidOutAsPiece(const QString& text)
             return false;
     }
     return true;
+}
+
+// Lays out layout's first contextUnits units, the context, as a line of their own, and the line
+// after them at width; nothing when the context's line does not end where that line starts.
+std::optional<QTextLine> lineAfterContext(QTextLayout& layout, int contextUnits, double width)
+{
+    layout.beginLayout();
+    bool swallowed = true;
+    if (contextUnits > 0) {
+        QTextLine context = layout.createLine();
+        context.setNumColumns(contextUnits);
+        swallowed = context.textStart() + context.textLength() == contextUnits;
+    }
+    QTextLine line = layout.createLine();
+    if (swallowed)
+        line.setLineWidth(width);
+    layout.endLayout();
+    if (!swallowed)
+        return std::nullopt;
+    return line;
+}
+
+// Where the text that decided a line ending at end ends, in the window [from, windowEnd) that
+// holds text. Qt broke there because the text up to the next break opportunity did not fit:
+// that text, and a little after it for joining and breaking rules, decided the line, which a
+// longer window then gives the same. A line cut inside its only word was first laid out whole,
+// and the word after it read.
+qsizetype decidedEnd(const QString& text, qsizetype from, qsizetype end, qsizetype windowEnd)
+{
+    if (end >= windowEnd)
+        return windowEnd;
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
+    breaks.setPosition(static_cast<int>(end - from));
+    const bool atOpportunity = breaks.isAtBoundary();
+    qsizetype next = breaks.toNextBoundary();
+    if (!atOpportunity && next >= 0)
+        next = breaks.toNextBoundary();
+    return next >= 0 ? std::min(windowEnd, from + next + settledUnits) : windowEnd;
 }
 
 // Where clusters start in window.
@@ -191,41 +230,13 @@ LineBreaker::Line LineBreaker::wrapped(qsizetype paragraphStart, qsizetype parag
                                        bool shapeLast, const ShapeRest& shapeRest) const
 {
     const qsizetype size = m_source.size();
-    qsizetype from = start;
-    if (takesScriptFromBefore(m_source.text(start, std::min(paragraphEnd, start + 2)))) {
-        from = std::max(paragraphStart, start - lineContext);
-        if (from > paragraphStart && splitsPair(m_source, from))
-            ++from;
-    }
+    qsizetype from = contextStart(paragraphStart, paragraphEnd, start);
     qsizetype units = initialWindow(width);
     // The first window laid out as a piece: the same layout, so the same line, as below.
     if (shapeLast && from == start && start + units >= paragraphEnd) {
-        const QString text = m_source.text(start, paragraphEnd);
-        if (!text.contains(QChar::LineSeparator)) {
-            // Shaped as a piece, which a piece that grows needs only in part, and if well inside
-            // the width, a line Qt breaks nowhere: past its width Qt counts only how far its
-            // last glyph's ink reaches, never more than a line's height.
-            std::shared_ptr<const ShapedText> piece;
-            if (shapeRest && laidOutAsPiece(text)) {
-                piece = shapeRest(start, paragraphEnd);
-                if (piece->naturalWidth() + m_lineHeight <= width)
-                    return {paragraphEnd,     piece->naturalWidth(), piece->ascent(),
-                            piece->descent(), paragraphEnd >= size,  std::move(piece)};
-            }
-            // The line as Qt breaks it only measures: only the piece is kept, shaped as a
-            // piece, so that shaped again when it was let go, or laid out as a line that broke
-            // before, it comes out the same. The line's width leaves out the spaces that hang
-            // at its end, and a right-to-left line stands by its shape's width.
-            QTextLayout layout(text, m_font);
-            layout.setTextOption(wrappedOption(direction));
-            layout.beginLayout();
-            QTextLine line = layout.createLine();
-            line.setLineWidth(width);
-            layout.endLayout();
-            if (line.textLength() == text.size())
-                return {paragraphEnd,   line.naturalTextWidth(), line.ascent(),
-                        line.descent(), paragraphEnd >= size,    std::move(piece)};
-        }
+        if (std::optional<Line> rest = restOnOneLine(paragraphEnd, start, width, direction,
+                                                     shapeRest))
+            return std::move(*rest);
     }
     for (;;) {
         qsizetype windowEnd = std::min(paragraphEnd, start + units);
@@ -233,69 +244,90 @@ LineBreaker::Line LineBreaker::wrapped(qsizetype paragraphStart, qsizetype parag
             ++windowEnd;
         QTextLayout layout(m_source.text(from, windowEnd), m_font);
         layout.setTextOption(wrappedOption(direction));
-        layout.beginLayout();
-        const auto contextUnits = static_cast<int>(start - from);
-        bool swallowed = true;
-        if (contextUnits > 0) {
-            QTextLine context = layout.createLine();
-            context.setNumColumns(contextUnits);
-            swallowed = context.textStart() + context.textLength() == contextUnits;
-        }
-        QTextLine line = layout.createLine();
-        if (swallowed)
-            line.setLineWidth(width);
-        layout.endLayout();
+        const std::optional<QTextLine> line
+            = lineAfterContext(layout, static_cast<int>(start - from), width);
         // Qt counts glyphs, not units, so the context may not end where the line starts (a
         // ligature across, say); the line is then laid out without it.
-        if (!swallowed) {
+        if (!line) {
             from = start;
             continue;
         }
-        const qsizetype end = from + line.textStart() + line.textLength();
+        const qsizetype end = from + line->textStart() + line->textLength();
         const bool whole = windowEnd == paragraphEnd;
-        // Qt broke there because the text up to the next break opportunity did not fit: that
-        // text, and a little after it for joining and breaking rules, decided the line, which a
-        // longer window then gives the same. A line cut inside its only word was first laid out
-        // whole, and the word after it read.
-        qsizetype decided = windowEnd;
-        if (end < windowEnd) {
-            QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, layout.text());
-            breaks.setPosition(static_cast<int>(end - from));
-            const bool atOpportunity = breaks.isAtBoundary();
-            qsizetype next = breaks.toNextBoundary();
-            if (!atOpportunity && next >= 0)
-                next = breaks.toNextBoundary();
-            if (next >= 0)
-                decided = std::min(windowEnd, from + next + settledUnits);
-        }
+        const qsizetype decided = decidedEnd(layout.text(), from, end, windowEnd);
         // Text added later may change the line only if it falls where the line was decided, or
         // if nothing in the window has a script of its own: spaces, digits and punctuation that
         // start a paragraph take theirs from the first letter after them, however far.
         const bool sawEnd = decided >= size || (windowEnd >= size && !hasOwnScript(layout.text()));
         if (end - start > maxUnits) {
-            if (whole || windowEnd >= start + maxUnits + settledUnits) {
-                const qsizetype cut = clusterCut(start, maxUnits);
-                QTextLayout piece(m_source.text(start, cut), m_font);
-                QTextOption pieceOption;
-                pieceOption.setWrapMode(QTextOption::NoWrap);
-                pieceOption.setTextDirection(direction);
-                piece.setTextOption(pieceOption);
-                piece.beginLayout();
-                const QTextLine pieceLine = piece.createLine();
-                piece.endLayout();
-                return {cut,
-                        pieceLine.naturalTextWidth(),
-                        pieceLine.ascent(),
-                        pieceLine.descent(),
-                        sawEnd || start + 2 * maxUnits >= size,
-                        nullptr};
-            }
+            if (whole || windowEnd >= start + maxUnits + settledUnits)
+                return cutAtCluster(start, direction, sawEnd || start + 2 * maxUnits >= size);
         } else if (whole || decided < windowEnd) {
-            const auto [ascent, descent] = ownExtent(line, m_ascent, m_descent);
-            return {end, line.naturalTextWidth(), ascent, descent, sawEnd, nullptr};
+            const auto [ascent, descent] = ownExtent(*line, m_ascent, m_descent);
+            return {end, line->naturalTextWidth(), ascent, descent, sawEnd, nullptr};
         }
         units *= 2;
     }
+}
+
+qsizetype LineBreaker::contextStart(qsizetype paragraphStart, qsizetype paragraphEnd,
+                                    qsizetype start) const
+{
+    if (!takesScriptFromBefore(m_source.text(start, std::min(paragraphEnd, start + 2))))
+        return start;
+    const qsizetype from = std::max(paragraphStart, start - lineContext);
+    return from > paragraphStart && splitsPair(m_source, from) ? from + 1 : from;
+}
+
+std::optional<LineBreaker::Line> LineBreaker::restOnOneLine(qsizetype paragraphEnd,
+                                                            qsizetype start, double width,
+                                                            Qt::LayoutDirection direction,
+                                                            const ShapeRest& shapeRest) const
+{
+    const qsizetype size = m_source.size();
+    const QString text = m_source.text(start, paragraphEnd);
+    if (text.contains(QChar::LineSeparator))
+        return std::nullopt;
+    // Shaped as a piece, which a piece that grows needs only in part, and if well inside the
+    // width, a line Qt breaks nowhere: past its width Qt counts only how far its last glyph's
+    // ink reaches, never more than a line's height.
+    std::shared_ptr<const ShapedText> piece;
+    if (shapeRest && laidOutAsPiece(text)) {
+        piece = shapeRest(start, paragraphEnd);
+        if (piece->naturalWidth() + m_lineHeight <= width)
+            return Line{paragraphEnd,     piece->naturalWidth(), piece->ascent(),
+                        piece->descent(), paragraphEnd >= size,  std::move(piece)};
+    }
+    // The line as Qt breaks it only measures: only the piece is kept, shaped as a piece, so that
+    // shaped again when it was let go, or laid out as a line that broke before, it comes out the
+    // same. The line's width leaves out the spaces that hang at its end, and a right-to-left
+    // line stands by its shape's width.
+    QTextLayout layout(text, m_font);
+    layout.setTextOption(wrappedOption(direction));
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(width);
+    layout.endLayout();
+    if (line.textLength() != text.size())
+        return std::nullopt;
+    return Line{paragraphEnd,   line.naturalTextWidth(), line.ascent(),
+                line.descent(), paragraphEnd >= size,    std::move(piece)};
+}
+
+LineBreaker::Line LineBreaker::cutAtCluster(qsizetype start, Qt::LayoutDirection direction,
+                                            bool sawEnd) const
+{
+    const qsizetype cut = clusterCut(start, maxUnits);
+    QTextLayout piece(m_source.text(start, cut), m_font);
+    QTextOption pieceOption;
+    pieceOption.setWrapMode(QTextOption::NoWrap);
+    pieceOption.setTextDirection(direction);
+    piece.setTextOption(pieceOption);
+    piece.beginLayout();
+    const QTextLine pieceLine = piece.createLine();
+    piece.endLayout();
+    return {cut,   pieceLine.naturalTextWidth(), pieceLine.ascent(), pieceLine.descent(),
+            sawEnd, nullptr};
 }
 
 LineBreaker::Cut LineBreaker::unwrapped(qsizetype paragraphEnd, qsizetype start,

@@ -24,7 +24,7 @@ void TextStore::append(std::string_view utf8)
 
 qsizetype TextStore::unitsIn(std::string_view utf8)
 {
-    return static_cast<qsizetype>(typing::Utf8Text::unitsIn(utf8));
+    return static_cast<qsizetype>(textcore::Utf8Text::unitsIn(utf8));
 }
 
 void TextStore::truncate(qsizetype units)
@@ -38,24 +38,24 @@ std::pair<qsizetype, std::size_t> TextStore::commonPrefix(std::string_view utf8)
     return {static_cast<qsizetype>(units), bytes};
 }
 
-void TextStore::replace(qsizetype from, qsizetype to, const typing::Utf8Text& inserted)
+void TextStore::replace(qsizetype from, qsizetype to, const textcore::Utf8Text& inserted)
 {
     m_bytes.replace(static_cast<std::size_t>(from), static_cast<std::size_t>(to), inserted);
 }
 
-typing::Utf8Text TextStore::slice(qsizetype from, qsizetype to) const
+textcore::Utf8Text TextStore::slice(qsizetype from, qsizetype to) const
 {
     return m_bytes.slice(static_cast<std::size_t>(from), static_cast<std::size_t>(to));
 }
 
-typing::Utf8Text TextStore::fromUtf16(QStringView text, typing::Utf8Text::LineBreaks lineBreaks)
+textcore::Utf8Text TextStore::fromUtf16(QStringView text, textcore::Utf8Text::LineBreaks lineBreaks)
 {
-    return typing::Utf8Text::fromUtf16(
+    return textcore::Utf8Text::fromUtf16(
         {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())},
         lineBreaks);
 }
 
-QString TextStore::toUtf16(const typing::Utf8Text& text)
+QString TextStore::toUtf16(const textcore::Utf8Text& text)
 {
     QString result(static_cast<qsizetype>(text.units()), Qt::Uninitialized);
     text.readUnits(0, text.units(), reinterpret_cast<char16_t*>(result.data()));

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "text/store/TextSource.h"
-#include "typing/Utf8Text.h"
+#include "textcore/Utf8Text.h"
 
 #include <QStringView>
 
@@ -16,14 +16,14 @@
 namespace text {
 
 // The text of both widgets: the display appends to it, the field edits it anywhere. It keeps
-// UTF-8 in shared blocks (typing::Utf8Text, where the typing run can hold it without Qt) and
+// UTF-8 in shared blocks (textcore::Utf8Text, where the typing run can hold it without Qt) and
 // reads it here as UTF-16 stretches, the way Qt counts.
 class TextStore : public TextSource {
 public:
-    static constexpr qsizetype maxLength = typing::Utf8Text::maxUnits;
+    static constexpr qsizetype maxLength = textcore::Utf8Text::maxUnits;
 
     TextStore() = default;
-    explicit TextStore(typing::Utf8Text bytes)
+    explicit TextStore(textcore::Utf8Text bytes)
         : m_bytes(std::move(bytes))
     {
     }
@@ -49,18 +49,18 @@ public:
 
     // Replaces [from, to), both on characters. Throws std::length_error past maxLength and
     // std::bad_alloc, changing nothing either way.
-    void replace(qsizetype from, qsizetype to, const typing::Utf8Text& inserted);
-    typing::Utf8Text slice(qsizetype from, qsizetype to) const;
+    void replace(qsizetype from, qsizetype to, const textcore::Utf8Text& inserted);
+    textcore::Utf8Text slice(qsizetype from, qsizetype to) const;
     // The bytes themselves; a copy of them is a snapshot that later edits leave alone.
-    const typing::Utf8Text& bytes() const { return m_bytes; }
+    const textcore::Utf8Text& bytes() const { return m_bytes; }
     // UTF-16 as the store takes it, an unpaired surrogate becoming '?'.
-    static typing::Utf8Text
+    static textcore::Utf8Text
     fromUtf16(QStringView text,
-              typing::Utf8Text::LineBreaks lineBreaks = typing::Utf8Text::LineBreaks::Keep);
-    static QString toUtf16(const typing::Utf8Text& text);
+              textcore::Utf8Text::LineBreaks lineBreaks = textcore::Utf8Text::LineBreaks::Keep);
+    static QString toUtf16(const textcore::Utf8Text& text);
 
 private:
-    typing::Utf8Text m_bytes;
+    textcore::Utf8Text m_bytes;
 };
 
 } // namespace text

@@ -3,7 +3,7 @@
 
 #pragma once
 
-#include "typing/TextCodec.h"
+#include "textcore/TextCodec.h"
 
 #include <QChar>
 #include <QStringView>
@@ -24,7 +24,7 @@ struct CodePoint {
 // half reads as itself, one unit long.
 inline CodePoint codePointAt(QStringView text, qsizetype pos)
 {
-    const typing::Utf16Character c = typing::utf16At(
+    const textcore::Utf16Character c = textcore::utf16At(
         text.utf16(), static_cast<std::size_t>(text.size()), static_cast<std::size_t>(pos));
     return {c.value, static_cast<qsizetype>(c.units)};
 }

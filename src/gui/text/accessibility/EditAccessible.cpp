@@ -4,7 +4,7 @@
 #include "gui/text/accessibility/EditAccessible.h"
 
 #include "gui/text/field/TEdit.h"
-#include "text/field/EditModel.h"
+#include "text/fieldmodel/EditModel.h"
 #include "text/store/TextIndex.h"
 
 namespace gui {

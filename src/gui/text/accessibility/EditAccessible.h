@@ -4,7 +4,7 @@
 #pragma once
 
 #include "gui/text/accessibility/TextAccessible.h"
-#include "text/field/EditModel.h"
+#include "text/fieldmodel/EditModel.h"
 
 namespace gui {
 

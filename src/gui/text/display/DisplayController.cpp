@@ -4,7 +4,7 @@
 #include "gui/text/display/DisplayController.h"
 
 #include "gui/text/display/DisplayView.h"
-#include "gui/text/shared/TextContextMenu.h"
+#include "gui/controls/TextContextMenu.h"
 #include "text/layout/DisplayLayout.h"
 
 #include <QContextMenuEvent>

@@ -4,7 +4,7 @@
 #include "gui/text/display/TMemo.h"
 
 #include "text/store/TextIndex.h"
-#include "typing/TextConversion.h"
+#include "textcore/TextConversion.h"
 
 #include <QAccessible>
 #include <QFontDatabase>
@@ -16,13 +16,13 @@ namespace gui {
 
 namespace {
 
-// utf8 as the display reads it (see typing::utf8ToUtf16): itself when it reads as written, else
+// utf8 as the display reads it (see textcore::utf8ToUtf16): itself when it reads as written, else
 // its reading written into storage.
 std::string_view asRead(std::string_view utf8, std::string& storage)
 {
-    if (typing::readsAsWritten(utf8))
+    if (textcore::readsAsWritten(utf8))
         return utf8;
-    storage = typing::utf8AsRead(utf8);
+    storage = textcore::utf8AsRead(utf8);
     return storage;
 }
 
@@ -75,7 +75,7 @@ void TMemo::appendText(std::string_view utf8)
 void TMemo::appendCharacter(char32_t c)
 {
     std::string utf8;
-    typing::appendCodePoint(utf8, c);
+    textcore::appendCodePoint(utf8, c);
     appendRead(utf8);
 }
 

@@ -40,7 +40,7 @@ public:
 
     // The whole text as UTF-8.
     std::string text() const;
-    // Reads utf8 as the display does (see typing::utf8ToUtf16); a text that reads the same as
+    // Reads utf8 as the display does (see textcore::utf8ToUtf16); a text that reads the same as
     // the one shown changes nothing. Otherwise the caret goes to the start.
     void setText(std::string_view utf8);
     // Same text as setText(text() + utf8) for a text of whole characters, at a cost that does

@@ -3,11 +3,11 @@
 
 #include "gui/text/field/EditController.h"
 
-#include "gui/text/shared/TextContextMenu.h"
+#include "gui/controls/TextContextMenu.h"
 #include "text/editing/TextClipboard.h"
 #include "text/editing/TextSurface.h"
-#include "text/field/EditLineView.h"
-#include "text/field/EditModel.h"
+#include "text/fieldmodel/EditLineView.h"
+#include "text/fieldmodel/EditModel.h"
 
 #include <QContextMenuEvent>
 #include <QDrag>

@@ -4,8 +4,8 @@
 #include "gui/text/field/EditGeometry.h"
 
 #include "gui/text/field/EditFrame.h"
-#include "text/field/EditLineView.h"
-#include "text/field/EditModel.h"
+#include "text/fieldmodel/EditLineView.h"
+#include "text/fieldmodel/EditModel.h"
 
 #include <QFontMetrics>
 #include <QWidget>

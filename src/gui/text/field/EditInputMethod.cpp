@@ -4,7 +4,7 @@
 #include "gui/text/field/EditInputMethod.h"
 
 #include "gui/text/field/EditGeometry.h"
-#include "text/field/EditModel.h"
+#include "text/fieldmodel/EditModel.h"
 #include "text/store/TextIndex.h"
 
 #include <QWidget>

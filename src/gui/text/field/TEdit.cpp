@@ -64,7 +64,7 @@ void TEdit::insert(const QString& text)
     m_model.edit(selectionStart(), selectionEnd(), text, text::EditHistory::Kind::Other);
 }
 
-void TEdit::insertUtf8(typing::Utf8Text text)
+void TEdit::insertUtf8(textcore::Utf8Text text)
 {
     m_model.editUtf8(selectionStart(), selectionEnd(), std::move(text),
                      text::EditHistory::Kind::Other);

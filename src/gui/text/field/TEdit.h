@@ -8,8 +8,8 @@
 #include "gui/text/field/EditGeometry.h"
 #include "gui/text/field/EditInputMethod.h"
 #include "text/editing/TextSurface.h"
-#include "text/field/EditLineView.h"
-#include "text/field/EditModel.h"
+#include "text/fieldmodel/EditLineView.h"
+#include "text/fieldmodel/EditModel.h"
 
 #include <QString>
 #include <QWidget>
@@ -63,7 +63,7 @@ public:
     // Edits as the user makes them: undoable, and line breaks in what is put in become spaces
     // (the field shows one line).
     void insert(const QString& text);
-    void insertUtf8(typing::Utf8Text text);
+    void insertUtf8(textcore::Utf8Text text);
     void replaceRange(qsizetype start, qsizetype end, const QString& text);
     void undo();
     void redo();

@@ -3,7 +3,7 @@
 
 #pragma once
 
-#include "text/field/EditLineStretch.h"
+#include "text/fieldmodel/EditLineStretch.h"
 #include "text/layout/CaretLayout.h"
 
 #include <QFont>

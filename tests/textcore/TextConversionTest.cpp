@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Kalvira developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "typing/TextConversion.h"
+#include "textcore/TextConversion.h"
 
 #include <gtest/gtest.h>
 
@@ -24,14 +24,14 @@ class DisplayReading : public ::testing::TestWithParam<Case> {};
 
 TEST_P(DisplayReading, ConvertsUtf8AsTheDisplayDoes)
 {
-    EXPECT_EQ(typing::utf8ToUtf16(GetParam().utf8), GetParam().utf16);
+    EXPECT_EQ(textcore::utf8ToUtf16(GetParam().utf8), GetParam().utf16);
 }
 
 TEST_P(DisplayReading, KeepsTheReadingAsUtf8)
 {
-    const std::string read = typing::utf16ToUtf8(GetParam().utf16);
-    EXPECT_EQ(typing::utf8AsRead(GetParam().utf8), read);
-    EXPECT_EQ(typing::readsAsWritten(GetParam().utf8), read == GetParam().utf8);
+    const std::string read = textcore::utf16ToUtf8(GetParam().utf16);
+    EXPECT_EQ(textcore::utf8AsRead(GetParam().utf8), read);
+    EXPECT_EQ(textcore::readsAsWritten(GetParam().utf8), read == GetParam().utf8);
 }
 
 const Case cases[] = {
@@ -72,16 +72,16 @@ INSTANTIATE_TEST_SUITE_P(Cases, DisplayReading, ::testing::ValuesIn(cases),
 
 TEST(DisplayWriting, Utf16BackToUtf8)
 {
-    EXPECT_EQ(typing::utf16ToUtf8(u"\u0105\u20AC\U0001F600a"),
+    EXPECT_EQ(textcore::utf16ToUtf8(u"\u0105\u20AC\U0001F600a"),
               "\xC4\x85\xE2\x82\xAC\xF0\x9F\x98\x80"
               "a");
-    EXPECT_EQ(typing::utf16ToUtf8(std::u16string(1, u'\xD800') + u"a"), "?a");
+    EXPECT_EQ(textcore::utf16ToUtf8(std::u16string(1, u'\xD800') + u"a"), "?a");
 }
 
 TEST(DisplayWriting, RoundTripKeepsWellFormedText)
 {
     const std::string text = "Lietuvi\xC5\xB3 kalba \xE2\x82\xAC \xF0\x9F\x98\x80";
-    EXPECT_EQ(typing::utf16ToUtf8(typing::utf8ToUtf16(text)), text);
+    EXPECT_EQ(textcore::utf16ToUtf8(textcore::utf8ToUtf16(text)), text);
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 
 #pragma once
 
-#include "typing/Utf8Text.h"
+#include "textcore/Utf8Text.h"
 
 #include <QtGlobal>
 
@@ -22,8 +22,8 @@ public:
     // anchorBefore..caretBefore before it.
     struct Step {
         qsizetype pos = 0;
-        typing::Utf8Text removed;
-        typing::Utf8Text inserted;
+        textcore::Utf8Text removed;
+        textcore::Utf8Text inserted;
         qsizetype anchorBefore = 0;
         qsizetype caretBefore = 0;
     };

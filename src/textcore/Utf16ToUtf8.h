@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <string_view>
 
-namespace typing {
+namespace textcore {
 
 // How far a conversion got: the next unit to read, and the bytes and units it wrote.
 struct Utf8Written {
@@ -22,4 +22,4 @@ struct Utf8Written {
 Utf8Written writeUtf8(std::u16string_view utf16, std::size_t at, char* out, std::size_t room,
                       bool joinLines);
 
-} // namespace typing
+} // namespace textcore

@@ -1,11 +1,11 @@
 // SPDX-FileCopyrightText: 2026 Kalvira developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "typing/TextConversion.h"
+#include "textcore/TextConversion.h"
 
-#include "typing/TextCodec.h"
+#include "textcore/TextCodec.h"
 
-namespace typing {
+namespace textcore {
 
 void appendUtf8AsUtf16(std::u16string& out, std::string_view utf8)
 {
@@ -57,4 +57,4 @@ std::string utf16ToUtf8(std::u16string_view utf16)
     return out;
 }
 
-} // namespace typing
+} // namespace textcore

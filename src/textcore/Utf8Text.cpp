@@ -1,15 +1,15 @@
 // SPDX-FileCopyrightText: 2026 Kalvira developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "typing/Utf8Text.h"
+#include "textcore/Utf8Text.h"
 
-#include "typing/TextCodec.h"
+#include "textcore/TextCodec.h"
 
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
 
-namespace typing {
+namespace textcore {
 
 void Utf8Text::checkLength(std::size_t units)
 {
@@ -381,4 +381,4 @@ bool operator==(const Utf8Text& a, const Utf8Text& b)
     return true;
 }
 
-} // namespace typing
+} // namespace textcore

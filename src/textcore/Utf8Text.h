@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-namespace typing {
+namespace textcore {
 
 // A text of well-formed UTF-8 kept in blocks of at most 4 KiB of whole characters, measured in
 // both bytes and UTF-16 units, so that the widgets can read it the way Qt counts while it takes
@@ -131,4 +131,4 @@ private:
     mutable std::size_t m_hint = 0;
 };
 
-} // namespace typing
+} // namespace textcore

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Kalvira developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "text/field/EditHistory.h"
+#include "text/fieldmodel/EditHistory.h"
 
 #include <utility>
 

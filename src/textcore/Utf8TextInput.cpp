@@ -4,17 +4,17 @@
 // How text comes into a Utf8Text: UTF-8 checked as it is taken, read from a stream a block at a
 // time, written from UTF-16, and its line breaks made spaces where a field takes it.
 
-#include "typing/Utf8Text.h"
+#include "textcore/Utf8Text.h"
 
-#include "typing/TextCodec.h"
-#include "typing/Utf16ToUtf8.h"
+#include "textcore/TextCodec.h"
+#include "textcore/Utf16ToUtf8.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
 #include <stdexcept>
 
-namespace typing {
+namespace textcore {
 
 namespace {
 
@@ -196,4 +196,4 @@ void Utf8Text::joinLines()
     recount(0);
 }
 
-} // namespace typing
+} // namespace textcore

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Kalvira developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "text/field/EditModel.h"
+#include "text/fieldmodel/EditModel.h"
 
 #include "text/store/TextScanner.h"
 #include "text/store/TextUnits.h"
@@ -18,12 +18,12 @@ namespace text {
 namespace {
 
 // The field shows one line: a line break put in becomes one space, "\r\n" included.
-typing::Utf8Text oneLine(QStringView text)
+textcore::Utf8Text oneLine(QStringView text)
 {
-    return TextStore::fromUtf16(text, typing::Utf8Text::LineBreaks::AsSpaces);
+    return TextStore::fromUtf16(text, textcore::Utf8Text::LineBreaks::AsSpaces);
 }
 
-qsizetype unitsOf(const typing::Utf8Text& text)
+qsizetype unitsOf(const textcore::Utf8Text& text)
 {
     return static_cast<qsizetype>(text.units());
 }
@@ -51,7 +51,7 @@ EditModel::Outcome EditModel::setText(const QString& text)
         return told(std::move(outcome));
     }
     try {
-        typing::Utf8Text bytes = TextStore::fromUtf16(text);
+        textcore::Utf8Text bytes = TextStore::fromUtf16(text);
         if (bytes == m_text.bytes()) {
             m_history.clear();
             m_selection.select(size(), size());
@@ -106,7 +106,7 @@ EditModel::Outcome EditModel::edit(qsizetype from, qsizetype to, QStringView ins
     return told(std::move(outcome));
 }
 
-EditModel::Outcome EditModel::editUtf8(qsizetype from, qsizetype to, typing::Utf8Text inserted,
+EditModel::Outcome EditModel::editUtf8(qsizetype from, qsizetype to, textcore::Utf8Text inserted,
                                        EditHistory::Kind kind)
 {
     Outcome outcome{true, std::nullopt};
@@ -137,8 +137,8 @@ EditModel::Outcome EditModel::moveSelection(qsizetype pos)
     Outcome outcome;
     try {
         // One edit over the span from the selection to the drop, so that one undo puts it back.
-        const typing::Utf8Text moved = m_text.slice(start, end);
-        typing::Utf8Text span;
+        const textcore::Utf8Text moved = m_text.slice(start, end);
+        textcore::Utf8Text span;
         if (pos > end) {
             span = m_text.slice(end, pos);
             span.insert(span.units(), moved);
@@ -160,7 +160,7 @@ EditModel::Outcome EditModel::moveSelection(qsizetype pos)
     return told(std::move(outcome));
 }
 
-EditModel::Outcome EditModel::apply(qsizetype from, qsizetype to, typing::Utf8Text inserted,
+EditModel::Outcome EditModel::apply(qsizetype from, qsizetype to, textcore::Utf8Text inserted,
                                     EditHistory::Kind kind)
 {
     if (from == to && inserted.empty())
@@ -182,7 +182,7 @@ EditModel::Outcome EditModel::apply(qsizetype from, qsizetype to, typing::Utf8Te
     return {false, std::move(change)};
 }
 
-void EditModel::replace(qsizetype pos, qsizetype removedSize, const typing::Utf8Text& inserted)
+void EditModel::replace(qsizetype pos, qsizetype removedSize, const textcore::Utf8Text& inserted)
 {
     try {
         m_text.replace(pos, pos + removedSize, inserted);

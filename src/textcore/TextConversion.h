@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace typing {
+namespace textcore {
 
 // The display's reading of a UTF-8 text: each malformed sequence inside becomes one '?', an
 // incomplete sequence at the very end is dropped (see TextCodec.h).
@@ -29,4 +29,4 @@ std::string utf16ToUtf8(std::u16string_view utf16);
 // Appends the UTF-8 form of one code point.
 void appendCodePoint(std::string& out, char32_t codePoint);
 
-} // namespace typing
+} // namespace textcore

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "text/editing/TextSelection.h"
-#include "text/field/EditHistory.h"
+#include "text/fieldmodel/EditHistory.h"
 #include "text/shaping/ShapedText.h"
 #include "text/store/TextBoundaries.h"
 #include "text/store/TextStore.h"
@@ -30,8 +30,8 @@ public:
     // An edit as made: at pos, removed was replaced by inserted.
     struct Change {
         qsizetype pos = 0;
-        typing::Utf8Text removed;
-        typing::Utf8Text inserted;
+        textcore::Utf8Text removed;
+        textcore::Utf8Text inserted;
         // The whole text was set rather than edited.
         bool reset = false;
     };
@@ -88,7 +88,7 @@ public:
     Outcome edit(qsizetype from, qsizetype to, QStringView inserted, EditHistory::Kind kind);
     // The same for a text already in UTF-8, taken without a copy of its blocks where it holds
     // no line break.
-    Outcome editUtf8(qsizetype from, qsizetype to, typing::Utf8Text inserted,
+    Outcome editUtf8(qsizetype from, qsizetype to, textcore::Utf8Text inserted,
                      EditHistory::Kind kind);
     // The selection if there is one, else [from, to), taken out.
     Outcome deleteSelectionOr(qsizetype from, qsizetype to, EditHistory::Kind kind);
@@ -130,10 +130,10 @@ public:
 private:
     // Tells the listener, and returns outcome.
     Outcome told(Outcome outcome);
-    Outcome apply(qsizetype from, qsizetype to, typing::Utf8Text inserted, EditHistory::Kind kind);
+    Outcome apply(qsizetype from, qsizetype to, textcore::Utf8Text inserted, EditHistory::Kind kind);
     // Replaces and keeps the direction; throws, changing nothing, past the limit or out of
     // memory.
-    void replace(qsizetype pos, qsizetype removedSize, const typing::Utf8Text& inserted);
+    void replace(qsizetype pos, qsizetype removedSize, const textcore::Utf8Text& inserted);
     void findDirection();
     void directionAfterEdit(qsizetype pos, qsizetype removedSize, qsizetype insertedSize);
     void setDirection(qsizetype firstStrong, std::optional<Qt::LayoutDirection> direction);

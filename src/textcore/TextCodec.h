@@ -8,7 +8,7 @@
 #include <optional>
 #include <string_view>
 
-namespace typing {
+namespace textcore {
 
 // The rules by which the program reads and writes UTF-8 and UTF-16 itself, written once: the
 // store, the display's reading, the run and the background layout all take them from here.
@@ -264,4 +264,4 @@ constexpr char16_t* encodeUtf16(char32_t c, char16_t* out)
     return out;
 }
 
-} // namespace typing
+} // namespace textcore

@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 Kalvira developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "typing/Utf16ToUtf8.h"
+#include "textcore/Utf16ToUtf8.h"
 
-#include "typing/TextCodec.h"
+#include "textcore/TextCodec.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -13,7 +13,7 @@
 #include <emmintrin.h>
 #endif
 
-namespace typing {
+namespace textcore {
 
 namespace {
 
@@ -119,4 +119,4 @@ Utf8Written writeUtf8(std::u16string_view utf16, std::size_t at, char* out, std:
     return written;
 }
 
-} // namespace typing
+} // namespace textcore

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Kalvira developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "text/field/EditLineStretch.h"
+#include "text/fieldmodel/EditLineStretch.h"
 
 #include "text/store/TextSource.h"
 

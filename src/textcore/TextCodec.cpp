@@ -1,12 +1,12 @@
 // SPDX-FileCopyrightText: 2026 Kalvira developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "typing/TextCodec.h"
+#include "textcore/TextCodec.h"
 
 #include <algorithm>
 #include <cstring>
 
-namespace typing {
+namespace textcore {
 
 Utf8Scan scanWellFormed(std::string_view utf8)
 {
@@ -65,4 +65,4 @@ std::optional<std::size_t> wellFormedUnits(std::string_view utf8)
     return scan.units;
 }
 
-} // namespace typing
+} // namespace textcore

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Kalvira developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "typing/TextCodec.h"
+#include "textcore/TextCodec.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +27,7 @@ class WellFormedUnits : public ::testing::TestWithParam<CheckCase> {};
 
 TEST_P(WellFormedUnits, CountsOnlyWhatReadsAsWritten)
 {
-    EXPECT_EQ(typing::wellFormedUnits(GetParam().utf8), GetParam().units);
+    EXPECT_EQ(textcore::wellFormedUnits(GetParam().utf8), GetParam().units);
 }
 
 const CheckCase checkCases[] = {
@@ -60,10 +60,10 @@ TEST(Utf16Reading, AHalfWithoutItsOtherHalfIsWrittenAsAMark)
     const std::u16string text = u"\xDC00"
                                 u"a\U0001F600\xD800";
     std::u32string read;
-    typing::decodeUtf16(text, [&read](char32_t c) { read += c; });
+    textcore::decodeUtf16(text, [&read](char32_t c) { read += c; });
     EXPECT_EQ(read, U"?a\U0001F600?");
-    EXPECT_EQ(typing::utf16At(text.data(), text.size(), 0).value, 0xDC00u);
-    EXPECT_EQ(typing::utf16At(text.data(), text.size(), 4).value, 0xD800u);
+    EXPECT_EQ(textcore::utf16At(text.data(), text.size(), 0).value, 0xDC00u);
+    EXPECT_EQ(textcore::utf16At(text.data(), text.size(), 4).value, 0xD800u);
 }
 
 } // namespace

@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 Kalvira developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "text/field/EditLineView.h"
+#include "text/fieldmodel/EditLineView.h"
 
-#include "text/field/EditModel.h"
+#include "text/fieldmodel/EditModel.h"
 
 #include <algorithm>
 #include <utility>
