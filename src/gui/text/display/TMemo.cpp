@@ -8,8 +8,10 @@
 
 #include <QAccessible>
 #include <QFontDatabase>
+#include <QFontMetricsF>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace gui {
@@ -141,6 +143,21 @@ void TMemo::setWordWrap(bool wrap)
     setSelection(pos, pos);
 }
 
+void TMemo::setZoom(double factor)
+{
+    if (m_zoom.set(factor))
+        zoomed();
+}
+
+void TMemo::zoomed()
+{
+    const bool caretShown = !caretRect().isEmpty();
+    m_view.relayout(m_zoom.scaled(font()), m_controller.interaction().selection().caret());
+    if (caretShown)
+        m_controller.ensureCaretVisible();
+    emit zoomChanged(m_zoom.factor());
+}
+
 std::int64_t TMemo::length() const
 {
     return static_cast<std::int64_t>(m_layout.size());
@@ -198,7 +215,9 @@ void TMemo::scrollToRange(std::int64_t start, std::int64_t end)
 
 QSize TMemo::sizeHint() const
 {
-    const int lineHeight = m_layout.lineHeight();
+    // The font's lines, not the zoomed ones the layout holds: a zoom keeps the display's size.
+    const QFontMetricsF metrics(font());
+    const auto lineHeight = static_cast<int>(std::ceil(metrics.ascent() + metrics.descent()));
     return QSize(fontMetrics().averageCharWidth() * 40
                      + 2 * (frameWidth() + DisplayView::horizontalMargin),
                  lineHeight * 8 + 2 * (frameWidth() + DisplayView::verticalMargin));

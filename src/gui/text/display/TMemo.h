@@ -5,6 +5,7 @@
 
 #include "gui/text/display/DisplayController.h"
 #include "gui/text/display/DisplayView.h"
+#include "gui/text/display/DisplayZoom.h"
 #include "gui/text/display/FramePacer.h"
 #include "text/editing/TextSelection.h"
 #include "text/layout/DisplayLayout.h"
@@ -34,6 +35,7 @@ namespace gui {
 class TMemo : public QFrame {
     Q_OBJECT
     Q_PROPERTY(bool wordWrap READ wordWrap WRITE setWordWrap)
+    Q_PROPERTY(double zoom READ zoom WRITE setZoom NOTIFY zoomChanged)
 
 public:
     explicit TMemo(QWidget* parent = nullptr);
@@ -60,6 +62,15 @@ public:
     bool wordWrap() const { return m_view.wordWrap(); }
     // Keeps the text as it is and puts the caret back where setSelStart last put it.
     void setWordWrap(bool wrap);
+
+    static constexpr double minZoom = DisplayZoom::minFactor;
+    static constexpr double maxZoom = DisplayZoom::maxFactor;
+    // How large the text is drawn, as a factor of the display's font (1 at first), as Ctrl with
+    // the wheel or the zoom keys set it; the display keeps its size. Clamped to
+    // [minZoom, maxZoom]; NaN changes nothing. The text is laid out again as a wrap change lays
+    // it out, and the caret, when shown, stays in view.
+    void setZoom(double factor);
+    double zoom() const { return m_zoom.factor(); }
 
     // For assistive technology and tests; indexes are UTF-16 units.
     std::int64_t length() const;
@@ -101,6 +112,8 @@ signals:
     // The text changed: sent at the frame after, so once a frame at most, however many ticks
     // typed in it.
     void textChanged();
+    // The zoom changed, by setZoom, the wheel or a key.
+    void zoomChanged(double factor);
 
 protected:
     bool event(QEvent* event) override;
@@ -131,6 +144,8 @@ private:
     // followed and painted there, once, from the selection last painted. Returns whether it
     // waits.
     bool followAtFrame(const text::TextSelection& painted);
+    // Lays the text out at the zoom now set, and tells of it.
+    void zoomed();
     // For a text replaced as a whole: nothing selected, caret and view at its start.
     void backToStart();
     QRect caretRect() const;
@@ -146,6 +161,7 @@ private:
     void announceInserted();
 
     text::DisplayLayout m_layout;
+    DisplayZoom m_zoom;
     FramePacer m_frames{*this, [this] { frame(); }};
     DisplayView m_view{*this, m_layout, m_frames};
     DisplayController m_controller{

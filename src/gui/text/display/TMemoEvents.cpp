@@ -108,7 +108,13 @@ void TMemo::mouseDoubleClickEvent(QMouseEvent* event)
 
 void TMemo::wheelEvent(QWheelEvent* event)
 {
-    m_view.turnWheel(event->angleDelta());
+    // Ctrl with the wheel zooms, as in Qt's read-only text views.
+    if (event->modifiers().testFlag(Qt::ControlModifier)) {
+        if (m_zoom.turnWheel(event->angleDelta().y()))
+            zoomed();
+    } else {
+        m_view.turnWheel(event->angleDelta());
+    }
     event->accept();
 }
 
@@ -143,7 +149,7 @@ void TMemo::changeEvent(QEvent* event)
     QFrame::changeEvent(event);
     switch (event->type()) {
     case QEvent::FontChange:
-        m_view.relayout(font(), m_controller.interaction().selection().caret());
+        m_view.relayout(m_zoom.scaled(font()), m_controller.interaction().selection().caret());
         updateGeometry();
         break;
     case QEvent::PaletteChange:

@@ -1,0 +1,58 @@
+// SPDX-FileCopyrightText: 2026 Kalvira developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "gui/text/display/DisplayZoom.h"
+
+#include <QFontInfo>
+#include <QtMath>
+
+#include <algorithm>
+#include <cmath>
+
+namespace gui {
+
+namespace {
+
+// One notch of a mouse wheel, in eighths of a degree.
+constexpr int wheelNotch = 120;
+
+} // namespace
+
+bool DisplayZoom::set(double factor)
+{
+    if (std::isnan(factor))
+        return false;
+    const double clamped = std::clamp(factor, minFactor, maxFactor);
+    if (clamped == m_factor)
+        return false;
+    m_factor = clamped;
+    return true;
+}
+
+bool DisplayZoom::stepBy(int notches)
+{
+    // Rounded, so that as many steps down as up come back to the factor exactly.
+    const double stepped = m_factor * std::pow(step, notches);
+    return set(std::round(stepped * 1e9) / 1e9);
+}
+
+bool DisplayZoom::turnWheel(int angleDelta)
+{
+    // High-resolution wheels and touchpads send a notch in small parts.
+    m_wheelRest += angleDelta;
+    const int notches = m_wheelRest / wheelNotch;
+    m_wheelRest -= notches * wheelNotch;
+    return notches != 0 && stepBy(notches);
+}
+
+QFont DisplayZoom::scaled(const QFont& base) const
+{
+    if (m_factor == 1)
+        return base;
+    const int pixels = base.pixelSize() > 0 ? base.pixelSize() : QFontInfo(base).pixelSize();
+    QFont font = base;
+    font.setPixelSize(std::max(1, qRound(pixels * m_factor)));
+    return font;
+}
+
+} // namespace gui
