@@ -18,7 +18,8 @@
 
 namespace gui {
 
-// A one-line text field without length limit whose height follows its font.
+// A one-line text field whose height follows its font. An edit past its length limit
+// (EditModel::maxLength, the most a text store holds unless set lower) is refused whole.
 //
 // Stock line edits shape the whole line again on every change, which freezes the window for
 // seconds once a text of megabytes is pasted. This field is a view: the text, the selection,
