@@ -234,8 +234,8 @@ LineBreaker::Line LineBreaker::wrapped(qsizetype paragraphStart, qsizetype parag
     qsizetype units = initialWindow(width);
     // The first window laid out as a piece: the same layout, so the same line, as below.
     if (shapeLast && from == start && start + units >= paragraphEnd) {
-        if (std::optional<Line> rest = restOnOneLine(paragraphEnd, start, width, direction,
-                                                     shapeRest))
+        if (std::optional<Line> rest =
+                restOnOneLine(paragraphEnd, start, width, direction, shapeRest))
             return std::move(*rest);
     }
     for (;;) {
@@ -244,8 +244,8 @@ LineBreaker::Line LineBreaker::wrapped(qsizetype paragraphStart, qsizetype parag
             ++windowEnd;
         QTextLayout layout(m_source.text(from, windowEnd), m_font);
         layout.setTextOption(wrappedOption(direction));
-        const std::optional<QTextLine> line
-            = lineAfterContext(layout, static_cast<int>(start - from), width);
+        const std::optional<QTextLine> line =
+            lineAfterContext(layout, static_cast<int>(start - from), width);
         // Qt counts glyphs, not units, so the context may not end where the line starts (a
         // ligature across, say); the line is then laid out without it.
         if (!line) {
@@ -279,8 +279,8 @@ qsizetype LineBreaker::contextStart(qsizetype paragraphStart, qsizetype paragrap
     return from > paragraphStart && splitsPair(m_source, from) ? from + 1 : from;
 }
 
-std::optional<LineBreaker::Line> LineBreaker::restOnOneLine(qsizetype paragraphEnd,
-                                                            qsizetype start, double width,
+std::optional<LineBreaker::Line> LineBreaker::restOnOneLine(qsizetype paragraphEnd, qsizetype start,
+                                                            double width,
                                                             Qt::LayoutDirection direction,
                                                             const ShapeRest& shapeRest) const
 {
@@ -326,8 +326,8 @@ LineBreaker::Line LineBreaker::cutAtCluster(qsizetype start, Qt::LayoutDirection
     piece.beginLayout();
     const QTextLine pieceLine = piece.createLine();
     piece.endLayout();
-    return {cut,   pieceLine.naturalTextWidth(), pieceLine.ascent(), pieceLine.descent(),
-            sawEnd, nullptr};
+    return {cut,    pieceLine.naturalTextWidth(), pieceLine.ascent(), pieceLine.descent(), sawEnd,
+            nullptr};
 }
 
 LineBreaker::Cut LineBreaker::unwrapped(qsizetype paragraphEnd, qsizetype start,

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace text {
 
@@ -73,6 +74,16 @@ public:
     Cut unwrapped(qsizetype paragraphEnd, qsizetype start, Qt::LayoutDirection direction) const;
 
 private:
+    // Where the window of the wrapped line starting at start begins: a little before it when
+    // its first characters take their script from the text before them.
+    qsizetype contextStart(qsizetype paragraphStart, qsizetype paragraphEnd, qsizetype start) const;
+    // The rest of the paragraph from start as one line, when Qt breaks it nowhere at width.
+    std::optional<Line> restOnOneLine(qsizetype paragraphEnd, qsizetype start, double width,
+                                      Qt::LayoutDirection direction,
+                                      const ShapeRest& shapeRest) const;
+    // The line starting at start that holds more than maxUnits, cut at a cluster and laid out
+    // unwrapped.
+    Line cutAtCluster(qsizetype start, Qt::LayoutDirection direction, bool sawEnd) const;
     // Where the piece would end if no line separator came first.
     Cut pieceEnd(qsizetype paragraphEnd, qsizetype start, Qt::LayoutDirection direction) const;
     // The last cluster boundary at most `units` after start (the first one past start for one
