@@ -126,4 +126,21 @@ bool TextKeyMap::claims(const QKeyEvent* event, EditActions actions)
     return command(event, actions).has_value();
 }
 
+std::optional<Zoom> TextKeyMap::zoom(const QKeyEvent* event)
+{
+    if ((event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) != Qt::ControlModifier)
+        return std::nullopt;
+    switch (event->key()) {
+    case Qt::Key_Equal:
+    case Qt::Key_Plus:
+        return Zoom::In;
+    case Qt::Key_Minus:
+        return Zoom::Out;
+    case Qt::Key_0:
+        return Zoom::Reset;
+    default:
+        return std::nullopt;
+    }
+}
+
 } // namespace text

@@ -58,6 +58,13 @@ struct MoveCommand {
 };
 using KeyCommand = std::variant<MoveCommand, EditAction>;
 
+// What a zoom key does to the display's text: larger, smaller, or back to its font's size.
+enum class Zoom {
+    In,
+    Out,
+    Reset,
+};
+
 // The one table of keys both text widgets read: the platform's standard keys
 // (QKeySequence::StandardKey) for every motion and its selecting variant, and for the
 // actions, plus the chords that X11 line edits bind whatever key scheme the platform names
@@ -75,6 +82,11 @@ public:
     // Whether the key belongs to such a widget before the window's shortcuts: a key the widget
     // acts on is its own (the ShortcutOverride rule).
     static bool claims(const QKeyEvent* event, EditActions actions);
+    // The display's zoom keys: Ctrl with = or + zooms in, with - out, with 0 back to the font's
+    // size, the keypad's keys too. Shift may be held, since some layouts put these keys on a
+    // shifted level (+ itself on a US keyboard). The keys themselves are matched:
+    // QKeySequence::ZoomIn is only Ctrl++ on X11 and Wayland, which Ctrl with = never sends.
+    static std::optional<Zoom> zoom(const QKeyEvent* event);
 };
 
 } // namespace text

@@ -3,6 +3,8 @@
 
 #include "gui/text/display/DisplayZoom.h"
 
+#include "text/editing/TextKeyMap.h"
+
 #include <QFontInfo>
 #include <QtMath>
 
@@ -34,6 +36,19 @@ bool DisplayZoom::stepBy(int notches)
     // Rounded, so that as many steps down as up come back to the factor exactly.
     const double stepped = m_factor * std::pow(step, notches);
     return set(std::round(stepped * 1e9) / 1e9);
+}
+
+bool DisplayZoom::press(text::Zoom key)
+{
+    switch (key) {
+    case text::Zoom::In:
+        return stepBy(1);
+    case text::Zoom::Out:
+        return stepBy(-1);
+    case text::Zoom::Reset:
+        return set(1);
+    }
+    return false;
 }
 
 bool DisplayZoom::turnWheel(int angleDelta)

@@ -5,6 +5,10 @@
 
 #include <QFont>
 
+namespace text {
+enum class Zoom;
+} // namespace text
+
 namespace gui {
 
 // How large the display draws its text, as a factor of its font: the wheel's notches and the
@@ -22,7 +26,9 @@ public:
     bool set(double factor);
     // Steps up (positive) or down by notches. Returns whether the factor changed.
     bool stepBy(int notches);
-    // A wheel's turn with the zoom key held, in eighths of a degree: steps by each whole notch,
+    // A zoom key: a step up or down, or back to 1. Returns whether the factor changed.
+    bool press(text::Zoom key);
+    // A wheel's turn with Ctrl held, in eighths of a degree: steps by each whole notch,
     // and keeps what is left of one for the next turn. Returns whether the factor changed.
     bool turnWheel(int angleDelta);
     // base at the factor: its pixel size (for a font sized in points, the one it resolves to)

@@ -2,10 +2,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // What Qt's events do in the display: keys, clicks, the wheel and the menu go to the
-// controller; paints draw the lines the frames marked; focus, size and palette reach the view
-// and the caret's blink.
+// controller, but for the zoom's keys and Ctrl with the wheel, which zoom; paints draw the lines
+// the frames marked; focus, size and palette reach the view and the caret's blink.
 
 #include "gui/text/display/TMemo.h"
+
+#include "text/editing/TextKeyMap.h"
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>
@@ -22,7 +24,8 @@ bool TMemo::event(QEvent* event)
 {
     // Keys the display acts on are its own even when the window has shortcuts for them.
     if (event->type() == QEvent::ShortcutOverride) {
-        if (m_controller.claims(*static_cast<QKeyEvent*>(event))) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (m_controller.claims(*key) || text::TextKeyMap::zoom(key)) {
             event->accept();
             return true;
         }
@@ -68,10 +71,15 @@ void TMemo::paintEvent(QPaintEvent* event)
 
 void TMemo::keyPressEvent(QKeyEvent* event)
 {
-    if (m_controller.keyPress(*event))
+    if (const std::optional<text::Zoom> zoom = text::TextKeyMap::zoom(event)) {
+        if (m_zoom.press(*zoom))
+            zoomed();
         event->accept();
-    else
+    } else if (m_controller.keyPress(*event)) {
+        event->accept();
+    } else {
         QFrame::keyPressEvent(event);
+    }
 }
 
 void TMemo::mousePressEvent(QMouseEvent* event)
