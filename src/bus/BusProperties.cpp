@@ -55,8 +55,8 @@ void BusProperties::Set(const QString& interfaceName, const QString& propertyNam
     if (propertyIndex(interfaceName, propertyName) >= 0)
         m_service.sendErrorReply(
             QDBusError::PropertyReadOnly,
-            QStringLiteral("%1 is read-only: Set%1 types into the control, and is refused while "
-                           "the control is disabled.")
+            QStringLiteral("%1 is read-only: Set%1 sets it as the window's control does, and is "
+                           "refused where the window would refuse that.")
                 .arg(propertyName));
 }
 

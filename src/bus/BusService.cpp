@@ -6,6 +6,7 @@
 #include "bus/BusProperties.h"
 #include "bus/KalviraAdaptor.h"
 #include "gui/application/TApplication.h"
+#include "gui/text/display/TMemo.h"
 #include "kalvira/TForm1.h"
 
 #include <QCoreApplication>
@@ -122,6 +123,21 @@ void BusService::SetWrap(bool wrap)
         box.click();
 }
 
+void BusService::SetZoom(double factor)
+{
+    if (refusedForTheReport())
+        return;
+    // NaN fails both comparisons.
+    if (!(factor >= gui::TMemo::minZoom && factor <= gui::TMemo::maxZoom)) {
+        sendErrorReply(refusedError, QStringLiteral("A zoom of %1 is outside %2 to %3.")
+                                         .arg(factor)
+                                         .arg(gui::TMemo::minZoom)
+                                         .arg(gui::TMemo::maxZoom));
+        return;
+    }
+    m_form.Memo1().setZoom(factor);
+}
+
 QString BusService::text() const
 {
     return m_form.Edit1().text();
@@ -140,6 +156,11 @@ bool BusService::wrap() const
 QString BusService::shown() const
 {
     return m_form.Memo1().plainText();
+}
+
+double BusService::zoom() const
+{
+    return m_form.Memo1().zoom();
 }
 
 std::optional<QString> BusService::unsendable(const QString& what, QStringView text)
@@ -178,14 +199,19 @@ qsizetype BusService::utf8Length(QStringView text)
     return length;
 }
 
+bool BusService::refusedForTheReport()
+{
+    if (!m_application.reporting() && !m_application.terminated())
+        return false;
+    sendErrorReply(refusedError, QStringLiteral("A failure report is open: the window takes no "
+                                                "call until it is answered."));
+    return true;
+}
+
 bool BusService::refused(const QWidget& control, const QString& name)
 {
-    if (m_application.reporting() || m_application.terminated()) {
-        sendErrorReply(refusedError,
-                       QStringLiteral("A failure report is open: the window takes no call until "
-                                      "it is answered."));
+    if (refusedForTheReport())
         return true;
-    }
     if (!control.isEnabled()) {
         sendErrorReply(refusedError, QStringLiteral("%1 is disabled during a run.").arg(name));
         return true;
@@ -232,6 +258,9 @@ void BusService::watchTheWindow()
     });
     connect(&m_form.CheckBox1(), &QCheckBox::toggled, this, [this](bool checked) {
         propertiesChanged({{QStringLiteral("Wrap"), checked}});
+    });
+    connect(&m_form.Memo1(), &gui::TMemo::zoomChanged, this, [this](double factor) {
+        propertiesChanged({{QStringLiteral("Zoom"), factor}});
     });
     connect(&m_application, &gui::TApplication::failureReported, this, &BusService::answerStart);
 }

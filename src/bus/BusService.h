@@ -36,6 +36,7 @@ class BusService : public QObject, public QDBusContext {
     Q_PROPERTY(bool Wrap READ wrap)
     Q_PROPERTY(bool Running READ running)
     Q_PROPERTY(QString Shown READ shown)
+    Q_PROPERTY(double Zoom READ zoom)
 
 public:
     static inline const QString serviceName = QStringLiteral("lt.kalvira.Kalvira");
@@ -64,12 +65,14 @@ public:
     void SetText(const QString& text);
     void SetInterval(const QString& interval);
     void SetWrap(bool wrap);
+    void SetZoom(double factor);
 
     QString text() const;
     QString interval() const;
     bool wrap() const;
     bool running() const { return m_runs.running(); }
     QString shown() const;
+    double zoom() const;
 
     // The display's text was read: its next change is told again.
     void shownRead() { m_shownTold = false; }
@@ -83,8 +86,9 @@ signals:
     void RunEnded(bool completed);
 
 private:
-    // Sends the refusal of the call under way when the control is disabled or a report is
-    // open, and tells whether it did.
+    // Sends the refusal of the call under way when a report is open, and tells whether it did.
+    bool refusedForTheReport();
+    // The same, and when the control is disabled.
     bool refused(const QWidget& control, const QString& name);
     // A text too long for the bus is refused too.
     bool refusedText(const QWidget& control, const QString& name, QStringView text);

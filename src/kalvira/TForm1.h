@@ -42,6 +42,7 @@ public:
     gui::TButton& Pradeti() { return *m_ui.Pradeti; }
     gui::TButton& Baigti() { return *m_ui.Baigti; }
     gui::TButton& Valyti() { return *m_ui.Valyti; }
+    gui::TMemo& Memo1() { return *m_ui.Memo1; }
     const gui::TMemo& Memo1() const { return *m_ui.Memo1; }
     QWidget& inputControl(kalvira::InputControl control) const;
     const kalvira::TypingRun& run() const { return m_run; }
