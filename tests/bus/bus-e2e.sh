@@ -10,8 +10,8 @@ set -uo pipefail
 scenario=$1
 program=$2
 here=$(dirname "$0")
-
-fail() { echo "FAIL ($scenario): $*" >&2; exit 1; }
+. "$here/../e2e/e2e-lib.sh"
+test_name=$scenario
 
 # A bus of its own, which ends with the script.
 if [ -z "${KALVIRA_BUS_E2E:-}" ]; then
@@ -41,6 +41,10 @@ wait_get() { # PROPERTY VALUE: waits up to 60 s
     for _ in $(seq 300); do [ "$(get "$1")" = "$2" ] && return 0; sleep 0.2; done
     fail "$1 reads $(get "$1"), expected $2"
 }
+# The hostile calls and the soak; the driver imports what the drivers share from tests/e2e.
+bus_driver() {
+    PYTHONPATH=$here/../e2e${PYTHONPATH:+:$PYTHONPATH} /usr/bin/python3 -B "$here/bus_driver.py" "$@"
+}
 # Every signal the program sends, one a line.
 watch_signals() {
     gdbus monitor --session --dest lt.kalvira.Kalvira --object-path /lt/kalvira/Kalvira \
@@ -63,19 +67,6 @@ wait_window() {
     [ -n "$window" ] || fail "the window did not show"
     for _ in $(seq 100); do get Running >/dev/null && break; sleep 0.1; done
     sleep 0.3
-}
-wait_exit() { # CODE: waits up to 60 s for the program to end with CODE
-    for _ in $(seq 600); do
-        if ! kill -0 "$app" 2>/dev/null; then
-            wait "$app"
-            local code=$?
-            app=
-            [ "$code" = "$1" ] || fail "exit code $code, expected $1; stderr: $(cat "$work/err")"
-            return 0
-        fi
-        sleep 0.1
-    done
-    fail "the program did not end"
 }
 # What a control shows, read as a user would: click in it, select all, copy.
 click() { xdotool mousemove --window "$window" "$1" "$2" click 1; sleep 0.2; }
@@ -188,26 +179,26 @@ no_bus)
     printf Labas | DBUS_SESSION_BUS_ADDRESS=unix:path=$work/no-bus "$program" --text-file - \
         --interval 5 --start --quit >/dev/null 2>"$work/err" &
     app=$!
-    wait_exit 0
+    wait_exit 0 60 "$work/err"
     ;;
 quit_after_run)
     # Once the last byte is typed (the echo shows it was), and not before.
     printf Labas | "$program" --text-file - --interval 5 --start --quit --echo >"$work/echo.txt" 2>"$work/err" &
     app=$!
-    wait_exit 0
+    wait_exit 0 60 "$work/err"
     [ "$(cat "$work/echo.txt")" = Labas ] || fail "the run typed '$(cat "$work/echo.txt")'"
     ;;
 quit_after_stop)
     piped_program Labas --interval 0 --start --quit
     expect_ok Stop
-    wait_exit 0
+    wait_exit 0 60 "$work/err"
     ;;
 echo_pipeline)
     # The text as the field holds it, its line breaks made spaces, and nothing else.
     printf 'Lab\xc4\x85s\r\nrytas\n' >"$work/in.txt"
     "$program" --text-file - --interval 5 --start --quit --echo <"$work/in.txt" >"$work/echo.txt" 2>"$work/err" &
     app=$!
-    wait_exit 0
+    wait_exit 0 60 "$work/err"
     printf 'Lab\xc4\x85s rytas ' | cmp - "$work/echo.txt" || fail "the echo differs: $(od -c "$work/echo.txt")"
     # From a pipe into a pipe, and a file named too.
     cat "$work/in.txt" | "$program" --text-file - --interval 5 --start --quit --echo 2>"$work/err" | cat >"$work/piped.txt"
@@ -253,12 +244,12 @@ echo_reader_gone)
     ;;
 hostile)
     piped_program Bandymas
-    /usr/bin/python3 "$here/bus_driver.py" hostile || exit 1
+    bus_driver hostile || exit 1
     expect_get Text "(<'Labas'>,)"
     ;;
 soak)
     piped_program Labas --interval 1
-    /usr/bin/python3 "$here/bus_driver.py" soak 1 || exit 1
+    bus_driver soak 1 || exit 1
     kill -0 "$app" 2>/dev/null || fail "the program ended"
     expect_get Running "$(get Running)"
     ;;
@@ -266,9 +257,4 @@ soak)
     fail "unknown scenario"
     ;;
 esac
-if [ -n "${app:-}" ] && kill -0 "$app" 2>/dev/null; then
-    kill "$app"
-    wait "$app" 2>/dev/null
-    app=
-fi
-echo "PASS ($scenario)"
+pass

@@ -10,6 +10,7 @@ import subprocess
 import sys
 import time
 
+from e2e_support import Failure, exit_status, wait_for
 from gi.repository import Gio, GLib
 
 NAME = "lt.kalvira.Kalvira"
@@ -20,12 +21,9 @@ UNSENDABLE = "lt.kalvira.Kalvira.Error.Unsendable"
 MIB64 = 64 * 1024 * 1024
 # However slow the machine: a call unanswered this long means the program stopped answering.
 TIMEOUT_MS = 120000
+REPORT_SECONDS = 60
 
 bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
-
-
-class Failure(Exception):
-    pass
 
 
 def call(method, signature=None, *arguments, interface=INTERFACE):
@@ -54,14 +52,6 @@ def get(prop):
 def expect(what, got, wanted):
     if got != wanted:
         raise Failure(f"{what}: got {got!r}, expected {wanted!r}")
-
-
-def wait_for(what, probe, seconds=60):
-    deadline = time.monotonic() + seconds
-    while not probe():
-        if time.monotonic() > deadline:
-            raise Failure(f"no {what} within {seconds} s")
-        time.sleep(0.05)
 
 
 def hostile():
@@ -106,11 +96,12 @@ def soak(seed):
                     raise Failure(f"step {step}: a report stayed open")
                 # The report shows once the call is answered; while it is up, calls are refused.
                 reports += 1
-                wait_for("report", report_shown)
+                wait_for("report", report_shown, REPORT_SECONDS, interval=0.05)
                 refused = call("Clear")
                 expect(f"step {step}: Clear while the report is up", refused[0], REFUSED)
                 subprocess.run(["xdotool", "key", "Return"], check=True)
-                wait_for("report to close", lambda: not report_shown())
+                wait_for("report to close", lambda: not report_shown(), REPORT_SECONDS,
+                         interval=0.05)
         elif choice == 5:
             result = call("Stop")
             expect(f"step {step}: Stop", result[0], "ok")
@@ -134,19 +125,17 @@ def report_shown():
     return len(found) >= 2
 
 
+def run(scenario):
+    if scenario == "hostile":
+        hostile()
+    elif scenario == "soak":
+        soak(int(sys.argv[2]) if len(sys.argv) > 2 else 1)
+    else:
+        raise Failure("unknown scenario")
+
+
 def main():
-    scenario = sys.argv[1]
-    try:
-        if scenario == "hostile":
-            hostile()
-        elif scenario == "soak":
-            soak(int(sys.argv[2]) if len(sys.argv) > 2 else 1)
-        else:
-            raise Failure("unknown scenario")
-    except Failure as failure:
-        print(f"FAIL ({scenario}): {failure}", file=sys.stderr)
-        return 1
-    return 0
+    return exit_status(lambda: run(sys.argv[1]), sys.argv[1])
 
 
 if __name__ == "__main__":

@@ -12,29 +12,18 @@ import subprocess
 import sys
 import time
 
+import e2e_support
 import pyatspi
+from e2e_support import Failure, exit_status
 from gi.repository import Gio, GLib
 
 WAIT_SECONDS = 10
 
 
-class Failure(Exception):
-    pass
-
-
 def wait_for(what, probe):
-    deadline = time.monotonic() + WAIT_SECONDS
-    while True:
-        try:
-            found = probe()
-        except GLib.Error:
-            # The program may be replacing what was asked about at that moment.
-            found = None
-        if found:
-            return found
-        if time.monotonic() > deadline:
-            raise Failure(f"no {what} within {WAIT_SECONDS} s")
-        time.sleep(0.1)
+    # An error is no answer yet: the program may be replacing what was asked about at that
+    # moment.
+    return e2e_support.wait_for(what, probe, WAIT_SECONDS, ignoring=(GLib.Error,))
 
 
 def application():
@@ -248,12 +237,7 @@ def run(scenario):
 
 
 def main():
-    try:
-        run(sys.argv[1])
-    except (Failure, GLib.Error) as failure:
-        print(f"FAIL ({sys.argv[1]}): {failure}", file=sys.stderr)
-        return 1
-    return 0
+    return exit_status(lambda: run(sys.argv[1]), sys.argv[1], errors=(GLib.Error,))
 
 
 if __name__ == "__main__":

@@ -10,12 +10,10 @@ set -uo pipefail
 manager=$1
 program=$2
 here=$(cd "$(dirname "$0")" && pwd)
-
-fail() { echo "FAIL (frames $manager): $*" >&2; exit 1; }
+. "$here/e2e-lib.sh"
 
 # A session bus of our own, with the accessibility bus on it.
-. "$here/../../scripts/private-session.sh"
-private_session "$0" "$@"
+private_test "frames $manager" "$@"
 
 . "$here/../../scripts/virtual-display.sh"
 virtual_display_cleanup_hook() { [ -n "${app:-}" ] && kill "$app" 2>/dev/null; }
@@ -31,8 +29,5 @@ KALVIRA_WINDOW=$(timeout 20 xdotool search --sync --onlyvisible --name '^Kalvira
 [ -n "$KALVIRA_WINDOW" ] || fail "the window did not show"
 export KALVIRA_WINDOW
 # The pictures of a run that differs are kept in the test's directory.
-/usr/bin/python3 "$here/atspi_driver.py" frames_match_a_repaint || exit 1
-kill "$app"
-wait "$app" 2>/dev/null
-app=
-echo "PASS (frames $manager)"
+/usr/bin/python3 -B "$here/atspi_driver.py" frames_match_a_repaint || exit 1
+pass

@@ -11,22 +11,17 @@ set -uo pipefail
 scenario=$1
 program=$2
 here=$(cd "$(dirname "$0")" && pwd)
-
-fail() { echo "FAIL (orca $scenario): $*" >&2; exit 1; }
+. "$here/e2e-lib.sh"
 
 # A session bus of our own, with the accessibility bus on it; Orca and the buses keep their
 # settings and anything else in a home of their own. KALVIRA_E2E_KEEP=1 keeps Orca's log and
 # the rest for a look afterwards.
-. "$here/../../scripts/private-session.sh"
 private_session_environment() { screen_reader_home; }
-private_session "$0" "$@"
+private_test "orca $scenario" "$@"
 
 . "$here/../../scripts/virtual-display.sh"
-stop() { # PID: ends a process of ours and waits for it
-    [ -n "${1:-}" ] && kill -0 "$1" 2>/dev/null && { kill "$1"; wait "$1"; } 2>/dev/null
-}
 virtual_display_cleanup_hook() {
-    stop "${app:-}"
+    stop_process "${app:-}"
     # Orca handles its signals only when an event wakes it, which may never come: it is given a
     # moment, then killed. Its log is written a line at a time, so nothing of it is lost.
     if [ -n "${orca:-}" ] && kill "$orca" 2>/dev/null; then
@@ -42,7 +37,7 @@ start_virtual_display 1280x800 with-wm || fail "Xvfb did not start"
 printf 'from orca import debug\ndebug.debugFile.reconfigure(line_buffering=True)\n' \
     >"$XDG_DATA_HOME/orca/orca-customizations.py"
 log=$work/orca.log
-speech() { /usr/bin/python3 "$here/orca_speech.py" "$log" "$@"; }
+speech() { /usr/bin/python3 -B "$here/orca_speech.py" "$log" "$@"; }
 
 wait_for_no_screen_reader || fail "the Orca tests need the other Orca to end first"
 orca --debug-file="$log" >"$work/orca-output" 2>&1 &
@@ -118,7 +113,4 @@ stop)
     fail "unknown scenario"
     ;;
 esac
-stop "$app"
-app=
-[ -s "$work/program-stderr" ] && fail "the program wrote on stderr: $(head -c 2000 "$work/program-stderr")"
-echo "PASS (orca $scenario)"
+pass "$work/program-stderr"

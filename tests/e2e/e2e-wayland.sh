@@ -10,21 +10,16 @@ scenario=$1
 program=$2
 desktop_file=$3
 here=$(cd "$(dirname "$0")" && pwd)
-
-fail() { echo "FAIL (wayland $scenario): $*" >&2; exit 1; }
+. "$here/e2e-lib.sh"
 
 # A session bus of our own, with the accessibility bus on it.
-. "$here/../../scripts/private-session.sh"
-private_session "$0" "$@"
+private_test "wayland $scenario" "$@"
 unset DISPLAY
 socket=kalvira-e2e-$$
 
-stop() { # PID: ends a process of ours and waits for it
-    [ -n "${1:-}" ] && kill -0 "$1" 2>/dev/null && { kill "$1"; wait "$1"; } 2>/dev/null
-}
 cleanup() {
-    stop "${app:-}"
-    stop "${weston:-}"
+    stop_process "${app:-}"
+    stop_process "${weston:-}"
 }
 trap cleanup EXIT
 
@@ -43,16 +38,11 @@ case $scenario in
 app_id) driven=shows ;;
 *) driven=$scenario ;;
 esac
-/usr/bin/python3 "$here/atspi_driver.py" "$driven" || exit 1
+/usr/bin/python3 -B "$here/atspi_driver.py" "$driven" || exit 1
 
 case $scenario in
 report_cancel)
-    for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
-    kill -0 "$app" 2>/dev/null && fail "the program did not end"
-    wait "$app"
-    code=$?
-    app=
-    [ "$code" -eq 0 ] || fail "exit code $code, expected 0"
+    wait_exit 0
     ;;
 app_id)
     # The window's app id, as the compositor was told it, names the desktop entry.
@@ -65,7 +55,4 @@ app_id)
     [ "$app_id" = "$expected" ] || fail "app id '$app_id', the desktop file is $expected.desktop"
     ;;
 esac
-stop "$app"
-app=
-[ -s "$work/program-stderr" ] && fail "the program wrote on stderr: $(head -c 2000 "$work/program-stderr")"
-echo "PASS (wayland $scenario)"
+pass "$work/program-stderr"

@@ -7,8 +7,9 @@
 set -uo pipefail
 scenario=$1
 program=$2
+. "$(dirname "$0")/e2e-lib.sh"
+test_name=$scenario
 
-fail() { echo "FAIL ($scenario): $*" >&2; exit 1; }
 within() { # TRIES COMMAND...: runs COMMAND until it succeeds, at most TRIES times 0.1 s apart
     local tries=$1
     shift
@@ -147,19 +148,6 @@ wait_wm_state() { # STATE: waits up to 5 s for the main window's ICCCM state
         sleep 0.1
     done
     fail "the window's state is '$(wm_state)', expected '$1'"
-}
-wait_exit() { # CODE: waits up to 10 s for the program to end with CODE
-    for _ in $(seq 100); do
-        if ! kill -0 "$app" 2>/dev/null; then
-            wait "$app"
-            local code=$?
-            app=
-            [ "$code" = "$1" ] || fail "exit code $code, expected $1"
-            return 0
-        fi
-        sleep 0.1
-    done
-    fail "the program did not end"
 }
 
 case $scenario in
@@ -319,9 +307,4 @@ close_during_run)
     fail "unknown scenario"
     ;;
 esac
-if [ -n "${app:-}" ] && kill -0 "$app" 2>/dev/null; then
-    kill "$app"
-    wait "$app" 2>/dev/null
-    app=
-fi
-echo "PASS ($scenario)"
+pass

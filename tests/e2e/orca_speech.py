@@ -17,7 +17,8 @@ and the check prints how long after its last letter each word was queued.
 import argparse
 import re
 import sys
-import time
+
+from e2e_support import Failure, exit_status, wait_for
 
 # What Orca says for each control as Tab reaches it, round the whole chain.
 CONTROLS = [
@@ -39,10 +40,6 @@ INSERT = re.compile(r"^" + TIMESTAMP + r"EVENT MANAGER: object:text-changed:inse
 # How the program's announcements reach Orca: an object starting to show.
 ANNOUNCING_EVENT = "OBJECT EVENT object:state-changed:showing"
 PUNCTUATION = ".,;:!?…\"'()"
-
-
-class Failure(Exception):
-    pass
 
 
 def seconds(match, first):
@@ -89,17 +86,16 @@ class Log:
 
 
 def wait(args):
-    deadline = time.monotonic() + args.timeout
-    while True:
+    def heard():
         log = Log(args.log, args.after)
         if args.announced:
-            if any(args.text in words(text) for _, text in log.announced()):
-                return
-        elif normal(args.text) in log.said():
-            return
-        if time.monotonic() > deadline:
-            raise Failure(f"no '{args.text}' within {args.timeout} s; said: {log.said()[-8:]}")
-        time.sleep(0.1)
+            return any(args.text in words(text) for _, text in log.announced())
+        return normal(args.text) in log.said()
+
+    try:
+        wait_for(f"'{args.text}'", heard, args.timeout)
+    except Failure as failure:
+        raise Failure(f"{failure}; said: {Log(args.log, args.after).said()[-8:]}") from None
 
 
 def check_controls(args):
@@ -191,10 +187,18 @@ def check_run(args):
               f"longest {max(delays):.3f} s")
 
 
+def mark(args):
+    with open(args.log, "rb") as f:
+        print(f.seek(0, 2))
+
+
+COMMANDS = {"mark": mark, "wait": wait, "check-controls": check_controls, "check-run": check_run}
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("log")
-    parser.add_argument("command", choices=["mark", "wait", "check-controls", "check-run"])
+    parser.add_argument("command", choices=COMMANDS)
     parser.add_argument("text", nargs="?")
     parser.add_argument("--after", type=int, default=0)
     parser.add_argument("--timeout", type=float, default=20)
@@ -204,20 +208,7 @@ def main():
     parser.add_argument("--phrases", action="store_true")
     parser.add_argument("--stopped", action="store_true")
     args = parser.parse_intermixed_args()
-    try:
-        if args.command == "mark":
-            with open(args.log, "rb") as f:
-                print(f.seek(0, 2))
-        elif args.command == "wait":
-            wait(args)
-        elif args.command == "check-controls":
-            check_controls(args)
-        else:
-            check_run(args)
-    except Failure as failure:
-        print(f"FAIL: {failure}", file=sys.stderr)
-        return 1
-    return 0
+    return exit_status(lambda: COMMANDS[args.command](args))
 
 
 if __name__ == "__main__":
