@@ -46,6 +46,87 @@ private:
     const int m_fd;
 };
 
+// What a descriptor gives, as read() gives it but for EINTR, up to one byte past bound, which
+// tells that the text goes on past it; it ends at a NUL, or at an error, which it keeps.
+class BoundedInput {
+public:
+    BoundedInput(int fd, std::size_t bound)
+        : m_fd(fd)
+        , m_bound(bound)
+    {
+    }
+
+    // Reads the first bytes on their own to see whether they are a byte order mark, and drops
+    // the mark: the bytes dropped.
+    std::size_t skipByteOrderMark()
+    {
+        while (m_headSize < m_head.size()) {
+            const std::size_t got =
+                readSome(m_head.data() + m_headSize, m_head.size() - m_headSize);
+            if (got == 0)
+                break;
+            m_headSize += got;
+        }
+        if (m_headSize < m_head.size() || m_head != byteOrderMark)
+            return 0;
+        m_headSize = 0;
+        return byteOrderMark.size();
+    }
+
+    // As Utf8Text::appendRead reads.
+    std::size_t read(char* out, std::size_t room)
+    {
+        if (m_stopped || m_error != 0)
+            return 0;
+        room = std::min(room, m_bound + 1 - m_total);
+        std::size_t got = 0;
+        if (m_headGiven < m_headSize) {
+            got = std::min(room, m_headSize - m_headGiven);
+            std::memcpy(out, m_head.data() + m_headGiven, got);
+            m_headGiven += got;
+        } else {
+            got = readSome(out, room);
+        }
+        if (const void* nul = std::memchr(out, 0, got)) {
+            got = static_cast<std::size_t>(static_cast<const char*>(nul) - out);
+            m_nulAt = m_total + got;
+            m_stopped = true;
+        }
+        m_total += got;
+        m_stopped = m_stopped || m_total > m_bound;
+        return got;
+    }
+
+    int error() const { return m_error; }
+    // Where the first NUL came, in what was read after the mark.
+    std::optional<std::size_t> nulAt() const { return m_nulAt; }
+    bool overBound() const { return m_total > m_bound; }
+
+private:
+    std::size_t readSome(char* out, std::size_t room)
+    {
+        for (;;) {
+            const ssize_t got = ::read(m_fd, out, room);
+            if (got >= 0)
+                return static_cast<std::size_t>(got);
+            if (errno != EINTR) {
+                m_error = errno;
+                return 0;
+            }
+        }
+    }
+
+    const int m_fd;
+    const std::size_t m_bound;
+    std::array<char, byteOrderMark.size()> m_head{};
+    std::size_t m_headSize = 0;
+    std::size_t m_headGiven = 0;
+    std::size_t m_total = 0;
+    std::optional<std::size_t> m_nulAt;
+    bool m_stopped = false;
+    int m_error = 0;
+};
+
 } // namespace
 
 TextFileReader::TextFileReader(std::size_t maxUnits, std::size_t maxBytes)
@@ -114,86 +195,25 @@ std::optional<textcore::Utf8Text> TextFileReader::readOpen(int fd, const QString
         return std::nullopt;
     };
     const std::size_t unitBound = maxBytesPerUnit * m_maxUnits;
-    const std::size_t bound = std::min(m_maxBytes, unitBound);
-    const auto tooLong = [&] {
-        return m_maxBytes <= unitBound ? tooLongForARun(subject) : tooLongForTheField(subject);
-    };
-    struct stat status {};
-    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
-        const auto size = static_cast<std::size_t>(std::max<off_t>(status.st_size, 0));
-        if (size > unitBound)
-            return fail(tooLongForTheField(subject));
-        if (size > m_maxBytes + byteOrderMark.size())
-            return fail(tooLongForARun(subject));
-    }
+    if (const QString refused = sizeRefusal(fd, subject); !refused.isEmpty())
+        return fail(refused);
 
-    // What the descriptor gives, as read() gives it, but for EINTR.
-    int readError = 0;
-    const auto readSome = [fd, &readError](char* out, std::size_t room) -> std::size_t {
-        for (;;) {
-            const ssize_t got = ::read(fd, out, room);
-            if (got >= 0)
-                return static_cast<std::size_t>(got);
-            if (errno != EINTR) {
-                readError = errno;
-                return 0;
-            }
-        }
-    };
-    // The first bytes are read on their own to see whether they are a byte order mark.
-    std::array<char, byteOrderMark.size()> head{};
-    std::size_t headSize = 0;
-    while (headSize < head.size()) {
-        const std::size_t got = readSome(head.data() + headSize, head.size() - headSize);
-        if (got == 0)
-            break;
-        headSize += got;
-    }
+    BoundedInput input(fd, std::min(m_maxBytes, unitBound));
     // Offsets in messages count the file's bytes, the mark's too.
-    std::size_t skipped = 0;
-    if (headSize == head.size() && head == byteOrderMark) {
-        headSize = 0;
-        skipped = byteOrderMark.size();
-    }
-
-    std::size_t headGiven = 0;
-    std::size_t total = 0;
-    std::optional<std::size_t> nulAt;
-    bool stopped = false;
-    const auto source = [&](char* out, std::size_t room) -> std::size_t {
-        if (stopped || readError != 0)
-            return 0;
-        // One byte past the bound tells that the text goes on past it.
-        room = std::min(room, bound + 1 - total);
-        std::size_t got = 0;
-        if (headGiven < headSize) {
-            got = std::min(room, headSize - headGiven);
-            std::memcpy(out, head.data() + headGiven, got);
-            headGiven += got;
-        } else {
-            got = readSome(out, room);
-        }
-        if (const void* nul = std::memchr(out, 0, got)) {
-            got = static_cast<std::size_t>(static_cast<const char*>(nul) - out);
-            nulAt = total + got;
-            stopped = true;
-        }
-        total += got;
-        stopped = stopped || total > bound;
-        return got;
-    };
-
+    const std::size_t skipped = input.skipByteOrderMark();
     textcore::Utf8Text text;
     std::optional<std::size_t> malformedAt;
     try {
-        malformedAt = text.appendRead(source);
+        malformedAt = text.appendRead(
+            [&input](char* out, std::size_t room) { return input.read(out, room); });
     } catch (const std::bad_alloc&) {
         return fail(QStringLiteral("Cannot read %1: there is not enough memory.").arg(subject));
     } catch (const std::length_error&) {
         return fail(tooLongForTheField(subject));
     }
-    if (readError != 0)
-        return fail(QStringLiteral("Cannot read %1: %2.").arg(subject, systemError(readError)));
+    if (input.error() != 0)
+        return fail(QStringLiteral("Cannot read %1: %2.").arg(subject, systemError(input.error())));
+    const std::optional<std::size_t> nulAt = input.nulAt();
     if (malformedAt && (!nulAt || *malformedAt < *nulAt))
         return fail(notUtf8(subject, skipped + *malformedAt));
     if (nulAt) {
@@ -201,9 +221,23 @@ std::optional<textcore::Utf8Text> TextFileReader::readOpen(int fd, const QString
                         .arg(sentenceStart(subject))
                         .arg(skipped + *nulAt));
     }
-    if (total > bound)
-        return fail(tooLong());
+    if (input.overBound())
+        return fail(m_maxBytes <= unitBound ? tooLongForARun(subject)
+                                            : tooLongForTheField(subject));
     if (text.units() > m_maxUnits)
         return fail(tooLongForTheField(subject));
     return text;
+}
+
+QString TextFileReader::sizeRefusal(int fd, const QString& subject) const
+{
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))
+        return {};
+    const auto size = static_cast<std::size_t>(std::max<off_t>(status.st_size, 0));
+    if (size > maxBytesPerUnit * m_maxUnits)
+        return tooLongForTheField(subject);
+    if (size > m_maxBytes + byteOrderMark.size())
+        return tooLongForARun(subject);
+    return {};
 }

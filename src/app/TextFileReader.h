@@ -39,6 +39,8 @@ public:
 
 private:
     std::optional<textcore::Utf8Text> readOpen(int fd, const QString& subject);
+    // The message refusing a file whose size tells it is too long, or nothing.
+    QString sizeRefusal(int fd, const QString& subject) const;
 
     const std::size_t m_maxUnits;
     const std::size_t m_maxBytes;

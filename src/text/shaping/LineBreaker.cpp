@@ -3,6 +3,7 @@
 
 #include "text/shaping/LineBreaker.h"
 
+#include "text/shaping/LevelScan.h"
 #include "text/shaping/ShapedText.h"
 #include "text/store/TextBoundaries.h"
 #include "text/store/TextSource.h"
@@ -137,81 +138,6 @@ std::vector<bool> clusterStarts(const QString& window)
         starts[static_cast<std::size_t>(at)] = true;
     return starts;
 }
-
-// Tracks a paragraph's explicit embeddings and isolates, and whether what was read last is a
-// strong character of the paragraph's direction (with its marks and the spaces after it).
-class LevelScan {
-public:
-    explicit LevelScan(bool rightToLeft)
-        : m_rightToLeft(rightToLeft)
-    {
-    }
-
-    void read(char32_t c)
-    {
-        switch (c) {
-        case 0x202A: // LRE
-        case 0x202B: // RLE
-        case 0x202D: // LRO
-        case 0x202E: // RLO
-            m_open.push_back(false);
-            m_run = Run::None;
-            return;
-        case 0x2066: // LRI
-        case 0x2067: // RLI
-        case 0x2068: // FSI
-            m_open.push_back(true);
-            m_run = Run::None;
-            return;
-        case 0x202C: // PDF closes an embedding, never an isolate
-            if (!m_open.empty() && !m_open.back())
-                m_open.pop_back();
-            m_run = Run::None;
-            return;
-        case 0x2069: // PDI closes its isolate and every embedding inside it
-            if (std::find(m_open.begin(), m_open.end(), true) != m_open.end()) {
-                while (!m_open.back())
-                    m_open.pop_back();
-                m_open.pop_back();
-            }
-            m_run = Run::None;
-            return;
-        default:
-            break;
-        }
-        switch (QChar::direction(c)) {
-        case QChar::DirL:
-            m_run = m_rightToLeft ? Run::None : Run::Strong;
-            break;
-        case QChar::DirR:
-        case QChar::DirAL:
-            m_run = m_rightToLeft ? Run::Strong : Run::None;
-            break;
-        case QChar::DirNSM:
-            if (m_run != Run::Strong)
-                m_run = Run::None;
-            break;
-        case QChar::DirWS:
-            m_run = m_run == Run::None ? Run::None : Run::Spaces;
-            break;
-        default:
-            m_run = Run::None;
-            break;
-        }
-    }
-
-    // Whether the level here is the paragraph's on both sides.
-    bool atParagraphLevel() const { return m_open.empty() && m_run != Run::None; }
-    bool afterSpaces() const { return m_run == Run::Spaces; }
-
-private:
-    enum class Run { None, Strong, Spaces };
-
-    bool m_rightToLeft;
-    // true for an isolate, false for an embedding or override.
-    std::vector<bool> m_open;
-    Run m_run = Run::None;
-};
 
 } // namespace
 
