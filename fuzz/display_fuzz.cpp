@@ -11,8 +11,8 @@
 //
 // The same input also drives the real display in a window (FrameScenario): ticks, frames,
 // the run's end, Clear, Start, wrap toggles, focus, activation, the caret's blink, assistive
-// technology's questions and scrolls; after every frame, what the frames left on screen is what
-// a full repaint draws. Run with QT_SCALE_FACTOR set for screens scaled up.
+// technology's questions, scrolls and zooms; after every frame, what the frames left on screen
+// is what a full repaint draws. Run with QT_SCALE_FACTOR set for screens scaled up.
 #include "FrameScenario.h"
 #include "gui/text/accessibility/TextAccessibleFactory.h"
 #include "LineDrawing.h"

@@ -28,7 +28,8 @@
 // the run's last tick and Stop (which paint the frame due at once), Clear, Start again on any
 // script sample, wrapped or not, a wrap toggle, focus and the window's activation coming and
 // going, the caret blinking or hidden, assistive technology asking for the text, the caret, a
-// character's box and the character at a point, and the view scrolled by the wheel and by keys.
+// character's box and the character at a point, the view scrolled by the wheel and by keys, and
+// the text zoomed by Ctrl with the wheel and by the zoom keys.
 // After every frame, what the frames left on screen must be what a full repaint of the display
 // draws.
 //
@@ -211,11 +212,14 @@ private:
 
     void turnWheel(std::uint8_t argument)
     {
-        const int notch = argument % 2 == 0 ? 120 : -120;
-        const QPoint angle = argument & 2 ? QPoint(notch, 0) : QPoint(0, notch);
+        // With Ctrl, it zooms: by a notch, or by a third of one, as a fine wheel turns.
+        const bool zoom = argument & 0x80;
+        const int notch = zoom && argument & 0x40 ? 40 : 120;
+        const int delta = argument % 2 == 0 ? notch : -notch;
+        const QPoint angle = argument & 2 && !zoom ? QPoint(delta, 0) : QPoint(0, delta);
         const QPointF at(20, 20);
         QWheelEvent event(at, m_memo->mapToGlobal(at), QPoint(), angle, Qt::NoButton,
-                          Qt::NoModifier, Qt::NoScrollPhase, false);
+                          zoom ? Qt::ControlModifier : Qt::NoModifier, Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(m_memo.get(), &event);
     }
 
@@ -224,11 +228,15 @@ private:
         static constexpr Qt::Key keys[] = {Qt::Key_Left,   Qt::Key_Right,   Qt::Key_Up,
                                            Qt::Key_Down,   Qt::Key_Home,    Qt::Key_End,
                                            Qt::Key_PageUp, Qt::Key_PageDown};
-        const Qt::Key key = keys[argument % std::size(keys)];
+        static constexpr Qt::Key zoomKeys[] = {Qt::Key_Equal, Qt::Key_Plus, Qt::Key_Minus,
+                                               Qt::Key_0};
+        const bool zoom = argument & 0x40;
+        const Qt::Key key =
+            zoom ? zoomKeys[argument % std::size(zoomKeys)] : keys[argument % std::size(keys)];
         Qt::KeyboardModifiers modifiers;
         if (argument & 0x10)
             modifiers |= Qt::ShiftModifier;
-        if (argument & 0x20)
+        if (zoom || argument & 0x20)
             modifiers |= Qt::ControlModifier;
         QKeyEvent event(QEvent::KeyPress, key, modifiers);
         QCoreApplication::sendEvent(m_memo.get(), &event);

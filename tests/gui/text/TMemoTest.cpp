@@ -23,7 +23,9 @@
 #include <QTextLayout>
 #include <QWheelEvent>
 
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <random>
 #include <string>
@@ -47,6 +49,34 @@ struct Window {
         widget.show();
     }
 };
+
+void turnWheel(QWidget* widget, int delta, Qt::KeyboardModifiers modifiers)
+{
+    const QPointF at(20, 20);
+    QWheelEvent event(at, widget->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      modifiers, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(widget, &event);
+}
+
+// The index of the first character shown, at the view's top left.
+std::int64_t firstShown(const gui::TMemo& memo)
+{
+    return memo.characterAt(memo.contentsRect().topLeft() + QPoint(4, 4));
+}
+
+// A zoom stepped is kept to nine decimals.
+bool sameZoom(double zoom, double expected)
+{
+    return std::abs(zoom - expected) < 1e-9;
+}
+
+// Whether the caret's box shows whole in the view.
+bool caretShows(const gui::TMemo& memo)
+{
+    const QRect box = memo.characterRect(memo.selStart());
+    return memo.contentsRect().contains(box.topLeft())
+           && memo.contentsRect().contains(box.bottomLeft());
+}
 
 // A text of whole characters with line feeds, CRLF, a tab, a pair and a word too long for
 // any line, cut into pieces of one to three characters.
@@ -108,6 +138,16 @@ private slots:
     void tripleClickWhileLaidOutEndsAtTheText();
     void smallWheelStepsAddUp();
     void wheelScrollsOnWhileLaidOut();
+    void zoomKeys_data();
+    void zoomKeys();
+    void ctrlWithTheWheelZooms_data();
+    void ctrlWithTheWheelZooms();
+    void zoomIsClamped_data();
+    void zoomIsClamped();
+    void zoomScalesTheFontsPixels_data();
+    void zoomScalesTheFontsPixels();
+    void zoomKeepsCaretSelectionAndView_data();
+    void zoomKeepsCaretSelectionAndView();
     void longLineMeasuresAsOneLine();
     void lineSeparatorStartsALineAsInQt_data();
     void lineSeparatorStartsALineAsInQt();
@@ -856,6 +896,277 @@ void TMemoTest::wheelScrollsOnWhileLaidOut()
     QVERIFY(!window.memo->layoutComplete());
     const QPoint topLeft = window.memo->contentsRect().topLeft() + QPoint(4, 4);
     QCOMPARE(window.memo->characterAt(topLeft), 3 * 1000 * line.size());
+}
+
+void TMemoTest::zoomKeys_data()
+{
+    QTest::addColumn<double>("before");
+    QTest::addColumn<QKeySequence>("key");
+    QTest::addColumn<double>("after");
+    QTest::addColumn<bool>("toWindow");
+
+    const double in = 1.1;
+    const double out = 1 / 1.1;
+    const auto keypad = Qt::KeypadModifier;
+    QTest::newRow("Ctrl+= zooms in")
+        << 1.0 << QKeySequence(Qt::CTRL | Qt::Key_Equal) << in << false;
+    QTest::newRow("Ctrl+Shift+=, + on a US layout")
+        << 1.0 << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Plus) << in << false;
+    QTest::newRow("Ctrl+Shift+0, = on a German layout")
+        << 1.0 << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Equal) << in << false;
+    QTest::newRow("Ctrl++") << 1.0 << QKeySequence(Qt::CTRL | Qt::Key_Plus) << in << false;
+    QTest::newRow("Ctrl with the keypad's +")
+        << 1.0 << QKeySequence(QKeyCombination(Qt::ControlModifier | keypad, Qt::Key_Plus)) << in
+        << false;
+    QTest::newRow("Ctrl+= steps from any zoom")
+        << 1.5 << QKeySequence(Qt::CTRL | Qt::Key_Equal) << 1.65 << false;
+    QTest::newRow("Ctrl+- zooms out")
+        << 1.0 << QKeySequence(Qt::CTRL | Qt::Key_Minus) << out << false;
+    QTest::newRow("Ctrl with the keypad's -")
+        << 1.0 << QKeySequence(QKeyCombination(Qt::ControlModifier | keypad, Qt::Key_Minus)) << out
+        << false;
+    QTest::newRow("Ctrl+0 goes back to 1")
+        << 3.0 << QKeySequence(Qt::CTRL | Qt::Key_0) << 1.0 << false;
+    QTest::newRow("Ctrl with the keypad's 0")
+        << 0.5 << QKeySequence(QKeyCombination(Qt::ControlModifier | keypad, Qt::Key_0)) << 1.0
+        << false;
+    QTest::newRow("Ctrl+0 at 1 stays") << 1.0 << QKeySequence(Qt::CTRL | Qt::Key_0) << 1.0 << false;
+    QTest::newRow("= alone") << 1.0 << QKeySequence(Qt::Key_Equal) << 1.0 << true;
+    QTest::newRow("the keypad's + alone")
+        << 1.0 << QKeySequence(QKeyCombination(keypad, Qt::Key_Plus)) << 1.0 << true;
+    QTest::newRow("Alt+=") << 1.0 << QKeySequence(Qt::ALT | Qt::Key_Equal) << 1.0 << true;
+    QTest::newRow("Ctrl+Alt+-, AltGr")
+        << 1.0 << QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Minus) << 1.0 << true;
+    QTest::newRow("Meta+=") << 1.0 << QKeySequence(Qt::META | Qt::Key_Equal) << 1.0 << true;
+    QTest::newRow("Ctrl+1") << 2.0 << QKeySequence(Qt::CTRL | Qt::Key_1) << 2.0 << true;
+}
+
+void TMemoTest::zoomKeys()
+{
+    QFETCH(double, before);
+    QFETCH(QKeySequence, key);
+    QFETCH(double, after);
+    QFETCH(bool, toWindow);
+
+    Window window;
+    window.memo->setText("Labas rytas");
+    window.memo->setZoom(before);
+    window.memo->setFocus();
+    QSignalSpy zooms(window.memo, &gui::TMemo::zoomChanged);
+    QTest::keySequence(window.memo, key);
+
+    QVERIFY2(sameZoom(window.memo->zoom(), after),
+             qPrintable(QString::number(window.memo->zoom())));
+    QCOMPARE(zooms.count(), after == before ? 0 : 1);
+    if (!zooms.isEmpty())
+        QCOMPARE(zooms.first().first().toDouble(), window.memo->zoom());
+    // QTest presses each modifier as a key of its own, which the display leaves to the window.
+    const Qt::KeyboardModifiers held = key[0].keyboardModifiers();
+    int modifiers = 0;
+    for (const auto modifier :
+         {Qt::ShiftModifier, Qt::ControlModifier, Qt::AltModifier, Qt::MetaModifier})
+        modifiers += held.testFlag(modifier) ? 1 : 0;
+    QCOMPARE(window.widget.keys, modifiers + (toWindow ? 1 : 0));
+    QCOMPARE(window.memo->plainText(), QStringLiteral("Labas rytas"));
+}
+
+void TMemoTest::ctrlWithTheWheelZooms_data()
+{
+    QTest::addColumn<QList<int>>("deltas");
+    QTest::addColumn<bool>("ctrl");
+    QTest::addColumn<double>("zoom");
+    QTest::addColumn<int>("zooms");
+    QTest::addColumn<qint64>("firstShown");
+
+    QTest::newRow("a notch away zooms in") << QList<int>{120} << true << 1.1 << 1 << qint64(0);
+    QTest::newRow("a notch back zooms out")
+        << QList<int>{-120} << true << 1 / 1.1 << 1 << qint64(0);
+    QTest::newRow("two notches at once") << QList<int>{240} << true << 1.21 << 1 << qint64(0);
+    QTest::newRow("a notch in thirds, from a fine wheel")
+        << QList<int>{40, 40, 40} << true << 1.1 << 1 << qint64(0);
+    QTest::newRow("half a notch waits for the rest")
+        << QList<int>{60} << true << 1.0 << 0 << qint64(0);
+    QTest::newRow("a touchpad's small steps, a notch and a half")
+        << QList<int>(12, 15) << true << 1.1 << 1 << qint64(0);
+    QTest::newRow("a notch there and back")
+        << QList<int>{120, -120} << true << 1.0 << 2 << qint64(0);
+    QTest::newRow("without Ctrl the wheel scrolls")
+        << QList<int>{-120} << false << 1.0 << 0 << qint64(3 * 7);
+}
+
+void TMemoTest::ctrlWithTheWheelZooms()
+{
+    QFETCH(QList<int>, deltas);
+    QFETCH(bool, ctrl);
+    QFETCH(double, zoom);
+    QFETCH(int, zooms);
+    QFETCH(qint64, firstShown);
+
+    Window window;
+    window.memo->setText(QByteArray("eilute\n").repeated(100).toStdString());
+    window.memo->setSelStart(0);
+    QSignalSpy told(window.memo, &gui::TMemo::zoomChanged);
+    for (const int delta : deltas)
+        turnWheel(window.memo, delta, ctrl ? Qt::ControlModifier : Qt::NoModifier);
+    QVERIFY2(sameZoom(window.memo->zoom(), zoom), qPrintable(QString::number(window.memo->zoom())));
+    QCOMPARE(told.count(), zooms);
+    QCOMPARE(::firstShown(*window.memo), firstShown);
+}
+
+void TMemoTest::zoomIsClamped_data()
+{
+    QTest::addColumn<double>("set");
+    QTest::addColumn<QList<int>>("presses");
+    QTest::addColumn<double>("zoom");
+    QTest::addColumn<int>("zooms");
+
+    const double infinity = std::numeric_limits<double>::infinity();
+    QTest::newRow("past 8 is 8") << 100.0 << QList<int>{} << 8.0 << 1;
+    QTest::newRow("under a quarter is a quarter") << 0.01 << QList<int>{} << 0.25 << 1;
+    QTest::newRow("a negative factor is a quarter") << -2.0 << QList<int>{} << 0.25 << 1;
+    QTest::newRow("zero is a quarter") << 0.0 << QList<int>{} << 0.25 << 1;
+    QTest::newRow("infinity is 8") << infinity << QList<int>{} << 8.0 << 1;
+    QTest::newRow("minus infinity is a quarter") << -infinity << QList<int>{} << 0.25 << 1;
+    QTest::newRow("NaN changes nothing")
+        << std::numeric_limits<double>::quiet_NaN() << QList<int>{} << 1.0 << 0;
+    QTest::newRow("the zoom it has tells nothing") << 1.0 << QList<int>{} << 1.0 << 0;
+    // 1.1 to the 22nd passes 8.
+    QTest::newRow("zooming in stops at 8") << 1.0 << QList<int>{30} << 8.0 << 22;
+    // 8 over 1.1 to the 37th passes under a quarter.
+    QTest::newRow("zooming out from 8 stops at a quarter")
+        << 8.0 << QList<int>{-40} << 0.25 << 1 + 37;
+    QTest::newRow("as many steps out as in come back to 1")
+        << 1.0 << QList<int>{7, -7} << 1.0 << 14;
+    QTest::newRow("as many steps in as out come back to 1.5")
+        << 1.5 << QList<int>{-5, 5} << 1.5 << 11;
+}
+
+// Presses of Ctrl+= (a count above 0) or Ctrl+- (below) after the zoom is set; the zoom is the
+// one expected exactly, as the bus reads it.
+void TMemoTest::zoomIsClamped()
+{
+    QFETCH(double, set);
+    QFETCH(QList<int>, presses);
+    QFETCH(double, zoom);
+    QFETCH(int, zooms);
+
+    Window window;
+    window.memo->setText("Labas rytas");
+    QSignalSpy told(window.memo, &gui::TMemo::zoomChanged);
+    window.memo->setZoom(set);
+    for (const int count : presses) {
+        for (int press = 0; press < std::abs(count); ++press)
+            QTest::keyClick(window.memo, count > 0 ? Qt::Key_Equal : Qt::Key_Minus,
+                            Qt::ControlModifier);
+    }
+    QVERIFY2(window.memo->zoom() == zoom,
+             qPrintable(QString::number(window.memo->zoom(), 'g', 17)));
+    QCOMPARE(told.count(), zooms);
+}
+
+void TMemoTest::zoomScalesTheFontsPixels_data()
+{
+    QTest::addColumn<double>("zoom");
+    QTest::addColumn<int>("pixels");
+
+    QTest::newRow("a quarter") << 0.25 << 3;
+    QTest::newRow("a half, 6.5 rounded up") << 0.5 << 7;
+    QTest::newRow("one and a half") << 1.5 << 20;
+    QTest::newRow("three") << 3.0 << 39;
+    QTest::newRow("eight") << 8.0 << 104;
+}
+
+// The text is drawn in the display's font at pixels; the font the display has, its size and
+// the window's stay.
+void TMemoTest::zoomScalesTheFontsPixels()
+{
+    QFETCH(double, zoom);
+    QFETCH(int, pixels);
+
+    Window window;
+    QVERIFY(QTest::qWaitForWindowExposed(&window.widget));
+    window.memo->setText("Labas rytas");
+    const QSize hint = window.memo->sizeHint();
+    window.memo->setZoom(zoom);
+
+    QCOMPARE(window.memo->font().pixelSize(), 13);
+    QCOMPARE(window.memo->size(), QSize(382, 136));
+    QCOMPARE(window.memo->sizeHint(), hint);
+    QCOMPARE(window.widget.size(), QSize(400, 170));
+    QFont zoomed = window.memo->font();
+    zoomed.setPixelSize(pixels);
+    const QFontMetricsF metrics(zoomed);
+    const QRect first = window.memo->characterRect(0);
+    QCOMPARE(first.height(), static_cast<int>(std::ceil(metrics.ascent() + metrics.descent())));
+    const double advance = metrics.horizontalAdvance(QStringLiteral("Labas"));
+    QVERIFY2(std::abs(window.memo->characterRect(5).left() - first.left() - advance) <= 1,
+             qPrintable(QString::number(window.memo->characterRect(5).left() - first.left())));
+    // Assistive technology is told the same boxes.
+    QAccessibleTextInterface* const text =
+        QAccessible::queryAccessibleInterface(window.memo)->textInterface();
+    QCOMPARE(text->characterRect(0).size(), first.size());
+}
+
+void TMemoTest::zoomKeepsCaretSelectionAndView_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<bool>("wrap");
+    QTest::addColumn<qint64>("anchor");
+    QTest::addColumn<qint64>("caret");
+    QTest::addColumn<int>("scrolledAway");
+
+    const QByteArray lines = QByteArray("eilute\n").repeated(300) + "galas";
+    const QByteArray paragraph = QByteArray("Labas rytas ").repeated(400);
+    const QByteArray large = QByteArray("Labas rytas pasauli, tai eilute\n").repeated(6000);
+    QTest::newRow("caret at the end of many lines")
+        << lines << false << qint64(lines.size()) << qint64(lines.size()) << 0;
+    QTest::newRow("caret at the end of a long line")
+        << paragraph << false << qint64(paragraph.size()) << qint64(paragraph.size()) << 0;
+    QTest::newRow("caret at the end of a wrapped paragraph")
+        << paragraph << true << qint64(paragraph.size()) << qint64(paragraph.size()) << 0;
+    QTest::newRow("a selection, the caret in the middle")
+        << lines << false << qint64(1000) << qint64(1030) << 0;
+    QTest::newRow("a selection backwards, wrapped")
+        << paragraph << true << qint64(3000) << qint64(2950) << 0;
+    QTest::newRow("a large text, laid out again in the background")
+        << large << false << qint64(large.size() - 3) << qint64(large.size() - 3) << 0;
+    QTest::newRow("scrolled away from the caret: the first line shown stays")
+        << lines << false << qint64(0) << qint64(0) << 10;
+}
+
+void TMemoTest::zoomKeepsCaretSelectionAndView()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(bool, wrap);
+    QFETCH(qint64, anchor);
+    QFETCH(qint64, caret);
+    QFETCH(int, scrolledAway);
+
+    Window window;
+    window.memo->setWordWrap(wrap);
+    window.memo->setText(text.toStdString());
+    QTRY_VERIFY_WITH_TIMEOUT(window.memo->layoutComplete(), 60000);
+    window.memo->select(anchor, caret);
+    for (int notch = 0; notch < scrolledAway; ++notch)
+        turnWheel(window.memo, -120, Qt::NoModifier);
+    const std::int64_t shownBefore = firstShown(*window.memo);
+    const bool large = text.size() > 64 * 1024;
+
+    for (const double zoom : {3.0, 0.5, 1.0}) {
+        window.memo->setZoom(zoom);
+        QCOMPARE(window.memo->layoutComplete(), !large);
+        QCOMPARE(window.memo->selectionStart(), std::min(anchor, caret));
+        QCOMPARE(window.memo->selectionEnd(), std::max(anchor, caret));
+        QCOMPARE(window.memo->selStart(), caret);
+        if (scrolledAway > 0)
+            QCOMPARE(firstShown(*window.memo), shownBefore);
+        else
+            QVERIFY2(caretShows(*window.memo), qPrintable(QString::number(zoom)));
+        QTRY_VERIFY_WITH_TIMEOUT(window.memo->layoutComplete(), 60000);
+        if (scrolledAway == 0)
+            QVERIFY(caretShows(*window.memo));
+    }
+    QCOMPARE(window.memo->length(), text.size());
 }
 
 void TMemoTest::longLineMeasuresAsOneLine()
