@@ -19,7 +19,9 @@
 #include <QSignalSpy>
 #include <QStyleHints>
 #include <QTest>
+#include <QWheelEvent>
 
+#include <cmath>
 #include <memory>
 
 class TForm1Test : public QObject {
@@ -44,6 +46,10 @@ private slots:
     void returnInTheDisplayPressesNoButton();
     void wrappingFollowsTheBoxKeepingTextAndCaret();
     void stopEndsTheRun();
+    void zoomKeepsTheSizesAndTheField_data();
+    void zoomKeepsTheSizesAndTheField();
+    void zoomDuringARunKeepsTheCaretInView_data();
+    void zoomDuringARunKeepsTheCaretInView();
     void theRunsLastLettersShowWithTheControls_data();
     void theRunsLastLettersShowWithTheControls();
     void clearEmptiesTheDisplay();
@@ -372,6 +378,98 @@ void TForm1Test::stopEndsTheRun()
     QVERIFY(inputGroupEnabled(true));
     QVERIFY(!m_form->Timer1().armed());
     QCOMPARE(control<gui::TMemo>("Memo1")->plainText(), QString());
+}
+
+void TForm1Test::zoomKeepsTheSizesAndTheField_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<bool>("wheel");
+    QTest::addColumn<int>("notches");
+    QTest::addColumn<double>("zoom");
+
+    QTest::newRow("Ctrl with the wheel over the display")
+        << "Memo1" << true << 12 << std::pow(1.1, 12);
+    QTest::newRow("Ctrl+= in the display") << "Memo1" << false << 22 << 8.0;
+    QTest::newRow("Ctrl+- in the display") << "Memo1" << false << -3 << std::pow(1.1, -3);
+    QTest::newRow("Ctrl+= in the text field") << "Edit1" << false << 5 << 1.0;
+    QTest::newRow("Ctrl with the wheel over the text field") << "Edit1" << true << 5 << 1.0;
+}
+
+// Notches of the wheel, or presses of Ctrl+= (a count above 0) or Ctrl+- (below), go to the
+// target with the focus on it. The window and every control keep their sizes, and the field its
+// text and font.
+void TForm1Test::zoomKeepsTheSizesAndTheField()
+{
+    QFETCH(QString, target);
+    QFETCH(bool, wheel);
+    QFETCH(int, notches);
+    QFETCH(double, zoom);
+
+    auto* widget = control<QWidget>(qPrintable(target));
+    widget->setFocus();
+    QTRY_VERIFY(widget->hasFocus());
+    const QList<QWidget*> controls = m_form->findChildren<QWidget*>();
+    QList<QRect> geometries;
+    for (const QWidget* each : controls)
+        geometries << each->geometry();
+    auto* field = control<gui::TEdit>("Edit1");
+    const QFont fieldFont = field->font();
+
+    for (int step = 0; step < std::abs(notches); ++step) {
+        if (wheel) {
+            const QPointF at(20, 10);
+            QWheelEvent event(at, widget->mapToGlobal(at), QPoint(),
+                              QPoint(0, notches > 0 ? 120 : -120), Qt::NoButton,
+                              Qt::ControlModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(widget, &event);
+        } else {
+            QTest::keyClick(widget, notches > 0 ? Qt::Key_Equal : Qt::Key_Minus,
+                            Qt::ControlModifier);
+        }
+    }
+    QVERIFY2(std::abs(control<gui::TMemo>("Memo1")->zoom() - zoom) < 1e-9,
+             qPrintable(QString::number(control<gui::TMemo>("Memo1")->zoom(), 'g', 12)));
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(m_form->size(), QSize(400, 270));
+    for (qsizetype i = 0; i < controls.size(); ++i)
+        QCOMPARE(controls[i]->geometry(), geometries[i]);
+    QCOMPARE(field->text(), QStringLiteral("Bandymas"));
+    QCOMPARE(field->font(), fieldFont);
+}
+
+void TForm1Test::zoomDuringARunKeepsTheCaretInView_data()
+{
+    QTest::addColumn<bool>("wrap");
+
+    QTest::newRow("unwrapped") << false;
+    QTest::newRow("wrapped") << true;
+}
+
+// The zoom goes in and out while the run types on; the run types all its text, and the caret
+// stays at the end, in view.
+void TForm1Test::zoomDuringARunKeepsTheCaretInView()
+{
+    QFETCH(bool, wrap);
+
+    auto* memo = control<gui::TMemo>("Memo1");
+    control<QCheckBox>("CheckBox1")->setChecked(wrap);
+    const QString text = QStringLiteral("zodis ").repeated(60);
+    startWith(text, QStringLiteral("1"));
+    const auto caretShows = [memo] {
+        const QRect box = memo->characterRect(memo->selStart());
+        return memo->contentsRect().contains(box.topLeft())
+               && memo->contentsRect().contains(box.bottomLeft());
+    };
+    for (const double zoom : {2.0, 4.0, 0.5, 1.5}) {
+        const std::int32_t from = m_form->run().Position();
+        QTRY_VERIFY(m_form->run().Position() > from || inputGroupEnabled(true));
+        memo->setZoom(zoom);
+        QVERIFY(caretShows());
+    }
+    QTRY_VERIFY(inputGroupEnabled(true));
+    QCOMPARE(memo->plainText(), text);
+    QCOMPARE(memo->selStart(), text.size());
+    QVERIFY(caretShows());
 }
 
 void TForm1Test::theRunsLastLettersShowWithTheControls_data()
