@@ -10,6 +10,7 @@
 #include "kalvira/TForm1.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 
 #include <dbus/dbus.h>
 
@@ -129,10 +130,11 @@ void BusService::SetZoom(double factor)
         return;
     // NaN fails both comparisons.
     if (!(factor >= gui::TMemo::minZoom && factor <= gui::TMemo::maxZoom)) {
-        sendErrorReply(refusedError, QStringLiteral("A zoom of %1 is outside %2 to %3.")
-                                         .arg(factor)
-                                         .arg(gui::TMemo::minZoom)
-                                         .arg(gui::TMemo::maxZoom));
+        sendErrorReply(refusedError,
+                       QStringLiteral("A zoom of %1 is outside %2 to %3.")
+                           .arg(QString::number(factor, 'g', QLocale::FloatingPointShortest))
+                           .arg(gui::TMemo::minZoom)
+                           .arg(gui::TMemo::maxZoom));
         return;
     }
     m_form.Memo1().setZoom(factor);

@@ -83,6 +83,9 @@ private slots:
     void textsLongerThanTheBusTakesAreRefused();
     void writesThroughPropertiesAreRefused();
     void shownIsToldOnceAfterEachRead();
+    void zoomOverTheBusAndFromTheDisplay();
+    void zoomsOutOfRangeAreRefused_data();
+    void zoomsOutOfRangeAreRefused();
     void aSecondWindowTakesTheInstanceName();
     void withoutABusTheWindowRunsAlone();
     void soak_data();
@@ -341,7 +344,8 @@ void BusServiceTest::refusedIntervalAnswersBeforeTheReport()
                  {QStringLiteral("Clear"), {}},
                  {QStringLiteral("SetText"), {QStringLiteral("kitas")}},
                  {QStringLiteral("SetInterval"), {QStringLiteral("5")}},
-                 {QStringLiteral("SetWrap"), {true}}}) {
+                 {QStringLiteral("SetWrap"), {true}},
+                 {QStringLiteral("SetZoom"), {2.0}}}) {
             const QDBusMessage reply = call(method, arguments);
             if (!refused(reply))
                 whileShown << method;
@@ -496,6 +500,66 @@ void BusServiceTest::shownIsToldOnceAfterEachRead()
     QTRY_VERIFY(!m_form->Memo1().frameDue());
     read(QStringLiteral("Running"));
     QCOMPARE(m_listener->changes.count(QStringLiteral("-Shown")), 3);
+}
+
+// SetZoom is taken during a run too, as the display stays enabled; every change of the zoom,
+// by the bus or by the display's own keys, is told with its value.
+void BusServiceTest::zoomOverTheBusAndFromTheDisplay()
+{
+    listen();
+    QCOMPARE(read(QStringLiteral("Zoom")), QVariant(1.0));
+    QCOMPARE(call(QStringLiteral("SetZoom"), {1.5}).type(), QDBusMessage::ReplyMessage);
+    QCOMPARE(read(QStringLiteral("Zoom")), QVariant(1.5));
+    QCOMPARE(m_form->Memo1().zoom(), 1.5);
+    QTRY_COMPARE(m_listener->changes, QStringList{QStringLiteral("Zoom-")});
+    QCOMPARE(m_listener->lastValues.value(QStringLiteral("Zoom")), QVariant(1.5));
+    // The zoom it has: nothing to tell.
+    QCOMPARE(call(QStringLiteral("SetZoom"), {1.5}).type(), QDBusMessage::ReplyMessage);
+
+    QCOMPARE(call(QStringLiteral("SetInterval"), {QStringLiteral("0")}).type(),
+             QDBusMessage::ReplyMessage);
+    QCOMPARE(call(QStringLiteral("Start")).type(), QDBusMessage::ReplyMessage);
+    QCOMPARE(call(QStringLiteral("SetZoom"), {8.0}).type(), QDBusMessage::ReplyMessage);
+    QTest::keyClick(&m_form->Memo1(), Qt::Key_0, Qt::ControlModifier);
+    QCOMPARE(read(QStringLiteral("Zoom")), QVariant(1.0));
+    QCOMPARE(call(QStringLiteral("Stop")).type(), QDBusMessage::ReplyMessage);
+    QTRY_COMPARE(m_listener->changes.filter(QStringLiteral("Running")).size(), 2);
+    QCOMPARE(m_listener->changes.filter(QStringLiteral("Zoom")),
+             QStringList(3, QStringLiteral("Zoom-")));
+    QCOMPARE(m_listener->lastValues.value(QStringLiteral("Zoom")), QVariant(1.0));
+}
+
+void BusServiceTest::zoomsOutOfRangeAreRefused_data()
+{
+    QTest::addColumn<double>("factor");
+    QTest::addColumn<QString>("message");
+
+    const double infinity = std::numeric_limits<double>::infinity();
+    QTest::newRow("under a quarter") << 0.2499 << "A zoom of 0.2499 is outside 0.25 to 8.";
+    QTest::newRow("over 8") << 8.0000001 << "A zoom of 8.0000001 is outside 0.25 to 8.";
+    QTest::newRow("zero") << 0.0 << "A zoom of 0 is outside 0.25 to 8.";
+    QTest::newRow("negative") << -1.5 << "A zoom of -1.5 is outside 0.25 to 8.";
+    QTest::newRow("infinity") << infinity << "A zoom of inf is outside 0.25 to 8.";
+    QTest::newRow("minus infinity") << -infinity << "A zoom of -inf is outside 0.25 to 8.";
+    QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN()
+                                  << "A zoom of nan is outside 0.25 to 8.";
+}
+
+void BusServiceTest::zoomsOutOfRangeAreRefused()
+{
+    QFETCH(double, factor);
+    QFETCH(QString, message);
+
+    QCOMPARE(call(QStringLiteral("SetZoom"), {2.0}).type(), QDBusMessage::ReplyMessage);
+    const QDBusMessage reply = call(QStringLiteral("SetZoom"), {factor});
+    QVERIFY2(refused(reply), qPrintable(reply.errorName()));
+    QCOMPARE(reply.errorMessage(), message);
+    QCOMPARE(read(QStringLiteral("Zoom")), QVariant(2.0));
+    // The bounds themselves are taken.
+    for (const double bound : {0.25, 8.0}) {
+        QCOMPARE(call(QStringLiteral("SetZoom"), {bound}).type(), QDBusMessage::ReplyMessage);
+        QCOMPARE(read(QStringLiteral("Zoom")), QVariant(bound));
+    }
 }
 
 void BusServiceTest::aSecondWindowTakesTheInstanceName()
