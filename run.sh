@@ -6,9 +6,13 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-scripts/install-deps.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j"$(nproc)" --target kalvira
+# Standard output is the program's alone, for pipelines with --echo: the set-up speaks on
+# standard error.
+{
+    scripts/install-deps.sh
+    cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    cmake --build build -j"$(nproc)" --target kalvira
+} >&2
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     echo "run.sh: no display to open the window on (DISPLAY and WAYLAND_DISPLAY are unset); run it from a desktop session, or under a virtual one: xvfb-run ./run.sh" >&2
