@@ -990,6 +990,8 @@ void TMemoTest::ctrlWithTheWheelZooms_data()
         << QList<int>(12, 15) << true << 1.1 << 1 << qint64(0);
     QTest::newRow("a notch there and back")
         << QList<int>{120, -120} << true << 1.0 << 2 << qint64(0);
+    QTest::newRow("the largest turn there is, after part of a notch")
+        << QList<int>{119, std::numeric_limits<int>::max()} << true << 8.0 << 1 << qint64(0);
     QTest::newRow("without Ctrl the wheel scrolls")
         << QList<int>{-120} << false << 1.0 << 0 << qint64(3 * 7);
 }

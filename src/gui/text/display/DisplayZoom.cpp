@@ -33,7 +33,8 @@ bool DisplayZoom::set(double factor)
 
 bool DisplayZoom::stepBy(int notches)
 {
-    // Rounded, so that as many steps down as up come back to the factor exactly.
+    // To nine decimals, so that steps back come back to the factor they left, not to one a
+    // rounding error off, and the factor reads as it was stepped (1.21, not 1.2100000000000002).
     const double stepped = m_factor * std::pow(step, notches);
     return set(std::round(stepped * 1e9) / 1e9);
 }
@@ -53,10 +54,11 @@ bool DisplayZoom::press(text::Zoom key)
 
 bool DisplayZoom::turnWheel(int angleDelta)
 {
-    // High-resolution wheels and touchpads send a notch in small parts.
-    m_wheelRest += angleDelta;
-    const int notches = m_wheelRest / wheelNotch;
-    m_wheelRest -= notches * wheelNotch;
+    // High-resolution wheels and touchpads send a notch in small parts. Summed wide: the delta
+    // comes from the display server, and may be any int.
+    const qint64 turned = qint64(m_wheelRest) + angleDelta;
+    const auto notches = static_cast<int>(turned / wheelNotch);
+    m_wheelRest = static_cast<int>(turned % wheelNotch);
     return notches != 0 && stepBy(notches);
 }
 
