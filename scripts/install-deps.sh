@@ -10,9 +10,10 @@ set -euo pipefail
 packages=(
     cmake g++ make pkgconf
     qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev libdbus-1-dev
+    libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libwebp-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev
-    xvfb xauth xdotool x11-utils xclip openbox wmctrl imagemagick
+    xvfb xauth xdotool x11-utils xclip openbox wmctrl imagemagick ffmpeg python3-pil
     fonts-dejavu-core fonts-lohit-deva fonts-tlwg-garuda-ttf fonts-wqy-microhei
     fonts-noto-color-emoji
     weston qt6-wayland dbus dbus-x11 at-spi2-core python3-pyatspi orca libglib2.0-bin
