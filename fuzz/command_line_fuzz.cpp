@@ -4,10 +4,13 @@
 // Any arguments, and any contents of the file they may name (as @FILE) or of standard input
 // (-), either prepare a run or are refused with a message, never both and never a crash; a text
 // taken is the one given, well-formed UTF-8 without a NUL, and within the bounds, however much
-// the file holds.
+// the file holds. A zoom taken is within the display's bounds, and a recording taken is one its
+// format can make, given with no option of the window's run.
 //
 // The input: its first line holds the arguments, separated by tabs; the rest is the file.
 #include "app/CommandLine.h"
+#include "gui/text/display/TMemo.h"
+#include "record/RecordingRequest.h"
 
 #include <QByteArray>
 #include <QList>
@@ -38,6 +41,29 @@ bool fill(int fd, std::string_view bytes)
         at += static_cast<std::size_t>(written);
     }
     return ::lseek(fd, 0, SEEK_SET) == 0;
+}
+
+bool withinBounds(const CommandLine::Settings& settings)
+{
+    if (settings.zoom
+        && !(*settings.zoom >= gui::TMemo::minZoom && *settings.zoom <= gui::TMemo::maxZoom))
+        return false;
+    const std::optional<record::RecordingOptions>& recording = settings.record;
+    if (!recording)
+        return true;
+    const std::optional<record::RecordingFormat> named =
+        record::RecordingFormat::forFile(QString::fromUtf8(recording->target));
+    const QSize largest = recording->format.maxSize();
+    const auto fits = [&largest](QSize size) {
+        return size.width() >= 1 && size.height() >= 1 && size.width() <= largest.width()
+               && size.height() <= largest.height();
+    };
+    return !settings.start && !settings.quit && !settings.echo && named
+           && named->kind() == recording->format.kind()
+           && recording->fps >= record::RecordingRequest::minFps
+           && recording->fps <= recording->format.maxFps() && recording->holdMs >= 0
+           && recording->holdMs <= record::RecordingRequest::maxHoldSeconds * 1000
+           && (!recording->size || fits(*recording->size));
 }
 
 } // namespace
@@ -76,6 +102,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     if (action != CommandLine::Action::Run)
         return 0;
+    if (!withinBounds(commandLine.settings()))
+        std::abort();
     const std::optional<textcore::Utf8Text>& text = commandLine.settings().text;
     if (!text)
         return 0;

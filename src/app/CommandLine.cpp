@@ -4,6 +4,7 @@
 #include "app/CommandLine.h"
 
 #include "app/TextFileReader.h"
+#include "record/RecordingRequest.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -155,6 +156,26 @@ CommandLine::CommandLine(qsizetype maxTextLength, std::size_t maxTextBytes)
          QStringLiteral("Ends the program once the run that --start begins ends.")},
         {QStringLiteral("echo"),
          QStringLiteral("Writes each byte to standard output as a tick types it.")},
+        {QStringLiteral("zoom"),
+         QStringLiteral("Zooms the display's text by F, from 0.25 to 8, as Ctrl and the wheel "
+                        "do."),
+         QStringLiteral("F")},
+        {QStringLiteral("record"),
+         QStringLiteral("Renders the run to FILE and ends, with no window: a video (.mp4, "
+                        ".webm) or an animated image (.gif, .apng or .png, .webp)."),
+         QStringLiteral("FILE")},
+        {QStringLiteral("fps"),
+         QStringLiteral("Records N frames a second, from 1 to 240 (50 at most for a GIF); 60, or "
+                        "50 for a GIF, unless given."),
+         QStringLiteral("N")},
+        {QStringLiteral("size"),
+         QStringLiteral("Records frames of W by H pixels, the display laid out at that size; "
+                        "the display's size in the window unless given."),
+         QStringLiteral("WxH")},
+        {QStringLiteral("hold"),
+         QStringLiteral("Holds the last frame of a recording for S seconds, from 0 to 3600; 2 "
+                        "unless given."),
+         QStringLiteral("S")},
     });
 }
 
@@ -223,6 +244,8 @@ CommandLine::Action CommandLine::parse(const QList<QByteArray>& arguments)
     m_settings.start = m_parser.isSet(QStringLiteral("start"));
     m_settings.quit = m_parser.isSet(QStringLiteral("quit"));
     m_settings.echo = m_parser.isSet(QStringLiteral("echo"));
+    if (!readRecording())
+        return m_action;
     if (m_settings.quit && !m_settings.start) {
         m_error = QStringLiteral("--quit ends the program after the run that --start begins; "
                                  "give --start too.");
@@ -261,14 +284,57 @@ bool CommandLine::readTextFile(const QString& value)
     return m_settings.text.has_value();
 }
 
+bool CommandLine::readRecording()
+{
+    if (m_parser.isSet(QStringLiteral("zoom"))) {
+        m_settings.zoom =
+            record::RecordingRequest::readZoom(m_parser.value(QStringLiteral("zoom")), m_error);
+        if (!m_settings.zoom)
+            return false;
+    }
+    if (!m_parser.isSet(QStringLiteral("record"))) {
+        for (const char* name : {"fps", "size", "hold"}) {
+            if (m_parser.isSet(QLatin1String(name))) {
+                m_error =
+                    QStringLiteral("--%1 applies to a recording only; give --record FILE too.")
+                        .arg(QLatin1String(name));
+                return false;
+            }
+        }
+        return true;
+    }
+    for (const char* name : {"start", "quit", "echo"}) {
+        if (m_parser.isSet(QLatin1String(name))) {
+            m_error = QStringLiteral("--record renders the run without a window, and cannot be "
+                                     "given with --%1.")
+                          .arg(QLatin1String(name));
+            return false;
+        }
+    }
+    const auto given = [this](const char* name) -> std::optional<QString> {
+        if (!m_parser.isSet(QLatin1String(name)))
+            return std::nullopt;
+        return m_parser.value(QLatin1String(name));
+    };
+    const record::RecordingRequest::Values values{
+        encodeEscaped(m_parser.value(QStringLiteral("record"))), given("fps"), given("size"),
+        given("hold")};
+    m_settings.record = record::RecordingRequest::read(values, m_error);
+    return m_settings.record.has_value();
+}
+
+int CommandLine::refuse(const QString& error)
+{
+    const QString name = QCoreApplication::applicationName();
+    std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n", qUtf8Printable(name),
+                 qUtf8Printable(error), qUtf8Printable(name));
+    return kUsageExitCode;
+}
+
 int CommandLine::finish()
 {
-    if (m_action == Action::Fail) {
-        const QString name = QCoreApplication::applicationName();
-        std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n",
-                     qUtf8Printable(name), qUtf8Printable(m_error), qUtf8Printable(name));
-        return kUsageExitCode;
-    }
+    if (m_action == Action::Fail)
+        return refuse(m_error);
     // The parser prints them and exits, as in any Qt program. It takes the program's name from
     // an application object; --help-all lists Qt's own options, which only a GUI application
     // knows, and one on the platform that needs no display is made for it.
@@ -278,6 +344,10 @@ int CommandLine::finish()
     std::array<char*, 4> argv{program.data(), platformOption.data(), platform.data(), nullptr};
     const bool all = m_parser.isSet(QStringLiteral("help-all"));
     int argc = all ? 3 : 1;
+    // Held whole until the flush, whose error checkStandardOutput reads: a write that failed
+    // earlier, past a smaller buffer, would leave no errno to tell.
+    static std::array<char, 1 << 16> buffer;
+    std::setvbuf(stdout, buffer.data(), _IOFBF, buffer.size());
     std::atexit(checkStandardOutput);
     std::unique_ptr<QCoreApplication> application;
     if (all)

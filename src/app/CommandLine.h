@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "record/RecordingOptions.h"
 #include "text/store/TextStore.h"
 #include "textcore/Utf8Text.h"
 
@@ -18,7 +19,8 @@
 #include <utility>
 
 // The program's own options: a run prepared for a presentation or a screen recording (the text,
-// the interval, wrapping, and Start pressed once the window shows), besides help and version.
+// the interval, wrapping, the display's zoom, and Start pressed once the window shows), or
+// rendered to a file instead, besides help and version.
 // The arguments are read, and a text file read and checked, before any window system is
 // reached, so that every mistake is told the same way with a display or without. Qt's own
 // options (-platform and the like) are passed over here and left for QApplication.
@@ -38,6 +40,10 @@ public:
         bool quit = false;
         // Each byte a tick types goes to stdout.
         bool echo = false;
+        // The display's zoom, within its bounds.
+        std::optional<double> zoom;
+        // The run is recorded to a file, with no window shown, and the program ends.
+        std::optional<record::RecordingOptions> record;
 
         friend bool operator==(const Settings&, const Settings&) = default;
     };
@@ -68,6 +74,9 @@ public:
     // with kWriteErrorExitCode when standard output does not take them, or prints the error to
     // stderr and returns kUsageExitCode.
     int finish();
+    // Prints why a request cannot be followed to stderr, as finish() prints the command line's
+    // mistakes, and returns kUsageExitCode.
+    static int refuse(const QString& error);
 
 private:
     // The arguments that are not Qt's, each decoded as UTF-8 with a byte that is not taken
@@ -75,6 +84,8 @@ private:
     QStringList ownArguments(const QList<QByteArray>& arguments) const;
     bool readText(const QString& value);
     bool readTextFile(const QString& value);
+    // The options that only a recording takes, and those it cannot be given with.
+    bool readRecording();
 
     const qsizetype m_maxTextLength;
     const std::size_t m_maxTextBytes;

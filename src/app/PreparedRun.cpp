@@ -47,6 +47,8 @@ PreparedRun::PreparedRun(TForm1& form, CommandLine::Settings settings)
         typeOver(form.Edit2(), *settings.interval);
     if (settings.wrap)
         form.CheckBox1().setChecked(true);
+    if (settings.zoom)
+        form.Memo1().setZoom(*settings.zoom);
     if (settings.start)
         form.installEventFilter(this);
 }

@@ -13,10 +13,10 @@
 class TForm1;
 
 // Sets the window's controls as the command line asks, each as the user would: the text and the
-// interval typed over what the fields hold, the wrapping box ticked. Start is pressed once the
-// window shows, from the event loop, so that a run starts, or fails and is reported, as one
-// started by hand; with quit, the end of the run it started ends the program. With echo, every
-// run's bytes go to stdout as they are typed.
+// interval typed over what the fields hold, the wrapping box ticked, the display zoomed. Start is
+// pressed once the window shows, from the event loop, so that a run starts, or fails and is
+// reported, as one started by hand; with quit, the end of the run it started ends the program.
+// With echo, every run's bytes go to stdout as they are typed.
 class PreparedRun : public QObject {
     Q_OBJECT
 

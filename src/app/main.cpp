@@ -4,6 +4,7 @@
 #include "app/CommandLine.h"
 #include "app/PlatformStartReport.h"
 #include "app/PreparedRun.h"
+#include "app/RecordedRun.h"
 #include "app/StartupEnvironment.h"
 #include "bus/BusService.h"
 #include "gui/application/DialogFailurePrompt.h"
@@ -53,6 +54,8 @@ int main(int argc, char* argv[])
         arguments << QByteArray(argv[i]);
     if (commandLine.parse(arguments) != CommandLine::Action::Run)
         return commandLine.finish();
+    if (commandLine.settings().record)
+        return recordRun(argc, argv, commandLine.takeSettings());
 
     startup::joinOnlyAnExistingSessionBus();
     sendPixelsOverTheConnection();

@@ -3,6 +3,7 @@
 
 #include "app/CommandLine.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -26,6 +27,15 @@ CommandLine::Settings withText(const QString& text)
     return settings;
 }
 
+CommandLine::Settings recording(const QString& target, int fps, std::optional<QSize> size,
+                                std::int64_t holdMs)
+{
+    CommandLine::Settings settings;
+    settings.record = record::RecordingOptions{
+        QFile::encodeName(target), *record::RecordingFormat::forFile(target), fps, size, holdMs};
+    return settings;
+}
+
 } // namespace
 
 char* toString(const CommandLine::Settings& settings)
@@ -36,12 +46,26 @@ char* toString(const CommandLine::Settings& settings)
     std::optional<QString> text;
     if (settings.text)
         text = text::TextStore::toUtf16(*settings.text);
-    return qstrdup(QStringLiteral("text %1, interval %2, wrap %3, start %4")
-                       .arg(optional(text), optional(settings.interval))
-                       .arg(settings.wrap)
-                       .arg(settings.start)
-                       .toUtf8()
-                       .constData());
+    QString recording = QStringLiteral("none");
+    if (const std::optional<record::RecordingOptions>& record = settings.record) {
+        recording = QStringLiteral("%1 as %2 at %3 fps, %4, held %5 ms")
+                        .arg(QString::fromUtf8(record->target), record->format.name())
+                        .arg(record->fps)
+                        .arg(record->size ? QStringLiteral("%1x%2")
+                                                .arg(record->size->width())
+                                                .arg(record->size->height())
+                                          : QStringLiteral("the panel's size"))
+                        .arg(record->holdMs);
+    }
+    return qstrdup(
+        QStringLiteral("text %1, interval %2, wrap %3, start %4, zoom %5, record %6")
+            .arg(optional(text), optional(settings.interval))
+            .arg(settings.wrap)
+            .arg(settings.start)
+            .arg(settings.zoom ? QString::number(*settings.zoom) : QStringLiteral("none"))
+            .arg(recording)
+            .toUtf8()
+            .constData());
 }
 
 class CommandLineTest : public QObject {
@@ -52,6 +76,8 @@ private slots:
     void cleanupTestCase();
     void parse_data();
     void parse();
+    void parseRecording_data();
+    void parseRecording();
     void parseBytes_data();
     void parseBytes();
     void aStreamIsReadNoFurtherThanNeeded_data();
@@ -100,6 +126,9 @@ void CommandLineTest::initTestCase()
     QVERIFY(odd.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle));
     QCOMPARE(odd.write("Rytas"), 5);
     QFile::setPermissions(path("unreadable.txt"), QFileDevice::Permissions());
+    QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("folder.gif")));
+    QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("read-only")));
+    QFile::setPermissions(path("read-only"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
 }
 
 void CommandLineTest::cleanupTestCase()
@@ -248,6 +277,152 @@ void CommandLineTest::parse()
     for (const QString& part : error)
         QVERIFY2(commandLine.error().contains(part), qPrintable(commandLine.error()));
     QCOMPARE(commandLine.error().isEmpty(), error.isEmpty());
+}
+
+// The options of a recording, and of the display's zoom, which the window takes too: each
+// value read plainly and within its bounds, the format by the file's extension.
+void CommandLineTest::parseRecording_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<CommandLine::Settings>("settings");
+    // Each must be in the error; none for a recording prepared.
+    QTest::addColumn<QStringList>("error");
+
+    const QStringList noError;
+    const std::optional<QSize> panel;
+    const auto zoomed = [](double zoom) {
+        CommandLine::Settings settings;
+        settings.zoom = zoom;
+        return settings;
+    };
+    const auto runs = [](const char* name, const QStringList& arguments,
+                         const CommandLine::Settings& settings) {
+        QTest::newRow(name) << arguments << settings << QStringList();
+    };
+    const auto fails = [](const char* name, const QStringList& arguments,
+                          const QStringList& error) {
+        QTest::newRow(name) << arguments << CommandLine::Settings() << error;
+    };
+    const QString gif = path("run.gif");
+    CommandLine::Settings everything = recording(path("run.mp4"), 30, QSize(1920, 1080), 500);
+    everything.text = text::TextStore::fromUtf16(u"Labas");
+    everything.interval = QStringLiteral("1");
+    everything.wrap = true;
+    everything.zoom = 4;
+
+    runs("zoom in the window", {"--zoom", "1.5"}, zoomed(1.5));
+    runs("zoom at its least", {"--zoom", "0.25"}, zoomed(0.25));
+    runs("zoom at its most, written long", {"--zoom", "8.000"}, zoomed(8));
+    runs("zoom written with its dot first", {"--zoom=.5"}, zoomed(0.5));
+    runs("recording with the format's own defaults", {"--record", gif},
+         recording(gif, 50, panel, 2000));
+    runs("recording with every option",
+         {"--record", path("run.mp4"), "--fps", "30", "--size", "1920x1080", "--zoom", "4",
+          "--hold", "0.5", "--text", "Labas", "--wrap", "--interval", "1"},
+         everything);
+    runs("recording: the extension in any case", {"--record", path("run.WebP")},
+         recording(path("run.WebP"), 60, panel, 2000));
+    runs("recording: .png is an APNG", {"--record", path("run.png"), "--fps", "240"},
+         recording(path("run.png"), 240, panel, 2000));
+    runs("recording: a GIF at its most frames", {"--record", gif, "--fps", "50"},
+         recording(gif, 50, panel, 2000));
+    runs("recording: the largest MP4", {"--record", path("run.mp4"), "--size", "4096x2304"},
+         recording(path("run.mp4"), 60, QSize(4096, 2304), 2000));
+    runs("recording: the largest frame", {"--record", path("run.webm"), "--size", "8192X8192"},
+         recording(path("run.webm"), 60, QSize(8192, 8192), 2000));
+    runs("recording: no hold, and the longest", {"--record", gif, "--hold", "0"},
+         recording(gif, 50, panel, 0));
+    runs("recording: the longest hold", {"--record", gif, "--hold", "3600"},
+         recording(gif, 50, panel, 3'600'000));
+    runs("recording: a hold in milliseconds", {"--record", gif, "--hold", "0.125"},
+         recording(gif, 50, panel, 125));
+    runs("recording: a name that only looks like an option", {"--record", "--wrap.gif"},
+         recording(QStringLiteral("--wrap.gif"), 50, panel, 2000));
+
+    const QString known = QStringLiteral(".mp4, .webm, .gif, .apng, .png, .webp");
+    fails("recording: an unknown extension", {"--record", path("run.avi")}, {"run.avi'", known});
+    fails("recording: no extension", {"--record", path("run")}, {known});
+    fails("recording: missing its file", {"--record"}, {"Missing value", "record"});
+    for (const char* option : {"--start", "--echo"}) {
+        QTest::newRow(qPrintable(QStringLiteral("recording with %1").arg(option)))
+            << QStringList{"--record", gif, option} << CommandLine::Settings()
+            << QStringList{"--record", option};
+    }
+    fails("recording with --start and --quit", {"--record", gif, "--start", "--quit"},
+          {"--record", "--start"});
+    for (const char* option : {"--fps", "--size", "--hold"}) {
+        QTest::newRow(qPrintable(QStringLiteral("%1 without a recording").arg(option)))
+            << QStringList{option, "1"} << CommandLine::Settings()
+            << QStringList{option, "--record"};
+    }
+    const QString fpsBounds = QStringLiteral("from 1 to 240");
+    for (const char* fps :
+         {"0", "241", "60.5", "abc", "+60", " 60", "60 ", "", "0x3C", "1e2", "99999999999999"}) {
+        QTest::newRow(qPrintable(QStringLiteral("recording: --fps '%1'").arg(fps)))
+            << QStringList{"--record", path("run.apng"), "--fps", fps} << CommandLine::Settings()
+            << QStringList{"--fps", fpsBounds, QStringLiteral("'%1'").arg(fps)};
+    }
+    fails("recording: a GIF past 50 frames", {"--record", gif, "--fps", "51"},
+          {"--fps 51", "50", "GIF"});
+    for (const char* size :
+         {"0x10", "10x0", "10", "x10", "10x", "10x10x10", "-10x10", "10 x 10", "1920×1080", ""}) {
+        QTest::newRow(qPrintable(QStringLiteral("recording: --size '%1'").arg(size)))
+            << QStringList{"--record", gif, "--size", size} << CommandLine::Settings()
+            << QStringList{"--size", "1920x1080", QStringLiteral("'%1'").arg(size)};
+    }
+    fails("recording: past the largest frame", {"--record", gif, "--size", "8193x10"},
+          {"--size 8193x10", "8192x8192"});
+    fails("recording: far past the largest frame", {"--record", gif, "--size", "99999999999x1"},
+          {"--size 99999999999x1", "8192x8192"});
+    fails("recording: past the largest frame's height", {"--record", gif, "--size", "10x8193"},
+          {"--size 10x8193", "8192x8192"});
+    fails("recording: an MP4 too wide", {"--record", path("run.mp4"), "--size", "4097x100"},
+          {"--size 4097x100", "MP4", "4096x2304"});
+    fails("recording: an MP4 too high", {"--record", path("run.mp4"), "--size", "100x2305"},
+          {"--size 100x2305", "MP4", "4096x2304"});
+    for (const char* zoom : {"0.24", "8.01", "nan", "inf", "1e1", "-1", "", "1,5", "2x", "."}) {
+        QTest::newRow(qPrintable(QStringLiteral("--zoom '%1'").arg(zoom)))
+            << QStringList{"--zoom", zoom} << CommandLine::Settings()
+            << QStringList{"--zoom", "from 0.25 to 8", QStringLiteral("'%1'").arg(zoom)};
+    }
+    for (const char* hold : {"3600.5", "-1", "2s", "nan", "", "1e3"}) {
+        QTest::newRow(qPrintable(QStringLiteral("recording: --hold '%1'").arg(hold)))
+            << QStringList{"--record", gif, "--hold", hold} << CommandLine::Settings()
+            << QStringList{"--hold", "from 0 to 3600", QStringLiteral("'%1'").arg(hold)};
+    }
+    fails("recording: a folder that is not there", {"--record", path("missing/run.gif")},
+          {"missing/run.gif'", "does not exist"});
+    fails("recording: a folder under a file", {"--record", path("lines.txt/run.gif")},
+          {"lines.txt/run.gif'", "does not exist"});
+    fails("recording: the target is a folder", {"--record", path("folder.gif")},
+          {"folder.gif'", "is a folder"});
+    // Root writes in any folder, whatever its permissions.
+    if (!QFileInfo(path("read-only")).isWritable()) {
+        fails("recording: a folder that cannot be written", {"--record", path("read-only/run.gif")},
+              {"read-only/run.gif'", "cannot be written", "Permission denied"});
+    }
+}
+
+void CommandLineTest::parseRecording()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(CommandLine::Settings, settings);
+    QFETCH(QStringList, error);
+
+    CommandLine commandLine(fieldLimit);
+    arguments.prepend(QStringLiteral("kalvira"));
+    QList<QByteArray> bytes;
+    for (const QString& argument : arguments)
+        bytes << argument.toUtf8();
+    const CommandLine::Action action = commandLine.parse(bytes);
+    for (const QString& part : error)
+        QVERIFY2(commandLine.error().contains(part), qPrintable(commandLine.error()));
+    if (!error.isEmpty()) {
+        QCOMPARE(action, CommandLine::Action::Fail);
+        return;
+    }
+    QCOMPARE(action, CommandLine::Action::Run);
+    QCOMPARE(commandLine.settings(), settings);
 }
 
 // Arguments as the system gives them: bytes that need not be UTF-8, and Qt's own options, which

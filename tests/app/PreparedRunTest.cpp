@@ -74,6 +74,7 @@ void PreparedRunTest::controlsAreSetAsTyped_data()
     QTest::addColumn<QString>("edit1");
     QTest::addColumn<QString>("edit2");
     QTest::addColumn<bool>("checkBox1");
+    QTest::addColumn<double>("zoom");
 
     CommandLine::Settings lines;
     lines.text = text::TextStore::fromUtf16(QStringLiteral(u"Labas\r\nrytas\nvakaras\u2029"));
@@ -84,18 +85,22 @@ void PreparedRunTest::controlsAreSetAsTyped_data()
     interval.interval = QStringLiteral("$FF abc");
     CommandLine::Settings wrap;
     wrap.wrap = true;
+    CommandLine::Settings zoom;
+    zoom.zoom = 2.5;
 
     QTest::newRow("nothing given leaves the window as it starts")
         << CommandLine::Settings() << "Bandymas"
-        << "100" << false;
+        << "100" << false << 1.0;
     QTest::newRow("line breaks become spaces as in a paste") << lines << "Labas rytas vakaras "
-                                                             << "100" << false;
+                                                             << "100" << false << 1.0;
     QTest::newRow("empty texts empty the fields") << empty << ""
-                                                  << "" << false;
+                                                  << "" << false << 1.0;
     QTest::newRow("interval typed as given") << interval << "Bandymas"
-                                             << "$FF abc" << false;
+                                             << "$FF abc" << false << 1.0;
     QTest::newRow("wrap ticks the box") << wrap << "Bandymas"
-                                        << "100" << true;
+                                        << "100" << true << 1.0;
+    QTest::newRow("zoom zooms the display") << zoom << "Bandymas"
+                                            << "100" << false << 2.5;
 }
 
 void PreparedRunTest::controlsAreSetAsTyped()
@@ -104,11 +109,13 @@ void PreparedRunTest::controlsAreSetAsTyped()
     QFETCH(QString, edit1);
     QFETCH(QString, edit2);
     QFETCH(bool, checkBox1);
+    QFETCH(double, zoom);
 
     const PreparedRun preparedRun(*m_form, settings);
     QCOMPARE(m_form->Edit1().text(), edit1);
     QCOMPARE(m_form->Edit2().text(), edit2);
     QCOMPARE(m_form->CheckBox1().isChecked(), checkBox1);
+    QCOMPARE(m_form->Memo1().zoom(), zoom);
 }
 
 void PreparedRunTest::startIsPressedOnceTheWindowShows()

@@ -151,6 +151,26 @@ for arguments in --help --version --help-all; do
     fi
 done
 
+# A recording needs no display, whichever platform is asked for: it renders offscreen and ends with
+# 0 once its file is in place. A recording that cannot be made is refused before any window.
+for platform in "" "-platform xcb" "-platform wayland"; do
+    rm -f "$dir/run.gif"
+    # shellcheck disable=SC2086
+    timeout 60 "$program" --text Labas --interval 1 --hold 0.1 --record "$dir/run.gif" $platform \
+        >"$dir/out" 2>"$dir/err"
+    code=$?
+    if [ "$code" != 0 ] || [ "$(head -c 6 "$dir/run.gif" 2>/dev/null)" != GIF89a ] || [ -s "$dir/out" ]; then
+        echo "FAIL: kalvira --record $platform: exit code $code" >&2
+        cat "$dir/err" >&2
+        failures=$((failures + 1))
+    fi
+done
+check_reads 2 "Cannot record '.*run.avi': the file's extension tells the format, one of \.mp4" \
+    --record "$dir/run.avi"
+check_reads 2 "^kalvira: \"abc\" is an invalid integer\.$" --record "$dir/run.gif" --interval abc
+check_reads 2 "--record renders the run without a window, and cannot be given with --start" \
+    --record "$dir/run.gif" --start
+
 # A FIFO is waited on, as cat waits, with no display connection open meanwhile; once its writer
 # has written and closed it, the text is read and the program goes on.
 mkfifo "$dir/fifo"
