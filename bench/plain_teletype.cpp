@@ -17,9 +17,21 @@
 // frame of a 60 Hz screen repaints one character's cell of it, its pixels sent over the
 // connection as Kalvira sends them: the least a Qt Widgets program pays to show a change at
 // every frame, the display server's part included.
+//
+//   plain_teletype --floor announce --text-file FILE --interval MS
+// the same window, which also types FILE a byte a tick, as a run does, into nothing but the
+// run's announcer (RunAnnouncer and its Announcement, while a screen reader listens): the same
+// words at the same times as a run of FILE, and no display. The least a run heard by a screen
+// reader costs the program and the screen reader.
 
 #include "FloorWindow.h"
+#include "gui/announcements/Announcement.h"
+#include "gui/announcements/RunAnnouncer.h"
+#include "gui/announcements/TimerAnnouncerClock.h"
 #include "gui/timer/QtPlatformTimer.h"
+#include "textcore/TextCodec.h"
+
+#include <QAccessible>
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -31,6 +43,7 @@
 #include <QWidget>
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -61,14 +74,28 @@ void placeLikeTheWindow(QWidget& window, QWidget& display)
     display.setGeometry(8, 8, 382, 136);
 }
 
-// A frame at most every 16 ms, in the wake-up of a tick, as the display paints.
-int paintFloor(int interval)
+// A frame at most every 16 ms, in the wake-up of a tick, as the display paints; with a text,
+// a byte of it a tick goes to the announcer, as a run's ticks type it.
+int paintFloor(int interval, const QByteArray& text = {})
 {
     bench::FloorWindow window;
+    auto* announcement = new gui::Announcement(&window);
+    gui::RunAnnouncer announcer(std::make_unique<gui::TimerAnnouncerClock>(),
+                                [&](const QString& words) { announcement->announce(words); });
+    textcore::Utf8Decoder decoder;
+    qsizetype next = 0;
     QElapsedTimer sinceFrame;
     sinceFrame.start();
     gui::QtPlatformTimer timer;
     if (!timer.arm(static_cast<std::uint32_t>(interval), [&] {
+            if (next < text.size()) {
+                decoder.feed(static_cast<std::uint8_t>(text.at(next++)), [&](char32_t c) {
+                    if (QAccessible::isActive())
+                        announcer.typed(c);
+                });
+                if (next == text.size() && QAccessible::isActive())
+                    announcer.finished(QStringLiteral("Baigta"));
+            }
             if (sinceFrame.elapsed() >= 16) {
                 sinceFrame.restart();
                 window.frame();
@@ -76,6 +103,8 @@ int paintFloor(int interval)
         }))
         return usage(QStringLiteral("no timer available"));
     window.show();
+    if (!text.isEmpty())
+        announcer.start();
     return QApplication::exec();
 }
 
@@ -85,7 +114,8 @@ int main(int argc, char* argv[])
 {
     const bool paintsItsFloor = [&] {
         for (int i = 1; i + 1 < argc; ++i) {
-            if (QByteArray(argv[i]) == "--floor" && QByteArray(argv[i + 1]) == "paint")
+            if (QByteArray(argv[i]) == "--floor"
+                && (QByteArray(argv[i + 1]) == "paint" || QByteArray(argv[i + 1]) == "announce"))
                 return true;
         }
         return false;
@@ -101,7 +131,8 @@ int main(int argc, char* argv[])
         {QStringLiteral("interval"), QStringLiteral("Milliseconds a tick."), QStringLiteral("MS")},
         {QStringLiteral("wrap"), QStringLiteral("Wraps long lines.")},
         {QStringLiteral("floor"),
-         QStringLiteral("Only ticks, on timerfd or qtimer; or ticks and a cell painted a frame."),
+         QStringLiteral("Only ticks, on timerfd or qtimer; or ticks and a cell painted a frame "
+                        "(paint), and the text announced (announce)."),
          QStringLiteral("TIMER")},
     });
     if (!parser.parse(QCoreApplication::arguments()))
@@ -117,6 +148,12 @@ int main(int argc, char* argv[])
         QTimer qtimer;
         if (timer == QLatin1String("paint"))
             return paintFloor(interval);
+        if (timer == QLatin1String("announce")) {
+            QFile file(parser.value(QStringLiteral("text-file")));
+            if (!file.open(QIODevice::ReadOnly))
+                return usage(QStringLiteral("cannot read '%1'").arg(file.fileName()));
+            return paintFloor(interval, file.readAll());
+        }
         if (timer == QLatin1String("timerfd")) {
             if (!timerfd.arm(static_cast<std::uint32_t>(interval), [] {}))
                 return usage(QStringLiteral("no timer available"));
@@ -124,7 +161,7 @@ int main(int argc, char* argv[])
             qtimer.setTimerType(Qt::PreciseTimer);
             qtimer.start(interval);
         } else {
-            return usage(QStringLiteral("--floor takes timerfd, qtimer or paint"));
+            return usage(QStringLiteral("--floor takes timerfd, qtimer, paint or announce"));
         }
         return QApplication::exec();
     }

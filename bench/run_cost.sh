@@ -26,14 +26,25 @@
 # cost is also given as a ratio to that floor's (program and server together); of the repeats,
 # the run of median ratio is shown.
 #
-# With --accessibility orca, every case runs while the Orca screen reader listens on the
+# With --accessibility orca, the cases run while the Orca screen reader listens on the
 # accessibility bus of a session bus of the script's own (Orca with a home of its own and no
 # speech server, as tests/e2e/e2e-orca.sh runs it): the program then tells the screen reader of
-# what it types and announces it. Orca's own share of a core is printed with each run.
+# what it types and announces it. The intervals are then 1, 10 and 100 ms (the default), and
+# each Kalvira case is run four ways in turn, so that the machine's drift falls on all alike:
+# with no screen reader (on a session bus of its own, with no accessibility bus), heard with the
+# display focused (as --start leaves it), heard with the focus on Baigti (a Tab after the window
+# shows), and the floor of being heard: the painting floor's window announcing the same text at
+# the same times through the same announcer, and showing nothing else (plain_teletype --floor
+# announce). Each run gives Orca's share of a core too, and what reached the program over the
+# accessibility bus, from dbus-monitor there (bench/atspi_calls.py): the calls a second, and the
+# events a second the program sent. The program's cost heard is given as a ratio to its cost
+# unheard, and Orca's as a ratio to Orca's for the floor, of the same turn; of each figure, the
+# median of the repeats. With --calls FILE, what Orca asked after each insertion event is written
+# to FILE, run by run.
 #
 # Build the targets kalvira and plain_teletype first, then:
 #   bench/run_cost.sh [--build DIR] [--against DIR] [--seconds S] [--warmup S] [--repeat N]
-#                     [--csv FILE] [--only WHO]... [--accessibility orca]
+#                     [--csv FILE] [--only WHO]... [--accessibility orca [--calls FILE]]
 #     --build DIR   the build directory (build)
 #     --against DIR another build's kalvira, measured in turn with this one's, a run of each at a
 #                   time, as the case "baseline"; each Kalvira case then says whether its median
@@ -44,6 +55,7 @@
 #     --csv FILE    writes the table as CSV too
 #     --only WHO    kalvira, plain or floor: only those cases; may be given again
 #     --accessibility orca   with the screen reader listening
+#     --calls FILE  with it, the calls that reached the program after each insertion event
 # Other work on the machine delays the ticks and moves the figures: the load average is printed
 # with them.
 set -euo pipefail
@@ -56,8 +68,9 @@ warmup=1
 csv=
 only=()
 accessibility=
+calls=
 script_arguments=("$@")
-usage() { echo "usage: $0 [--build DIR] [--against DIR] [--seconds S] [--warmup S] [--repeat N] [--csv FILE] [--only kalvira|plain|floor]... [--accessibility orca]" >&2; exit 2; }
+usage() { echo "usage: $0 [--build DIR] [--against DIR] [--seconds S] [--warmup S] [--repeat N] [--csv FILE] [--only kalvira|plain|floor]... [--accessibility orca [--calls FILE]]" >&2; exit 2; }
 while [ $# -gt 0 ]; do
     [ $# -ge 2 ] || usage
     case $1 in
@@ -69,11 +82,14 @@ while [ $# -gt 0 ]; do
     --csv) csv=$2 ;;
     --only) only+=("$2") ;;
     --accessibility) [ "$2" = orca ] || usage; accessibility=$2 ;;
+    --calls) calls=$(realpath "$2") ;;
     *) usage ;;
     esac
     shift 2
 done
 [ ${#only[@]} -gt 0 ] || only=(kalvira plain floor)
+[ -z "$calls" ] || [ -n "$accessibility" ] || usage
+[ -z "$accessibility" ] || [ -z "$against" ] || usage
 kalvira=$build/src/app/kalvira
 plain=$build/bench/plain_teletype
 baseline=
@@ -95,6 +111,8 @@ fi
 # Never fails: under set -e a failing hook would end the clean-up before the server is stopped.
 virtual_display_cleanup_hook() {
     if [ -n "${app:-}" ]; then kill "$app" 2>/dev/null || true; fi
+    if [ -n "${monitor:-}" ]; then kill "$monitor" 2>/dev/null || true; fi
+    if [ -n "${quiet_bus:-}" ]; then kill "$quiet_bus" 2>/dev/null || true; fi
     # Orca handles signals only when an event wakes it.
     if [ -n "${orca:-}" ]; then kill -KILL "$orca" 2>/dev/null || true; fi
 }
@@ -120,6 +138,26 @@ if [ -n "$accessibility" ]; then
         sleep 0.1
     done
     [ -n "$listening" ] || { echo "Orca did not start listening" >&2; exit 1; }
+    # The runs that no screen reader hears: a session bus of their own, which starts no service,
+    # so that no accessibility bus is found on it.
+    cat >"$work/quiet-bus.conf" <<'CONFIG'
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:tmpdir=/tmp</listen>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+CONFIG
+    dbus-daemon --config-file="$work/quiet-bus.conf" --nofork --print-address=3 3>"$work/quiet-bus" &
+    quiet_bus=$!
+    for _ in $(seq 100); do [ -s "$work/quiet-bus" ] && break; sleep 0.1; done
+    quiet_address=$(head -1 "$work/quiet-bus")
+    [ -n "$quiet_address" ] || { echo "the session bus for the runs unheard did not start" >&2; exit 1; }
 fi
 
 # The words of bench/display_bench.cpp, repeated to 30,000 characters with no line break. The
@@ -147,13 +185,45 @@ wakeups() {
     awk '/^voluntary_ctxt_switches:/ { print $2 }' "/proc/$1/task/$1/status"
 }
 
-# WHO TEXT INTERVAL WRAP: one run of a case; sets run to its row.
+# The connection of process PID on the accessibility bus.
+bus_name_of() {
+    local name pid
+    for name in $(gdbus call --address "$address" --dest org.freedesktop.DBus \
+        --object-path /org/freedesktop/DBus --method org.freedesktop.DBus.ListNames |
+        grep -o "':[0-9.]*'" | tr -d "'"); do
+        pid=$(gdbus call --address "$address" --dest org.freedesktop.DBus \
+            --object-path /org/freedesktop/DBus \
+            --method org.freedesktop.DBus.GetConnectionUnixProcessID "$name" 2>/dev/null |
+            sed -n 's/^(uint32 \([0-9]*\),)$/\1/p')
+        [ "$pid" = "$1" ] && { echo "$name"; return 0; }
+    done
+    return 1
+}
+
+# Orca works through the events of a run for a while after it ended (the stock widget at 1 ms
+# floods it): the next run waits until it is idle, for up to a minute.
+orca_settles() {
+    local i before
+    for ((i = 0; i < 120; i++)); do
+        before=$(cpu_ns "$orca")
+        sleep 0.5
+        [ $(($(cpu_ns "$orca") - before)) -lt 10000000 ] && return 0
+    done
+    echo "  (Orca is still busy from the run before)" >&2
+}
+
+# WHO TEXT INTERVAL WRAP: one run of a case; sets run to its row, and with the screen reader,
+# heard to Orca's share, the calls and the events a second.
 measure_once() {
     local who=$1 text=$2 interval=$3 wrap=$4 title= arguments t0 a0 x0 w0 t1 a1 x1 w1 o0 o1
+    local environment=() window name
+    [ -z "$accessibility" ] || orca_settles
     case $who in
-    kalvira | baseline)
+    kalvira | baseline | kalvira-*)
         arguments=("$kalvira" --text-file "$work/$text.txt" --interval "$interval" --start)
         [ "$who" = baseline ] && arguments[0]=$baseline
+        [ -n "$accessibility" ] && [ "$who" = kalvira ] &&
+            environment=(env DBUS_SESSION_BUS_ADDRESS="$quiet_address")
         title=Kalvira
         ;;
     plain)
@@ -162,28 +232,54 @@ measure_once() {
         ;;
     floor-*)
         arguments=("$plain" --floor "${who#floor-}" --interval "$interval")
-        [ "$who" = floor-paint ] && title=plain_teletype
+        [ "$who" = floor-announce ] && arguments+=(--text-file "$work/$text.txt")
+        [ "$who" = floor-paint ] || [ "$who" = floor-announce ] && title=plain_teletype
         ;;
     esac
     [ "$wrap" = on ] && arguments+=(--wrap)
-    "${arguments[@]}" >/dev/null 2>"$work/stderr" &
+    "${environment[@]}" "${arguments[@]}" >/dev/null 2>"$work/stderr" &
     app=$!
-    if [ -n "$title" ] && ! timeout 20 xdotool search --sync --onlyvisible --name "^$title\$" >/dev/null; then
-        echo "the window of $who did not show:" >&2
-        cat "$work/stderr" >&2
-        exit 1
+    if [ -n "$title" ]; then
+        window=$(timeout 20 xdotool search --sync --onlyvisible --name "^$title\$" | head -1)
+        if [ -z "$window" ]; then
+            echo "the window of $who did not show:" >&2
+            cat "$work/stderr" >&2
+            exit 1
+        fi
+        if [ -n "$accessibility" ]; then
+            xdotool windowactivate --sync "$window" 2>/dev/null || true
+            # A run leaves only the display and Baigti in the tab chain.
+            [ "$who" = kalvira-baigti ] && xdotool key Tab
+        fi
     fi
     sleep "$warmup"
     kill -0 "$app" 2>/dev/null || { echo "$who ended early:" >&2; cat "$work/stderr" >&2; exit 1; }
+    name=
+    if [ -n "$accessibility" ] && [ "$who" = kalvira ] && bus_name_of "$app" >/dev/null; then
+        echo "the run unheard is on the accessibility bus" >&2
+        exit 1
+    fi
+    if [ -n "$accessibility" ] && [ "$who" != kalvira ]; then
+        name=$(bus_name_of "$app") || { echo "$who is not on the accessibility bus" >&2; exit 1; }
+        dbus-monitor --address "$address" >"$work/monitor" 2>/dev/null &
+        monitor=$!
+    fi
     t0=$(date +%s%N) a0=$(cpu_ns "$app") x0=$(cpu_ns "$virtual_xvfb") w0=$(wakeups "$app")
     [ -n "$accessibility" ] && o0=$(cpu_ns "$orca")
     sleep "$seconds"
     t1=$(date +%s%N) a1=$(cpu_ns "$app") x1=$(cpu_ns "$virtual_xvfb") w1=$(wakeups "$app")
+    heard=
     if [ -n "$accessibility" ]; then
         o1=$(cpu_ns "$orca")
-        awk -v who="$who" -v text="$text" -v interval="$interval" -v wrap="$wrap" \
-            -v share=$((o1 - o0)) -v wall=$((t1 - t0)) \
-            'BEGIN { printf "  (Orca took %.1f %% of a core for %s %s %s ms wrap %s)\n", 100 * share / wall, who, text, interval, wrap }' >&2
+        heard=$(awk -v share=$((o1 - o0)) -v wall=$((t1 - t0)) 'BEGIN { printf "%.1f", 100 * share / wall }'),-,-
+        if [ -n "$name" ]; then
+            kill "$monitor"
+            wait "$monitor" 2>/dev/null || true
+            monitor=
+            heard=${heard%,-,-},$(python3 "$(dirname "$0")/atspi_calls.py" "$work/monitor" "$name" \
+                "$(awk -v wall=$((t1 - t0)) 'BEGIN { print wall / 1e9 }')" \
+                ${calls:+--breakdown "$calls" --label "$who $text $interval ms wrap $wrap"} | cut -d, -f1-2)
+        fi
     fi
     kill "$app"
     wait "$app" 2>/dev/null || true
@@ -195,6 +291,7 @@ measure_once() {
             printf "%s,%s,%s,%s,%.1f,%.1f,%.1f,%.0f\n", who, text, interval, wrap, p, s, p + s,
                 wakeups * 1e9 / wall
         }')
+    [ -z "$heard" ] || run+=",$heard"
 }
 
 # WHO TEXT INTERVAL WRAP: a case run `repeat` times; appends the row of the run of median cost
@@ -247,17 +344,85 @@ measure_against() {
     }' <<<"$median")")
 }
 
+# ROWS on stdin, of one case: the case, and the median of each figure (a column of "-" stays).
+medians() {
+    awk -F, -v OFS=, '{ n++; for (i = 1; i <= NF; i++) cell[n, i] = $i; width = NF }
+        END {
+            for (i = 1; i <= width; i++) {
+                if (i <= 4 || cell[1, i] == "-") { out[i] = cell[1, i]; continue }
+                m = 0
+                for (r = 1; r <= n; r++) v[++m] = cell[r, i] + 0
+                for (a = 2; a <= m; a++)
+                    for (b = a; b > 1 && v[b - 1] > v[b]; b--) { t = v[b]; v[b] = v[b - 1]; v[b - 1] = t }
+                out[i] = m % 2 ? v[(m + 1) / 2] : (v[m / 2] + v[m / 2 + 1]) / 2
+            }
+            line = out[1]
+            for (i = 2; i <= width; i++) line = line OFS out[i]
+            print line
+        }'
+}
+
+# TEXT INTERVAL WRAP: a Kalvira case run `repeat` times four ways in turn: unheard, heard with
+# the display focused and with Baigti focused, and the floor of being heard announcing the same
+# text. Appends each way's medians to rows; the ways heard with the program's cost as a ratio to
+# its cost unheard and Orca's to Orca's for the floor, of the same turn.
+measure_heard() {
+    local -A turns=()
+    local i who unheard floor display baigti
+    for ((i = 0; i < repeat; i++)); do
+        for who in kalvira kalvira-display kalvira-baigti floor-announce; do
+            measure_once "$who" "$@"
+            echo "  $run" >&2
+            case $who in
+            kalvira) unheard=$run ;;
+            kalvira-display) display=$run ;;
+            kalvira-baigti) baigti=$run ;;
+            floor-announce) floor=$run ;;
+            esac
+        done
+        turns[kalvira]+="$unheard,-,-"$'\n'
+        turns[floor-announce]+="$floor,-,-"$'\n'
+        for who in display baigti; do
+            turns[kalvira-$who]+=$(awk -F, -v a="${!who}" -v u="$unheard" -v f="$floor" 'BEGIN {
+                split(a, x, ","); split(u, y, ","); split(f, z, ",")
+                printf "%s,%.2f,%.2f", a, x[5] / y[5], (z[9] > 0 ? x[9] / z[9] : 0) }')$'\n'
+        done
+    done
+    for who in kalvira kalvira-display kalvira-baigti floor-announce; do
+        rows+=("$(printf '%s' "${turns[$who]}" | medians)")
+    done
+}
+
+# WHO TEXT INTERVAL WRAP: a case heard, run `repeat` times; appends its medians to rows.
+measure_plainly() {
+    local runs=() i
+    for ((i = 0; i < repeat; i++)); do
+        measure_once "$@"
+        echo "  $run" >&2
+        runs+=("$run,-,-")
+    done
+    rows+=("$(printf '%s\n' "${runs[@]}" | medians)")
+}
+
 wanted() { local w; for w in "${only[@]}"; do [ "$w" = "$1" ] && return 0; done; return 1; }
 
 echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg)" >&2
 rows=()
 verdicts=()
-for interval in 1 10; do
+intervals=(1 10)
+[ -n "$accessibility" ] && intervals+=(100)
+for interval in "${intervals[@]}"; do
     for who in kalvira plain; do
         wanted "$who" || continue
         for text in latin arabic; do
             for wrap in off on; do
-                if [ "$who" = kalvira ] && [ -n "$baseline" ]; then
+                if [ -n "$accessibility" ]; then
+                    if [ "$who" = kalvira ]; then
+                        measure_heard "$text" "$interval" "$wrap"
+                    else
+                        measure_plainly "$who" "$text" "$interval" "$wrap"
+                    fi
+                elif [ "$who" = kalvira ] && [ -n "$baseline" ]; then
                     measure_against "$text" "$interval" "$wrap"
                 else
                     measure "$who" "$text" "$interval" "$wrap"
@@ -265,7 +430,7 @@ for interval in 1 10; do
             done
         done
     done
-    if wanted floor; then
+    if wanted floor && [ -z "$accessibility" ]; then
         for timer in timerfd qtimer paint; do
             measure "floor-$timer" - "$interval" -
         done
@@ -274,11 +439,25 @@ done
 echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg)" >&2
 
 header="program,text,interval_ms,wrap,program_percent,server_percent,together_percent,main_thread_wakeups_per_s,ratio_to_paint_floor"
+[ -n "$accessibility" ] &&
+    header="program,text,interval_ms,wrap,program_percent,server_percent,together_percent,main_thread_wakeups_per_s,orca_percent,atspi_calls_per_s,atspi_events_per_s,program_ratio_to_unheard,orca_ratio_to_floor"
 if [ -n "$csv" ]; then
     printf '%s\n' "$header" "${rows[@]}" >"$csv"
 fi
 echo
-echo "CPU in percent of one core, over ${seconds} s after ${warmup} s of warm-up; of ${repeat} runs of each case, the median${accessibility:+, with $accessibility listening}:"
+if [ -n "$accessibility" ]; then
+    echo "CPU in percent of one core, over ${seconds} s after ${warmup} s of warm-up, the median of ${repeat} runs of each figure; kalvira unheard, and heard by $accessibility with the display or Baigti focused; the program's cost heard as a ratio to unheard, $accessibility's to its cost for the floor that announces:"
+    printf '%s\n' "${rows[@]}" | awk -F, 'BEGIN {
+            printf "%-15s %-7s %9s %5s %8s %8s %10s %6s %8s %8s %8s %8s\n", "program", "text",
+                "interval", "wrap", "program", "server", "wakeups/s", "orca", "calls/s", "events/s",
+                "program", "orca"
+        } {
+            printf "%-15s %-7s %6s ms %5s %8s %8s %10s %6s %8s %8s %8s %8s\n", $1, $2, $3, $4, $5, $6,
+                $8, $9, $10, $11, $12 == "-" ? "" : $12 "x", $13 == "-" ? "" : $13 "x"
+        }'
+    exit 0
+fi
+echo "CPU in percent of one core, over ${seconds} s after ${warmup} s of warm-up; of ${repeat} runs of each case, the median:"
 printf '%s\n' "${rows[@]}" | awk -F, 'BEGIN {
         printf "%-14s %-7s %9s %5s %8s %8s %9s %10s %9s\n", "program", "text", "interval", "wrap",
             "program", "server", "together", "wakeups/s", "ratio"
