@@ -3,7 +3,6 @@
 
 #include "gui/text/display/TMemo.h"
 
-#include "text/store/TextIndex.h"
 #include "textcore/TextConversion.h"
 
 #include <QAccessible>
@@ -58,7 +57,7 @@ void TMemo::setText(std::string_view utf8)
     const auto [sameUnits, sameBytes] = m_layout.text().commonPrefix(read);
     if (sameBytes == read.size() && sameUnits == m_layout.size())
         return;
-    announceInserted();
+    m_insertions.flush();
     const QString oldText = QAccessible::isActive() ? plainText() : QString();
     // Lines before the first difference stay laid out: a text that only grew costs the growth.
     m_layout.setFocus(0);
@@ -89,11 +88,8 @@ void TMemo::appendRead(std::string_view read)
     // Laid out and painted at the frame, with all else typed by then.
     m_layout.append(read);
     textChangesAtFrame();
-    if (QAccessible::isActive()) {
-        if (m_inserted.empty())
-            m_insertedAt = oldEnd;
-        m_inserted += read;
-    }
+    if (QAccessible::isActive())
+        m_insertions.appended(oldEnd);
 }
 
 QString TMemo::plainText() const
@@ -117,7 +113,7 @@ void TMemo::clearLines()
 {
     if (m_layout.size() == 0)
         return;
-    announceInserted();
+    m_insertions.flush();
     const QString oldText = QAccessible::isActive() ? plainText() : QString();
     m_layout.clear();
     backToStart();
@@ -315,22 +311,10 @@ void TMemo::frame()
         // The caret moves with the glyphs before it.
         repaintCaret();
     }
-    announceInserted();
-    if (std::exchange(m_announceSelection, false))
+    if (!m_insertions.waiting() && std::exchange(m_announceSelection, false))
         m_controller.interaction().announceSelection();
     if (std::exchange(m_textChanged, false))
         emit textChanged();
-}
-
-void TMemo::announceInserted()
-{
-    if (m_inserted.empty())
-        return;
-    const QString inserted = QString::fromStdString(std::exchange(m_inserted, {}));
-    if (!QAccessible::isActive())
-        return;
-    QAccessibleTextInsertEvent event(this, text::toInt(m_insertedAt), inserted);
-    QAccessible::updateAccessibility(&event);
 }
 
 } // namespace gui

@@ -7,6 +7,7 @@
 #include "gui/text/display/DisplayView.h"
 #include "gui/text/display/DisplayZoom.h"
 #include "gui/text/display/FramePacer.h"
+#include "gui/text/display/InsertionAnnouncer.h"
 #include "text/editing/TextSelection.h"
 #include "text/layout/DisplayLayout.h"
 
@@ -101,7 +102,11 @@ public:
     // take along.
     void flushFrame() { m_frames.flush(); }
     // The clock the frames are paced by; a test drives its own.
-    void setFrameClock(FramePacer::Clock clock) { m_frames.setClock(std::move(clock)); }
+    void setFrameClock(FramePacer::Clock clock)
+    {
+        m_insertions.setClock(clock);
+        m_frames.setClock(std::move(clock));
+    }
 
     QSize sizeHint() const override;
 
@@ -153,12 +158,11 @@ private:
     // be: the glyphs before it moved, or it moved with a change not yet painted.
     void repaintCaret();
     void notifyTextReplaced(const QString& oldText);
-    // Tells assistive technology, at a frame, what was typed since the last and where the caret
-    // is now.
+    // Tells assistive technology, at a frame, where the caret is now, unless typed text that it
+    // must follow waits to be told.
     void frame();
     // Has textChanged sent at the next frame.
     void textChangesAtFrame();
-    void announceInserted();
 
     text::DisplayLayout m_layout;
     DisplayZoom m_zoom;
@@ -176,10 +180,13 @@ private:
                 m_frames.request();
             },
         }};
-    // What was typed since the last frame, for assistive technology, which hears of it once a
-    // frame; only kept while one listens.
-    qsizetype m_insertedAt = 0;
-    std::string m_inserted;
+    // What was typed, told to assistive technology a few times a second while one listens, and
+    // the caret's move after it.
+    InsertionAnnouncer m_insertions{*this, [this](qsizetype at) { return textRange(at, length()); },
+                                    [this] {
+                                        if (std::exchange(m_announceSelection, false))
+                                            m_controller.interaction().announceSelection();
+                                    }};
     bool m_announceSelection = false;
     // The text changed since the last frame.
     bool m_textChanged = false;
