@@ -147,6 +147,9 @@ CommandLine::CommandLine(qsizetype maxTextLength, std::size_t maxTextBytes)
          QStringLiteral("Types the text of FILE (UTF-8) into the text field; its line breaks "
                         "become spaces. With -, the text of standard input."),
          QStringLiteral("FILE")},
+        {QStringLiteral("follow"),
+         QStringLiteral("With --text-file and --start: types the file, or standard input, as it "
+                        "comes, until it ends (a regular file, until the run is stopped).")},
         {QStringLiteral("interval"),
          QStringLiteral("Types MS into the interval field: the milliseconds between letters."),
          QStringLiteral("MS")},
@@ -236,8 +239,12 @@ CommandLine::Action CommandLine::parse(const QList<QByteArray>& arguments)
     }
     if (text && !readText(m_parser.value(QStringLiteral("text"))))
         return m_action;
-    if (textFile && !readTextFile(m_parser.value(QStringLiteral("text-file"))))
+    if (m_parser.isSet(QStringLiteral("follow"))) {
+        if (!readFollow(textFile))
+            return m_action;
+    } else if (textFile && !readTextFile(m_parser.value(QStringLiteral("text-file")))) {
         return m_action;
+    }
     if (m_parser.isSet(QStringLiteral("interval")))
         m_settings.interval = m_parser.value(QStringLiteral("interval"));
     m_settings.wrap = m_parser.isSet(QStringLiteral("wrap"));
@@ -274,6 +281,23 @@ bool CommandLine::readText(const QString& value)
     }
     m_settings.text = textcore::Utf8Text(std::string_view(bytes.constData(), bytes.size()));
     return true;
+}
+
+bool CommandLine::readFollow(bool textFile)
+{
+    if (!textFile || !m_parser.isSet(QStringLiteral("start"))) {
+        m_error = QStringLiteral("--follow types the file that --text-file names as it comes, in "
+                                 "the run that --start begins; give both.");
+        return false;
+    }
+    if (m_parser.isSet(QStringLiteral("record"))) {
+        m_error = QStringLiteral("--follow types its input as it comes, and --record renders a "
+                                 "run whose text is whole; give one of them.");
+        return false;
+    }
+    const QByteArray path = encodeEscaped(m_parser.value(QStringLiteral("text-file")));
+    m_settings.follow = follow::FollowSource::open(path, TextFileReader::subject(path), m_error);
+    return m_settings.follow != nullptr;
 }
 
 bool CommandLine::readTextFile(const QString& value)

@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "follow/FollowSource.h"
 #include "record/RecordingOptions.h"
 #include "text/store/TextStore.h"
 #include "textcore/Utf8Text.h"
@@ -15,6 +16,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -32,6 +34,9 @@ public:
         // As it is to be typed into the text field, line breaks included: the field makes them
         // spaces as it makes them of a paste.
         std::optional<textcore::Utf8Text> text;
+        // With --follow, the text file or the standard input that the run types as it comes;
+        // the field keeps what it held.
+        std::shared_ptr<follow::FollowSource> follow;
         // Any text: it is checked by Start, as the interval typed by hand is.
         std::optional<QString> interval;
         bool wrap = false;
@@ -82,6 +87,8 @@ private:
     // The arguments that are not Qt's, each decoded as UTF-8 with a byte that is not taken
     // as U+DC00 plus the byte, so that it comes back from the parser as it was.
     QStringList ownArguments(const QList<QByteArray>& arguments) const;
+    // --follow, which needs --text-file and --start and refuses --record.
+    bool readFollow(bool textFile);
     bool readText(const QString& value);
     bool readTextFile(const QString& value);
     // The options that only a recording takes, and those it cannot be given with.

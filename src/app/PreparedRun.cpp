@@ -4,6 +4,7 @@
 #include "app/PreparedRun.h"
 
 #include "app/QuitAfterRun.h"
+#include "follow/FollowedRun.h"
 #include "kalvira/TForm1.h"
 
 #include <QEvent>
@@ -41,6 +42,8 @@ PreparedRun::PreparedRun(TForm1& form, CommandLine::Settings settings)
         m_echo = std::make_unique<EchoWriter>(STDOUT_FILENO);
         connect(&form, &TForm1::byteTyped, m_echo.get(), &EchoWriter::write);
     }
+    if (settings.follow)
+        m_followed = std::make_unique<follow::FollowedRun>(form, std::move(settings.follow));
     if (settings.text)
         typeOver(form.Edit1(), std::move(*settings.text));
     if (settings.interval)
@@ -68,7 +71,10 @@ bool PreparedRun::eventFilter(QObject* watched, QEvent* event)
         QMetaObject::invokeMethod(
             this,
             [this] {
-                m_form.Pradeti().click();
+                if (m_followed)
+                    m_followed->start();
+                else
+                    m_form.Pradeti().click();
                 // Unless the interval was refused: the window then stays, as after a click.
                 if (m_quit && !m_form.Pradeti().isEnabled())
                     new QuitAfterRun(m_form);
@@ -82,7 +88,8 @@ PreparedRun::~PreparedRun() = default;
 
 int PreparedRun::exitCode(int exitCode)
 {
-    if (m_echo && !m_echo->finish())
+    const bool echoStopped = m_echo && !m_echo->finish();
+    if (echoStopped || (m_followed && m_followed->failed()))
         return 1;
     return exitCode;
 }

@@ -27,10 +27,7 @@ bool RunWatcher::eventFilter(QObject* watched, QEvent* event)
             emit runStarted();
         } else if (now == Inputs::Enabled && m_running) {
             m_running = false;
-            // A run of an empty text ends at its first tick, one past its end.
-            const kalvira::TypingRun& run = m_form.run();
-            emit runEnded(run.Position() >= std::max<std::int64_t>(
-                              static_cast<std::int64_t>(run.SourceText().bytes()), 1));
+            emit runEnded(m_form.run().Completed());
         }
     }
     return QObject::eventFilter(watched, event);

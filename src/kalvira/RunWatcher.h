@@ -20,7 +20,7 @@ public:
 
 signals:
     void runStarted();
-    // completed: the last byte ended the run, rather than Baigti.
+    // completed: the last byte ended the run, rather than Baigti or a failed input.
     void runEnded(bool completed);
 
 protected:

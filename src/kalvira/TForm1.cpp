@@ -50,7 +50,7 @@ TForm1::~TForm1() = default;
 void TForm1::PradetiClick()
 {
     m_run.PradetiClick();
-    if (m_timer1.enabled())
+    if (m_run.Running())
         m_announcer.start();
 }
 
@@ -60,18 +60,46 @@ void TForm1::Timer1Timer()
     m_run.Timer1Timer();
     // Read only for a listener: the tick costs the same without one.
     static const QMetaMethod typed = QMetaMethod::fromSignal(&TForm1::byteTyped);
-    const std::int32_t after = m_run.Position();
-    if (isSignalConnected(typed) && after != before
-        && after <= static_cast<std::int64_t>(m_run.SourceText().bytes()))
-        emit byteTyped(m_run.SourceText().byteAt(static_cast<std::size_t>(after - 1)));
-    if (!m_timer1.enabled()) {
-        // The display paints a frame's ticks together, at the frame or with a later tick; after
-        // the last one none comes, so what the run typed last shows now, with the controls it
-        // gave back.
-        m_ui.Memo1->flushFrame();
-        if (QAccessible::isActive())
-            m_announcer.finished(QStringLiteral("Baigta"));
-    }
+    if (isSignalConnected(typed) && m_run.Position() != before && m_run.Position() <= m_run.Given())
+        emit byteTyped(m_run.LastByte());
+    if (!m_run.Running())
+        runEnded();
+    else if (m_run.Waiting() && QAccessible::isActive())
+        m_announcer.waiting();
+}
+
+void TForm1::Follow(textcore::Utf8Text text)
+{
+    m_application.deliver([this, &text] {
+        m_run.Follow(std::move(text));
+        if (m_run.Running())
+            m_announcer.start();
+    });
+}
+
+void TForm1::Append(const textcore::Utf8Text& text)
+{
+    m_application.deliver([this, &text] { m_run.Append(text); });
+}
+
+void TForm1::EndOfText(bool completed)
+{
+    m_application.deliver([this, completed] {
+        m_run.EndOfText(completed);
+        if (!m_run.Running())
+            runEnded();
+    });
+}
+
+void TForm1::runEnded()
+{
+    // The display paints a frame's ticks together, at the frame or with a later tick; after
+    // the last one none comes, so what the run typed last shows now, with the controls it
+    // gave back.
+    m_ui.Memo1->flushFrame();
+    if (QAccessible::isActive())
+        m_announcer.finished(m_run.Completed() ? QStringLiteral("Baigta")
+                                               : QStringLiteral("Sustabdyta"));
 }
 
 void TForm1::BaigtiClick()

@@ -33,6 +33,13 @@ public:
     void BaigtiClick();
     void ValytiClick();
 
+    // A run that waits for more at its end, and the text it and any other run is given while
+    // it runs (TypingRun's Follow, Append and EndOfText). Each is delivered through the
+    // application, so that a refused interval or a failure is reported as a click's is.
+    void Follow(textcore::Utf8Text text);
+    void Append(const textcore::Utf8Text& text);
+    void EndOfText(bool completed);
+
     typing::TTimer& Timer1() { return m_timer1; }
     // For a run prepared on the command line or driven over the bus, which fill in and press
     // these as a user would.
@@ -64,6 +71,8 @@ private:
     void setMemo1SelStart(std::int64_t index) override;
     void clearMemo1Lines() override;
 
+    // Paints what the run typed last and says how it ended, once it has.
+    void runEnded();
     void placeAtDesktopCentre();
     void watchHints();
 

@@ -13,6 +13,7 @@
 
 #include <fcntl.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -80,6 +81,8 @@ private slots:
     void parseRecording();
     void parseBytes_data();
     void parseBytes();
+    void parseFollow_data();
+    void parseFollow();
     void aStreamIsReadNoFurtherThanNeeded_data();
     void aStreamIsReadNoFurtherThanNeeded();
 
@@ -242,6 +245,17 @@ void CommandLineTest::parse_data()
           {"--text", "--text-file"});
     fails("text past the field's limit", {"--text", QString(fieldLimit + 1, QLatin1Char('x'))},
           {"too long", QString::number(fieldLimit)});
+    fails("follow without a text file", {"--follow", "--start"},
+          {"--follow", "--text-file", "--start"});
+    fails("follow without a run", {"--follow", "--text-file", path("lines.txt")},
+          {"--follow", "--text-file", "--start"});
+    fails("follow with a recording",
+          {"--follow", "--text-file", path("lines.txt"), "--start", "--record", "run.mp4"},
+          {"--follow", "--record"});
+    fails("follow: missing", {"--follow", "--start", "--text-file", path("missing.txt")},
+          {path("missing.txt"), "No such file"});
+    fails("follow: a folder", {"--follow", "--start", "--text-file", m_dir.path()},
+          {m_dir.path(), "Cannot read", "directory"});
     fails("file: missing", {"--text-file", path("missing.txt")},
           {path("missing.txt"), "No such file"});
     fails("file: a folder", {"--text-file", m_dir.path()}, {m_dir.path(), "Cannot read"});
@@ -427,6 +441,39 @@ void CommandLineTest::parseRecording()
 
 // Arguments as the system gives them: bytes that need not be UTF-8, and Qt's own options, which
 // are QApplication's to take and pass over here.
+void CommandLineTest::parseFollow_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<follow::FollowSource::Kind>("kind");
+
+    QTest::newRow("a regular file") << path("lines.txt") << follow::FollowSource::Kind::RegularFile;
+    // Opened without waiting for a writer, which this test has none of.
+    const QString fifo = m_dir.filePath(QStringLiteral("fifo"));
+    QFile::remove(fifo);
+    QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+    QTest::newRow("a FIFO") << fifo << follow::FollowSource::Kind::Fifo;
+    QTest::newRow("a terminal or a device")
+        << QStringLiteral("/dev/null") << follow::FollowSource::Kind::Stream;
+}
+
+void CommandLineTest::parseFollow()
+{
+    QFETCH(QString, file);
+    QFETCH(follow::FollowSource::Kind, kind);
+
+    CommandLine commandLine(fieldLimit);
+    QCOMPARE(commandLine.parse({"kalvira", "--follow", "--text-file", QFile::encodeName(file),
+                                "--start", "--quit", "--echo"}),
+             CommandLine::Action::Run);
+    const CommandLine::Settings& settings = commandLine.settings();
+    QVERIFY(settings.follow);
+    QCOMPARE(settings.follow->kind(), kind);
+    QVERIFY(settings.follow->fd() >= 0);
+    // The field keeps what it held: the file is followed, not read into it.
+    QVERIFY(!settings.text);
+    QVERIFY(settings.start && settings.quit && settings.echo);
+}
+
 void CommandLineTest::parseBytes_data()
 {
     QTest::addColumn<QList<QByteArray>>("arguments");

@@ -57,6 +57,13 @@ check 2 '--text and --text-file' --text a --text-file "$dir/labas.txt"
 check 2 "$dir/missing.txt.*No such file" --text-file "$dir/missing.txt"
 check 2 "$dir/latin1.txt.*UTF-8" --start --text-file "$dir/latin1.txt"
 check 2 "Try 'kalvira --help'" --bogus
+# A followed input is opened before any window too, a FIFO without waiting for its writer.
+check 2 '--follow.*--text-file.*--start' --follow --start
+check 2 '--follow.*--text-file.*--start' --follow --text-file "$dir/labas.txt"
+check 2 '--follow.*--record' --follow --start --text-file "$dir/labas.txt" --record "$dir/run.mp4"
+check 2 "$dir/missing.txt.*No such file" --follow --start --text-file "$dir/missing.txt"
+mkfifo "$dir/fifo"
+check 2 '--follow.*--start' --follow --text-file "$dir/fifo"
 
 # With no display and no platform chosen, as over ssh or from a service.
 unset QT_QPA_PLATFORM

@@ -2,9 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "FakeTypingView.h"
+#include "textcore/TextConversion.h"
 #include "typing/ConversionError.h"
 #include "typing/OutOfResourcesError.h"
-#include "textcore/TextConversion.h"
 
 #include <gtest/gtest.h>
 
@@ -320,6 +320,188 @@ TEST(TypingRunTimer, SecondStartWithTheSameIntervalArmsAFreshTimer)
     EXPECT_EQ(view.timerRecord->arms, 2);
     EXPECT_TRUE(view.timer->armed());
     EXPECT_EQ(view.timerRecord->period, 100u);
+}
+
+// A followed run: given text while it runs, waiting with its timer off and its inputs
+// disabled when it has typed all of it, and ended by EndOfText.
+
+TEST(TypingRunFollow, WaitsAtOnceWithNothingToTypeAndTypesWhatComesLater)
+{
+    FakeTypingView view;
+    view.memo = u"m ";
+    view.run.Follow(textcore::Utf8Text());
+    EXPECT_TRUE(view.run.Running());
+    EXPECT_TRUE(view.run.Waiting());
+    EXPECT_TRUE(view.inputGroupDisabled());
+    EXPECT_FALSE(view.timer->enabled());
+    EXPECT_EQ(view.timerRecord->arms, 1) << "the interval is checked at the start";
+    view.run.Append(textcore::Utf8Text("a\xC4\x85"));
+    EXPECT_TRUE(view.timer->armed());
+    EXPECT_EQ(view.run.Pending(), 3);
+    EXPECT_EQ(view.tickUntilStopped(), 3);
+    EXPECT_EQ(view.memo, u"m a\u0105");
+    EXPECT_TRUE(view.run.Waiting());
+    EXPECT_TRUE(view.inputGroupDisabled());
+    view.run.Append(textcore::Utf8Text("\n"));
+    EXPECT_EQ(view.tickUntilStopped(), 1);
+    EXPECT_EQ(view.memo, u"m a\u0105\n");
+    EXPECT_EQ(view.run.Position(), 4);
+}
+
+TEST(TypingRunFollow, AStrayTickWhileWaitingTypesNothing)
+{
+    FakeTypingView view;
+    view.run.Follow(textcore::Utf8Text("ab"));
+    view.tickUntilStopped();
+    view.timer->setEnabled(true);
+    view.run.Timer1Timer();
+    EXPECT_FALSE(view.timer->enabled());
+    EXPECT_TRUE(view.run.Waiting());
+    EXPECT_EQ(view.memo, u"ab");
+    EXPECT_EQ(view.run.Position(), 2);
+}
+
+struct RunEnd {
+    const char* name;
+    // When EndOfText comes: after this many ticks of the text "abc" (3: while the run waits).
+    int ticksBefore;
+    bool completed;
+};
+
+std::ostream& operator<<(std::ostream& os, const RunEnd& e)
+{
+    return os << e.name;
+}
+
+class TypingRunFollowEnd : public ::testing::TestWithParam<RunEnd> {};
+
+TEST_P(TypingRunFollowEnd, EndsOnceWhatWaitsIsTyped)
+{
+    const RunEnd& e = GetParam();
+    FakeTypingView view;
+    view.run.Follow(textcore::Utf8Text("abc"));
+    for (int k = 0; k < e.ticksBefore; ++k)
+        ASSERT_TRUE(view.tick());
+    view.calls.clear();
+    view.run.EndOfText(e.completed);
+    view.tickUntilStopped();
+    EXPECT_EQ(view.memo, u"abc");
+    EXPECT_FALSE(view.run.Running());
+    EXPECT_EQ(view.run.Completed(), e.completed);
+    EXPECT_TRUE(view.inputGroupEnabled());
+    EXPECT_FALSE(view.timer->enabled());
+    // The end switches the timer off, then the inputs on, as a plain run's does.
+    const std::vector<std::string> expected = {
+        "Timer1.Enabled:=False", "Edit1.Enabled:=True",  "Edit2.Enabled:=True",
+        "Pradeti.Enabled:=True", "Valyti.Enabled:=True", "CheckBox1.Enabled:=True",
+    };
+    EXPECT_EQ(view.calls, expected);
+    view.run.Append(textcore::Utf8Text("more"));
+    EXPECT_FALSE(view.tick());
+    EXPECT_EQ(view.memo, u"abc");
+}
+
+const RunEnd runEnds[] = {
+    {"BeforeTheFirstTick", 0, true},    {"InTheMiddle", 2, true},
+    {"WhileWaiting", 3, true},          {"AtAFaultBeforeTheFirstTick", 0, false},
+    {"AtAFaultWhileWaiting", 3, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Ends, TypingRunFollowEnd, ::testing::ValuesIn(runEnds),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TypingRunFollow, StopWhileWaitingDropsWhatWouldComeAndEndsUncompleted)
+{
+    FakeTypingView view;
+    view.run.Follow(textcore::Utf8Text("abcdef"));
+    view.tick();
+    view.tick();
+    view.run.BaigtiClick();
+    EXPECT_FALSE(view.run.Running());
+    EXPECT_FALSE(view.run.Completed());
+    EXPECT_EQ(view.run.Pending(), 0);
+    EXPECT_TRUE(view.run.SourceText().empty());
+    EXPECT_TRUE(view.inputGroupEnabled());
+    view.run.EndOfText(true);
+    EXPECT_FALSE(view.run.Completed());
+    EXPECT_EQ(view.memo, u"ab");
+}
+
+TEST(TypingRunFollow, IntervalZeroTypesNothingUntilStop)
+{
+    FakeTypingView view;
+    view.edit2 = "0";
+    view.run.Follow(textcore::Utf8Text());
+    view.run.Append(textcore::Utf8Text("abc"));
+    EXPECT_FALSE(view.tick());
+    EXPECT_EQ(view.run.Pending(), 3);
+    view.run.EndOfText(true);
+    EXPECT_TRUE(view.run.Running());
+    view.run.BaigtiClick();
+    EXPECT_FALSE(view.run.Running());
+    EXPECT_EQ(view.memo, u"");
+}
+
+TEST(TypingRunFollow, ARefusedIntervalStartsNothing)
+{
+    FakeTypingView view;
+    view.edit2 = "-5";
+    EXPECT_THROW(view.run.Follow(textcore::Utf8Text()), typing::OutOfResourcesError);
+    EXPECT_FALSE(view.run.Running());
+    EXPECT_TRUE(view.inputGroupEnabled());
+    EXPECT_FALSE(view.timer->armed());
+    view.run.Append(textcore::Utf8Text("a"));
+    EXPECT_EQ(view.run.Pending(), 0);
+}
+
+TEST(TypingRunAppend, APlainRunTypesOnToTheEndOfWhatItWasGiven)
+{
+    FakeTypingView view;
+    view.edit1 = "ab";
+    view.run.PradetiClick();
+    view.tick();
+    view.run.Append(textcore::Utf8Text("c\xF0\x9F\x98\x80"));
+    EXPECT_EQ(view.tickUntilStopped(), 6);
+    EXPECT_EQ(view.memo, u"abc\U0001F600");
+    EXPECT_TRUE(view.run.Completed());
+    EXPECT_TRUE(view.inputGroupEnabled());
+    EXPECT_EQ(view.edit1, "ab") << "the field keeps its text";
+}
+
+TEST(TypingRunAppend, OutsideARunChangesNothing)
+{
+    FakeTypingView view;
+    view.run.Append(textcore::Utf8Text("abc"));
+    EXPECT_FALSE(view.run.Running());
+    EXPECT_EQ(view.run.Pending(), 0);
+    EXPECT_FALSE(view.tick());
+    view.run.PradetiClick();
+    EXPECT_EQ(view.tickUntilStopped(), 8);
+    EXPECT_EQ(view.memo, u"Bandymas");
+}
+
+// A fed run lets go of what it typed, a character never cut: its text holds what waits and
+// less than a cut's worth besides, and the display shows every character given.
+TEST(TypingRunAppend, AFedRunLetsGoOfWhatItTyped)
+{
+    FakeTypingView view;
+    view.edit2 = "1";
+    view.run.Follow(textcore::Utf8Text());
+    std::string given;
+    const std::string pieces[] = {"a", "\xC4\x85", "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "\n"};
+    std::size_t held = 0;
+    for (int round = 0; round < 100'000; ++round) {
+        const std::string& piece = pieces[static_cast<std::size_t>(round) % std::size(pieces)];
+        given += piece;
+        view.run.Append(textcore::Utf8Text(piece));
+        view.tickUntilStopped(static_cast<int>(piece.size()) + 1);
+        held = std::max(held, view.run.SourceText().bytes());
+        ASSERT_EQ(view.run.LetGo() + static_cast<std::int64_t>(view.run.SourceText().bytes()),
+                  view.run.Given());
+    }
+    EXPECT_EQ(view.memo, textcore::utf8ToUtf16(given));
+    EXPECT_GT(given.size(), 3 * held);
+    EXPECT_LT(held, 64u * 1024 + 8);
 }
 
 } // namespace

@@ -58,6 +58,7 @@ LAYERS = [
     "gui/application",
     "gui/announcements",
     "kalvira",
+    "follow",
     "record",
     "bus",
     "app",

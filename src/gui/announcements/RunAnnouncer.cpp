@@ -34,6 +34,7 @@ void RunAnnouncer::start()
         say(std::exchange(m_end, {}), m_clock->now(), false);
     m_clock->cancel();
     m_wake.reset();
+    m_quietWordAt.reset();
     m_running = true;
     m_word.clear();
     m_words.clear();
@@ -44,6 +45,7 @@ void RunAnnouncer::typed(char32_t c)
 {
     if (!m_running)
         return;
+    m_quietWordAt.reset();
     if (separates(c)) {
         if (!m_word.isEmpty()) {
             endWord();
@@ -66,6 +68,20 @@ void RunAnnouncer::typed(char32_t c)
     }
 }
 
+void RunAnnouncer::waiting()
+{
+    if (!m_running || m_word.isEmpty())
+        return;
+    m_quietWordAt = m_clock->now() + kQuietWord;
+    wakeForQuietWord();
+}
+
+void RunAnnouncer::wakeForQuietWord()
+{
+    if (m_quietWordAt && (!m_wake || *m_wake > *m_quietWordAt))
+        wakeAt(*m_quietWordAt);
+}
+
 void RunAnnouncer::finished(const QString& closing)
 {
     if (!m_word.isEmpty())
@@ -86,6 +102,7 @@ void RunAnnouncer::end(const QString& closing)
     m_running = false;
     m_clock->cancel();
     m_wake.reset();
+    m_quietWordAt.reset();
     const QString words = latestPhrase(std::exchange(m_words, {}));
     QString text = closing;
     if (!words.isEmpty()) {
@@ -163,7 +180,13 @@ void RunAnnouncer::woken()
         say(std::exchange(m_end, {}), m_clock->now(), false);
         return;
     }
+    if (m_quietWordAt && *m_quietWordAt <= m_clock->now()) {
+        m_quietWordAt.reset();
+        if (!m_word.isEmpty())
+            endWord();
+    }
     consider();
+    wakeForQuietWord();
 }
 
 void RunAnnouncer::say(const QString& text, Time now, bool phrase)

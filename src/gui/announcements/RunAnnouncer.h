@@ -19,7 +19,8 @@ namespace gui {
 // the latest words are said in phrases long enough to take a second or more, each once the last
 // has been said, and the words speech could not keep up with are left out: what is said is never
 // more than a phrase behind the run. The end of a run is said with its last words, after them;
-// a word a stop cuts short is not one of them.
+// a word a stop cuts short is not one of them. A followed run that waits for more may end on a
+// word with no space after it yet: that word is said once nothing more has come for a second.
 //
 // Speech's real pace is not known to a program; it is taken as that of a screen reader's
 // default voice. Screen readers queue what they are given, so a guess that is a little slow
@@ -38,6 +39,8 @@ public:
     static constexpr qsizetype kLongestWord = 40;
     // How long after a phrase the end of the run is said at the earliest.
     static constexpr AnnouncerClock::Time kEndAfterPhrase{1000};
+    // How long a word that a waiting run ends on stays unsaid while nothing more comes.
+    static constexpr AnnouncerClock::Time kQuietWord{1000};
 
     RunAnnouncer(std::unique_ptr<AnnouncerClock> clock, Speak speak);
 
@@ -46,6 +49,10 @@ public:
     bool running() const { return m_running; }
     // A character of the run has shown. Nothing happens outside a run.
     void typed(char32_t c);
+    // The run has typed all it was given and waits for more: a word it ends on, with no space
+    // after it yet, is said once nothing more has come for kQuietWord. Nothing happens outside
+    // a run.
+    void waiting();
     // The run typed its last character: its last words are said, then closing. Nothing happens
     // outside a run.
     void finished(const QString& closing);
@@ -65,6 +72,8 @@ private:
     void consider();
     void wakeAt(Time when);
     void woken();
+    // Wakes when the quiet word is due, unless an earlier wake-up is pending.
+    void wakeForQuietWord();
     void say(const QString& text, Time now, bool phrase);
 
     std::unique_ptr<AnnouncerClock> m_clock;
@@ -80,6 +89,8 @@ private:
     bool m_lastWasPhrase = false;
     // The end of a run, waiting for the gap after a phrase.
     QString m_end;
+    // When the word a waiting run ends on is to be said, if nothing comes before.
+    std::optional<Time> m_quietWordAt;
     std::optional<Time> m_wake;
 };
 

@@ -52,6 +52,8 @@ private slots:
     void aWordLongerThanAPhraseIsSaidInPieces();
     void nothingIsSaidOutsideARun();
     void aNewRunSaysTheEndStillWaiting();
+    void aWaitingRunSaysItsLastWordAfterASecond_data();
+    void aWaitingRunSaysItsLastWordAfterASecond();
 
 private:
     // Types text as a run does, a byte at each tick: a character shows at the tick of its last
@@ -235,6 +237,59 @@ void RunAnnouncerTest::aNewRunSaysTheEndStillWaiting()
     m_announcer->start();
     QCOMPARE(m_said.size(), before + 1);
     QVERIFY(m_said.back().text.endsWith(closing));
+}
+
+void RunAnnouncerTest::aWaitingRunSaysItsLastWordAfterASecond_data()
+{
+    QTest::addColumn<QString>("typed");
+    // When more comes, in ms after the run began to wait, and what; a negative time for none.
+    QTest::addColumn<int>("moreAfter");
+    QTest::addColumn<QString>("more");
+    QTest::addColumn<QStringList>("said");
+    // When the last word is said at the earliest, in ms after the run began to wait.
+    QTest::addColumn<int>("lastWordAfter");
+
+    const QStringList twoWords{QStringLiteral("Labas"), QStringLiteral("rytas")};
+    QTest::newRow("a word with no space after it")
+        << QStringLiteral("Labas rytas") << -1 << QString() << twoWords << 1000;
+    QTest::newRow("a word ended by a space is said at once")
+        << QStringLiteral("Labas rytas ") << -1 << QString() << twoWords << 0;
+    QTest::newRow("more within the second goes on with the word")
+        << QStringLiteral("Labas ry") << 500 << QStringLiteral("tas") << twoWords << 1500;
+    QTest::newRow("more after the second is a word of its own")
+        << QStringLiteral("Labas ry") << 2000 << QStringLiteral("tas")
+        << QStringList{QStringLiteral("Labas"), QStringLiteral("ry"), QStringLiteral("tas")}
+        << 3000;
+}
+
+void RunAnnouncerTest::aWaitingRunSaysItsLastWordAfterASecond()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, moreAfter);
+    QFETCH(QString, more);
+    QFETCH(QStringList, said);
+    QFETCH(int, lastWordAfter);
+
+    m_announcer->start();
+    type(typed, Time(100));
+    const Time waited = m_clock->now();
+    m_announcer->waiting();
+    if (moreAfter >= 0) {
+        m_clock->advanceTo(waited + Time(moreAfter));
+        type(more, Time(0));
+        m_announcer->waiting();
+    }
+    settle();
+    QStringList words;
+    for (const Utterance& utterance : m_said)
+        words << wordsOf(utterance.text);
+    QCOMPARE(words, said);
+    QVERIFY(m_said.back().at >= waited + Time(lastWordAfter));
+    QVERIFY(m_said.back().at < waited + Time(lastWordAfter) + Time(1000));
+    // The run goes on: its end is still to come, and only then said.
+    QVERIFY(!m_said.back().text.contains(closing));
+    m_announcer->finished(closing);
+    QCOMPARE(m_said.back().text, closing);
 }
 
 QTEST_APPLESS_MAIN(RunAnnouncerTest)
