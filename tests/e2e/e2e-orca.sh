@@ -103,6 +103,12 @@ stop)
         key Tab 'Ekranas read only text.'
         key Tab 'Baigti push button.'
     done
+    # With the focus, a braille display shows the display's line growing a few times a second.
+    key Tab 'Ekranas read only text.'
+    speech mark >"$work/braille"
+    sleep 2.5
+    speech check-braille --after "$(cat "$work/braille")" --seconds 2 || exit 1
+    key Tab 'Baigti push button.'
     speech mark >"$work/stop"
     xdotool key space
     speech wait --after "$(cat "$work/stop")" --announced 'Sustabdyta' || fail "Orca did not say Sustabdyta"

@@ -9,6 +9,8 @@ Usage: orca_speech.py LOG COMMAND [OPTIONS]
   check-controls          what Orca said for each Tab, against what it says for each control
   check-run               the announcements of a run: --typed TEXT --end WORD, and --phrases for a
                           run faster than speech, --stopped for one stopped by hand
+  check-braille           the display's braille line growing, at least --rate times a second
+                          (2) over --seconds SECONDS (2) from the first one
 Options: --after OFFSET (only what was logged after it), --timeout SECONDS (for wait, 20).
 Exits non-zero with a message on stderr when the check fails. Every utterance is logged with
 the time it was queued; the display's insertions are logged with the time Orca heard of them,
@@ -37,6 +39,8 @@ SPEECH = re.compile(r"^" + TIMESTAMP + r"SPEECH OUTPUT: '(.*?)' ?(?: voice=\w+)?
 PROCESS = re.compile(r"^(vvvvv|\^\^\^\^\^) PROCESS (.*?) (?:vvvvv|\^\^\^\^\^)$", re.M)
 INSERT = re.compile(r"^" + TIMESTAMP + r"EVENT MANAGER: object:text-changed:insert for "
                     r"\[text \| Ekranas\] in .*? \((\d+), (\d+), ", re.M)
+# The display's line on a braille display, as Orca shows it: the control's name, then its line.
+BRAILLE = re.compile(r"^" + TIMESTAMP + r"BRAILLE LINE:  '.*?\bEkranas (.*?) ?\$l", re.M)
 # How the program's announcements reach Orca: an object starting to show.
 ANNOUNCING_EVENT = "OBJECT EVENT object:state-changed:showing"
 PUNCTUATION = ".,;:!?…\"'()"
@@ -77,6 +81,7 @@ class Log:
             self.utterances.append((seconds(m, 1), normal(m.group(4)), inside == ANNOUNCING_EVENT))
         self.insertions = [(seconds(m, 1), int(m.group(4)), int(m.group(5)))
                            for m in INSERT.finditer(text)]
+        self.braille = [(seconds(m, 1), m.group(4)) for m in BRAILLE.finditer(text)]
 
     def said(self):
         return [text for _, text, _ in self.utterances]
@@ -187,12 +192,33 @@ def check_run(args):
               f"longest {max(delays):.3f} s")
 
 
+def check_braille(args):
+    lines = Log(args.log, args.after).braille
+    if not lines:
+        raise Failure("the display's line was never shown in braille")
+    start = lines[0][0]
+    grown = []
+    for when, line in lines:
+        if when > start + args.seconds:
+            break
+        shown = grown[-1][1] if grown else lines[0][1]
+        if not line.startswith(shown):
+            raise Failure(f"the braille line went from '{shown}' to '{line}'")
+        if line != shown:
+            grown.append((when, line))
+    print(f"the display's braille line grew {len(grown)} times in {args.seconds:g} s")
+    if len(grown) < args.rate * args.seconds:
+        raise Failure(f"the braille line grew {len(grown)} times in {args.seconds:g} s, "
+                      f"fewer than {args.rate:g} a second")
+
+
 def mark(args):
     with open(args.log, "rb") as f:
         print(f.seek(0, 2))
 
 
-COMMANDS = {"mark": mark, "wait": wait, "check-controls": check_controls, "check-run": check_run}
+COMMANDS = {"mark": mark, "wait": wait, "check-controls": check_controls, "check-run": check_run,
+            "check-braille": check_braille}
 
 
 def main():
@@ -207,6 +233,8 @@ def main():
     parser.add_argument("--end")
     parser.add_argument("--phrases", action="store_true")
     parser.add_argument("--stopped", action="store_true")
+    parser.add_argument("--seconds", type=float, default=2)
+    parser.add_argument("--rate", type=float, default=2)
     args = parser.parse_intermixed_args()
     return exit_status(lambda: COMMANDS[args.command](args))
 
