@@ -70,17 +70,17 @@ void FrameConverter::convert(const QImage& image, AVFrame& frame)
 
 const QImage& FrameConverter::padded(const QImage& image)
 {
-    const QImage* source = &image;
-    if (image.format() != QImage::Format_RGB32
-        && image.format() != QImage::Format_ARGB32_Premultiplied) {
+    // The caller's image is not kept: it draws the next frame into it.
+    const bool drawn = image.format() == QImage::Format_RGB32
+                       || image.format() == QImage::Format_ARGB32_Premultiplied;
+    if (!drawn)
         m_converted = image.convertToFormat(QImage::Format_RGB32);
-        source = &m_converted;
-    }
+    const QImage& source = drawn ? image : m_converted;
     if (m_padded.isNull())
-        return *source;
-    const auto rowBytes = static_cast<std::size_t>(source->width()) * 4;
-    for (int y = 0; y < source->height(); ++y)
-        std::memcpy(m_padded.scanLine(y), source->constScanLine(y), rowBytes);
+        return source;
+    const auto rowBytes = static_cast<std::size_t>(source.width()) * 4;
+    for (int y = 0; y < source.height(); ++y)
+        std::memcpy(m_padded.scanLine(y), source.constScanLine(y), rowBytes);
     return m_padded;
 }
 

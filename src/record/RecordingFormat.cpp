@@ -4,7 +4,9 @@
 #include "record/RecordingFormat.h"
 
 #include "record/FrameEncoder.h"
+#include "record/GifEncoder.h"
 #include "record/LibavEncoder.h"
+#include "record/WebpEncoder.h"
 
 extern "C" {
 #include <libavutil/log.h>
@@ -13,7 +15,6 @@ extern "C" {
 #include <QFileInfo>
 
 #include <array>
-#include <stdexcept>
 #include <utility>
 
 namespace record {
@@ -143,9 +144,9 @@ std::unique_ptr<FrameEncoder> RecordingFormat::makeEncoder(int fd, QSize size, i
     av_log_set_level(AV_LOG_QUIET);
     switch (m_kind) {
     case Kind::Gif:
+        return std::make_unique<GifEncoder>(fd, size, fps, background, text);
     case Kind::WebP:
-        static_cast<void>(text);
-        throw std::runtime_error(name().toStdString() + " recordings are not built yet");
+        return std::make_unique<WebpEncoder>(fd, size, fps, background);
     default:
         return std::make_unique<LibavEncoder>(fd, libavFormat(m_kind), size, fps, background);
     }

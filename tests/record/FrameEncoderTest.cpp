@@ -6,6 +6,7 @@
 #include "RecordingReader.h"
 #include "TextFrames.h"
 
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -96,6 +97,16 @@ QString failure(const QString& file, int fd, int frames)
     return QStringLiteral("no error");
 }
 
+int colourCount(const QImage& image)
+{
+    QSet<QRgb> colours;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* pixels = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        colours.unite(QSet<QRgb>(pixels, pixels + image.width()));
+    }
+    return int(colours.size());
+}
+
 } // namespace
 
 namespace QTest {
@@ -111,6 +122,9 @@ class FrameEncoderTest : public QObject {
 private slots:
     void everyFrameShowsOnTime_data();
     void everyFrameShowsOnTime();
+    void gifFramesLastTwoHundredthsOrMore_data();
+    void gifFramesLastTwoHundredthsOrMore();
+    void gifFramesOfManyColours();
     void writeErrorsAreReported_data();
     void writeErrorsAreReported();
 };
@@ -131,9 +145,14 @@ void FrameEncoderTest::everyFrameShowsOnTime_data()
     QTest::newRow("MP4, an odd size padded to even")
         << "run.mp4" << 60 << QSize(383, 137) << typing << end(60) << false;
     QTest::newRow("WebM") << "run.webm" << 60 << QSize(382, 136) << typing << end(60) << false;
+    QTest::newRow("GIF at 50 fps")
+        << "run.gif" << 50 << QSize(382, 136) << typing << end(50) << false;
+    QTest::newRow("GIF at 30 fps: hundredths rounded without drift")
+        << "run.gif" << 30 << QSize(382, 136) << typing << end(30) << false;
     QTest::newRow("APNG") << "run.apng" << 60 << QSize(383, 137) << typing << end(60) << false;
     QTest::newRow("APNG named .png, at 24 fps")
         << "run.png" << 24 << QSize(382, 136) << typing << end(24) << false;
+    QTest::newRow("WebP") << "run.webp" << 60 << QSize(383, 137) << typing << end(60) << false;
 
     // Holds longer than a format stores in one frame, or in one exact delay.
     const Ticks two{0, 1000};
@@ -142,10 +161,14 @@ void FrameEncoderTest::everyFrameShowsOnTime_data()
         << "run.mp4" << 60 << QSize(382, 136) << two << seconds(60, 3700007) << true;
     QTest::newRow("WebM, a hold over an hour")
         << "run.webm" << 60 << QSize(382, 136) << two << seconds(60, 3700007) << true;
+    QTest::newRow("GIF, a hold over 655.35 s, GIF's longest delay")
+        << "run.gif" << 50 << QSize(382, 136) << two << seconds(50, 700000) << true;
     QTest::newRow("APNG, a delay that no 16-bit fraction holds")
         << "run.apng" << 60 << QSize(382, 136) << two << seconds(60, 25007) << true;
     QTest::newRow("APNG, a single frame still keeps its time")
         << "run.apng" << 60 << QSize(382, 136) << Ticks{0} << seconds(60, 2000) << true;
+    QTest::newRow("WebP, a hold over an hour")
+        << "run.webp" << 60 << QSize(382, 136) << two << seconds(60, 3700007) << true;
 }
 
 void FrameEncoderTest::everyFrameShowsOnTime()
@@ -205,12 +228,78 @@ void FrameEncoderTest::everyFrameShowsOnTime()
     }
 }
 
+void FrameEncoderTest::gifFramesLastTwoHundredthsOrMore_data()
+{
+    QTest::addColumn<Ticks>("ticks");
+    QTest::addColumn<qint64>("end");
+    // Each stored frame: the frame given that it shows, its start and its duration, in
+    // hundredths.
+    QTest::addColumn<QList<QList<int>>>("expected");
+
+    // At 50 fps, a frame every 2 hundredths; 500 ticks are a hundredth.
+    QTest::newRow("the last but one gives way when both cannot keep two")
+        << Ticks{0, 1000, 2000, 3000, 4000} << qint64{4500}
+        << QList<QList<int>>{{1, 0, 2}, {2, 2, 2}, {3, 4, 2}, {5, 6, 3}};
+    QTest::newRow("the last starts earlier, taking from the one before")
+        << Ticks{0, 1000, 2000, 3000, 5000} << qint64{5500}
+        << QList<QList<int>>{{1, 0, 2}, {2, 2, 2}, {3, 4, 2}, {4, 6, 3}, {5, 9, 2}};
+    QTest::newRow("a recording under two hundredths lasts two")
+        << Ticks{0} << qint64{250} << QList<QList<int>>{{1, 0, 2}};
+}
+
+void FrameEncoderTest::gifFramesLastTwoHundredthsOrMore()
+{
+    QFETCH(Ticks, ticks);
+    QFETCH(qint64, end);
+    QFETCH(QList<QList<int>>, expected);
+
+    const TextFrames frames({382, 136}, latin);
+    Recording recording(QStringLiteral("run.gif"));
+    encode(recording.path, recording.fd, frames, {382, 136}, 50, ticks, end);
+    const RecordingReader read = RecordingReader::read(recording.path);
+    QCOMPARE(read.frames.size(), std::size_t(expected.size()));
+    for (std::size_t i = 0; i < read.frames.size(); ++i) {
+        QCOMPARE(read.frames[i].image, frames.frame(expected[i][0]));
+        QCOMPARE(read.frames[i].start, Time({expected[i][1], 100}));
+        QCOMPARE(read.frames[i].duration, Time({expected[i][2], 100}));
+    }
+}
+
+void FrameEncoderTest::gifFramesOfManyColours()
+{
+    // Colour emoji bring hundreds of colours: those frames get palettes of their own, and the
+    // letters' frames after them the global palette again.
+    const TextFrames letters({382, 136}, latin);
+    const TextFrames emoji({382, 136}, QStringLiteral("Tele 🙂🎉🌍🍎"));
+    const QList<QImage> given{letters.frame(4), emoji.frame(11),  emoji.frame(13),
+                              letters.frame(6), letters.frame(8), letters.frame(9)};
+    Recording recording(QStringLiteral("run.gif"));
+    {
+        const auto encoder = encoderFor(recording.path, recording.fd, {382, 136}, 50);
+        for (qsizetype i = 0; i < given.size(); ++i)
+            encoder->addFrame(given[i], i * 1000);
+        encoder->finish(given.size() * 1000);
+    }
+    const RecordingReader read = RecordingReader::read(recording.path);
+    QCOMPARE(read.frames.size(), std::size_t(given.size()));
+    for (qsizetype i = 0; i < given.size(); ++i) {
+        const bool withEmoji = i == 1 || i == 2;
+        QCOMPARE(colourCount(given[i]) > 256, withEmoji);
+        if (withEmoji) {
+            const double psnr = TextFrames::rgbPsnr(read.frames[i].image, given[i]);
+            QVERIFY2(psnr >= 38, qPrintable(QStringLiteral("frame %1: %2 dB").arg(i).arg(psnr)));
+        } else {
+            QCOMPARE(read.frames[i].image, given[i]);
+        }
+    }
+}
+
 void FrameEncoderTest::writeErrorsAreReported_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<bool>("sizeLimit");
 
-    for (const char* file : {"run.mp4", "run.webm", "run.apng"}) {
+    for (const char* file : {"run.mp4", "run.webm", "run.gif", "run.apng", "run.webp"}) {
         QTest::addRow("%s, a full disk", file) << QString::fromLatin1(file) << false;
         QTest::addRow("%s, a file-size limit", file) << QString::fromLatin1(file) << true;
     }
