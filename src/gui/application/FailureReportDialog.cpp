@@ -3,6 +3,8 @@
 
 #include "gui/application/FailureReportDialog.h"
 
+#include "gui/application/ReportMessage.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -16,6 +18,14 @@
 #include <algorithm>
 
 namespace gui {
+
+namespace {
+
+// Clusters are looked for no further than this from where they are asked of: the text may be
+// megabytes.
+constexpr qsizetype kReach = 128 * 1024;
+
+} // namespace
 
 FailureReportDialog::FailureReportDialog(const QString& title, const QString& text, QWidget* parent)
     : QDialog(parent)
@@ -33,10 +43,8 @@ FailureReportDialog::FailureReportDialog(const QString& title, const QString& te
                         .pixmap(iconSize, iconSize));
     icon->setAlignment(Qt::AlignTop);
 
-    auto* message = new QLabel(this);
+    auto* message = new ReportMessage(this);
     message->setObjectName(QStringLiteral("message"));
-    message->setTextFormat(Qt::PlainText);
-    message->setWordWrap(true);
     message->setMaximumWidth(screen()->availableGeometry().width() / 2);
 
     // Room between the icon and the text, and above the buttons, as a native message box has.
@@ -57,7 +65,7 @@ FailureReportDialog::FailureReportDialog(const QString& title, const QString& te
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    // A label breaks lines only at LF; the stored text keeps its CRs.
+    // The message breaks lines only at LF; the stored text keeps its CRs.
     showFitting(*message, QString(text).replace(QLatin1Char('\r'), QLatin1Char('\n')));
 
     m_okButton->setDefault(true);
@@ -65,15 +73,16 @@ FailureReportDialog::FailureReportDialog(const QString& title, const QString& te
     connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void FailureReportDialog::showFitting(QLabel& message, const QString& text)
+void FailureReportDialog::showFitting(ReportMessage& message, const QString& text)
 {
     // What the report takes besides its text, a title bar over it.
     message.setText(QStringLiteral("x"));
     const int besides = sizeHint().height() - message.sizeHint().height()
                         + style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
     const int room = screen()->availableGeometry().height() - besides;
-    // A word longer than the label's width is not broken but cut off, so it does not fit
-    // either.
+    // The message breaks a word as wide as itself, so only the height can be too much; but
+    // Qt cannot break a line where it split a run of flags into parts of 4096 units between
+    // the two halves of one, and such a line does not fit either.
     const auto fits = [&message, room](const QString& shown) {
         message.setText(shown);
         const QSize size = message.sizeHint();
@@ -93,13 +102,14 @@ void FailureReportDialog::showFitting(QLabel& message, const QString& text)
     if (tried >= text.size() && fits(text))
         return;
 
-    // Past the first paragraph, the message's own, come only the two lines about the buttons.
-    const qsizetype paragraphEnd = text.indexOf(QLatin1String("\n\n"));
+    // The last paragraph is the two lines about the buttons; all before it is the message's
+    // own, which may hold blank lines of its own.
+    const qsizetype paragraphEnd = text.lastIndexOf(QLatin1String("\n\n"));
     const qsizetype quoteEnd = paragraphEnd < 0 ? text.size() : paragraphEnd;
     const QString rest = text.sliced(quoteEnd);
     const auto shortened = [&text, quoteEnd, rest](qsizetype keep) {
-        const qsizetype head = clusterBoundary(text, keep);
-        const qsizetype tail = clusterBoundary(text, quoteEnd - keep);
+        const qsizetype head = clusterStart(text, keep);
+        const qsizetype tail = clusterEnd(text, quoteEnd - keep, quoteEnd);
         return text.first(head) + QChar(0x2026) + text.sliced(tail, quoteEnd - tail) + rest;
     };
     // The most of the message's start and end that fit, each as long as the other.
@@ -115,19 +125,56 @@ void FailureReportDialog::showFitting(QLabel& message, const QString& text)
     message.setText(shortened(fitting));
 }
 
-qsizetype FailureReportDialog::clusterBoundary(const QString& text, qsizetype pos)
+qsizetype FailureReportDialog::clusterStart(const QString& text, qsizetype pos)
 {
-    // Looked for near pos only: the text may be megabytes.
-    constexpr qsizetype reach = 32;
-    const qsizetype from = std::max<qsizetype>(0, pos - reach);
-    const qsizetype to = std::min(text.size(), pos + reach);
+    if (pos <= 0 || pos >= text.size())
+        return pos;
+    const qsizetype from = sureBoundaryBefore(text, pos);
+    // Up to the end of the character at pos, which may take two units.
+    const qsizetype to = std::min(text.size(), pos + 2);
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme,
                                QStringView(text).sliced(from, to - from));
     finder.setPosition(pos - from);
     if (finder.isAtBoundary())
         return pos;
-    const qsizetype before = finder.toPreviousBoundary();
-    return before < 0 ? pos : from + before;
+    return from + std::max<qsizetype>(0, finder.toPreviousBoundary());
+}
+
+qsizetype FailureReportDialog::clusterEnd(const QString& text, qsizetype pos, qsizetype end)
+{
+    if (pos <= 0 || pos >= end)
+        return std::min(pos, end);
+    const qsizetype from = sureBoundaryBefore(text, pos);
+    // A few characters on are enough but for a cluster of a great many marks.
+    for (const qsizetype ahead : {qsizetype{64}, kReach}) {
+        qsizetype to = std::min(end, pos + ahead);
+        if (to < end && text[to - 1].isHighSurrogate())
+            ++to;
+        QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme,
+                                   QStringView(text).sliced(from, to - from));
+        finder.setPosition(pos - from);
+        if (finder.isAtBoundary())
+            return pos;
+        // The window's end counts as a boundary only where it is end.
+        const qsizetype next = finder.toNextBoundary();
+        if (next >= 0 && (from + next < to || to == end))
+            return from + next;
+    }
+    return end;
+}
+
+qsizetype FailureReportDialog::sureBoundaryBefore(const QString& text, qsizetype pos)
+{
+    // Whether pos is a boundary can hang on all the marks, joiners and flags before it. Sure
+    // to be one are the text's start and a printable ASCII character after another, which no
+    // rule joins.
+    const auto ascii = [&text](qsizetype i) {
+        return text[i].unicode() >= 0x20 && text[i].unicode() < 0x7f;
+    };
+    qsizetype from = pos;
+    while (from > 0 && pos - from < kReach && !(ascii(from) && ascii(from - 1)))
+        --from;
+    return from;
 }
 
 bool FailureReportDialog::event(QEvent* event)

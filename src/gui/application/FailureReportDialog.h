@@ -7,11 +7,12 @@
 #include <QMargins>
 #include <QString>
 
-class QLabel;
 class QPushButton;
 class QShowEvent;
 
 namespace gui {
+
+class ReportMessage;
 
 // Asks whether to carry on after a failure: OK carries on, Cancel (or Escape, or the close box)
 // gives up; Enter presses the focused button, OK at first, and Left and Right move between the
@@ -20,9 +21,10 @@ class FailureReportDialog : public QDialog {
     Q_OBJECT
 
 public:
-    // The text breaks lines at bare CR characters. A report that would not fit the screen's
-    // height shows its first paragraph, the failure's message, shortened in the middle: its
-    // start, an ellipsis and its end.
+    // The text breaks lines at bare CR characters, and a word wider than the report between
+    // grapheme clusters. A report that would not fit the screen's height shows the failure's
+    // message, all before its last paragraph, shortened in the middle: its start, an ellipsis
+    // and its end.
     FailureReportDialog(const QString& title, const QString& text, QWidget* parent = nullptr);
 
     QString text() const { return m_text; }
@@ -34,9 +36,13 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void showFitting(QLabel& message, const QString& text);
+    void showFitting(ReportMessage& message, const QString& text);
     // pos, or the start of the grapheme cluster it falls inside.
-    static qsizetype clusterBoundary(const QString& text, qsizetype pos);
+    static qsizetype clusterStart(const QString& text, qsizetype pos);
+    // pos, or the end of the grapheme cluster it falls inside; end at the latest.
+    static qsizetype clusterEnd(const QString& text, qsizetype pos, qsizetype end);
+    // A place at or before pos sure to be a grapheme boundary, from which to look for pos's.
+    static qsizetype sureBoundaryBefore(const QString& text, qsizetype pos);
     // Centres the window again by a frame that a window manager added after it was shown.
     void centreByNewFrame();
 

@@ -3,8 +3,10 @@
 
 #include "gui/application/FailureReportDialog.h"
 #include "gui/application/DialogFailurePrompt.h"
+#include "gui/application/ReportMessage.h"
 #include "gui/application/TApplication.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -12,6 +14,8 @@
 #include <QSignalSpy>
 #include <QStyle>
 #include <QTextBoundaryFinder>
+#include <QTextLayout>
+#include <QTextLine>
 #include <QTimer>
 #include <QtTest>
 
@@ -20,6 +24,25 @@ namespace {
 const QString kTitle = QStringLiteral("Kalvira");
 const QString kText = QStringLiteral("\"abc\" is an invalid integer.\r\rPress OK to ignore and "
                                      "risk data corruption.\rPress Cancel to kill the program.");
+
+gui::ReportMessage* messageOf(const gui::FailureReportDialog& dialog)
+{
+    return dialog.findChild<gui::ReportMessage*>(QStringLiteral("message"));
+}
+
+// Whether every line the message laid out stands inside it, its advance from where it starts
+// never past the message's side.
+bool linesInside(const gui::ReportMessage& message)
+{
+    const QTextLayout& layout = message.textLayout();
+    for (int i = 0; i < layout.lineCount(); ++i) {
+        const QTextLine line = layout.lineAt(i);
+        const qreal left = line.naturalTextRect().left();
+        if (left < 0 || left + line.horizontalAdvance() > message.width())
+            return false;
+    }
+    return layout.lineCount() > 0;
+}
 
 // Keys go where a real keyboard sends them: to the widget with the focus.
 void pressKeys(const QList<int>& keys)
@@ -42,10 +65,35 @@ private slots:
         gui::FailureReportDialog dialog(kTitle, kText);
         QCOMPARE(dialog.windowTitle(), kTitle);
         QCOMPARE(dialog.text(), kText);
-        auto* message = dialog.findChild<QLabel*>(QStringLiteral("message"));
+        const gui::ReportMessage* message = messageOf(dialog);
         QVERIFY(message);
         QCOMPARE(message->text(), QString(kText).replace(QLatin1Char('\r'), QLatin1Char('\n')));
-        QCOMPARE(message->textFormat(), Qt::PlainText);
+    }
+
+    // A screen reader reads the message as a label: static text named by the text as typed,
+    // markup and ampersands included.
+    void aScreenReaderReadsTheMessageAsShown_data()
+    {
+        QTest::addColumn<QString>("interval");
+        QTest::newRow("short") << QStringLiteral("abc");
+        QTest::newRow("markup and ampersands") << QStringLiteral("<b>x</b> &amp; &y && z");
+        QTest::newRow("a word wider than the message") << QString(300, QLatin1Char('7'));
+        QTest::newRow("shortened") << QStringLiteral("word ").repeated(24 * 1024);
+    }
+    void aScreenReaderReadsTheMessageAsShown()
+    {
+        QFETCH(QString, interval);
+        const QString report = gui::TApplication::reportText(
+            QStringLiteral("\"%1\" is an invalid integer").arg(interval));
+        gui::FailureReportDialog dialog(kTitle, report);
+        gui::ReportMessage* message = messageOf(dialog);
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(message);
+        QVERIFY(accessible);
+        QCOMPARE(accessible->role(), QAccessible::StaticText);
+        QCOMPARE(accessible->text(QAccessible::Name), message->text());
+        QVERIFY(message->text().contains(QStringLiteral("\"%1").arg(interval.left(100))));
+        QVERIFY(!accessible->state().focusable);
+        QVERIFY(!accessible->state().selectableText);
     }
 
     void showsTheErrorIcon()
@@ -70,14 +118,14 @@ private slots:
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         const int halfScreen = dialog.screen()->availableGeometry().width() / 2;
-        auto* message = dialog.findChild<QLabel*>(QStringLiteral("message"));
+        const gui::ReportMessage* message = messageOf(dialog);
         QVERIFY(message->width() <= halfScreen);
         QVERIFY(message->height() > 3 * message->fontMetrics().height());
     }
 
     // A report is never taller than the screen: one that would be shows the failure's message
     // as its start, an ellipsis and its end, cut between grapheme clusters; one that fits
-    // shows its text exactly.
+    // shows its text exactly, however long its words. No line runs past the message's side.
     void aReportTallerThanTheScreenIsShortenedInTheMiddle_data()
     {
         QTest::addColumn<QString>("interval");
@@ -86,10 +134,17 @@ private slots:
         QTest::newRow("short") << QStringLiteral("abc") << false;
         QTest::newRow("a few lines of words") << QStringLiteral("word ").repeated(60) << false;
         QTest::newRow("120 KB of words") << QStringLiteral("word ").repeated(24 * 1024) << true;
-        QTest::newRow("a word wider than the label") << QString(300, QLatin1Char('7')) << true;
+        QTest::newRow("a word wider than the label") << QString(300, QLatin1Char('7')) << false;
+        QTest::newRow("256 characters, 255 zeros and a 1")
+            << QString(255, QLatin1Char('0')) + QLatin1Char('1') << false;
+        QTest::newRow("a word taller than the screen") << QString(20000, QLatin1Char('7')) << true;
+        QTest::newRow("paragraphs taller than the screen")
+            << QStringLiteral("word\r\r").repeated(300) << true;
         QTest::newRow("8 MB with no break") << QString(8 * 1024 * 1024, QLatin1Char('7')) << true;
         // Each letter with its marks is one cluster, which a cut must not split.
         QTest::newRow("letters with marks") << QString::fromUtf16(u"ạ́").repeated(40 * 1024) << true;
+        // Pairs of regional indicators, which only the count of those before tells apart.
+        QTest::newRow("flags") << QString::fromUtf16(u"🇱🇹").repeated(2 * 1024) << true;
     }
     void aReportTallerThanTheScreenIsShortenedInTheMiddle()
     {
@@ -101,11 +156,14 @@ private slots:
         gui::FailureReportDialog dialog(kTitle, report);
         QCOMPARE(dialog.text(), report);
         const QString shown = QString(report).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-        const QString message = dialog.findChild<QLabel*>(QStringLiteral("message"))->text();
+        const QString message = messageOf(dialog)->text();
         const int titleBar = dialog.style()->pixelMetric(QStyle::PM_TitleBarHeight);
         QVERIFY2(dialog.sizeHint().height() + titleBar
                      <= dialog.screen()->availableGeometry().height(),
                  qPrintable(QString::number(dialog.sizeHint().height())));
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(linesInside(*messageOf(dialog)));
         if (!shortened) {
             QCOMPARE(message, shown);
             return;
@@ -115,7 +173,9 @@ private slots:
         QVERIFY(message.size() < shown.size());
         QVERIFY(shown.startsWith(message.first(ellipsis)));
         QVERIFY(shown.endsWith(message.sliced(ellipsis + 1)));
-        QVERIFY(message.contains(interval.right(8) + QStringLiteral("\" is an invalid")));
+        QVERIFY(message.contains(
+            QString(interval.right(8)).replace(QLatin1Char('\r'), QLatin1Char('\n'))
+            + QStringLiteral("\" is an invalid")));
         QVERIFY(message.endsWith(
             QStringLiteral("\" is an invalid integer.\n\nPress OK to ignore and risk data "
                            "corruption.\nPress Cancel to kill the program.")));
@@ -124,6 +184,53 @@ private slots:
         QVERIFY(clusters.isAtBoundary());
         clusters.setPosition(shown.size() - (message.size() - ellipsis - 1));
         QVERIFY(clusters.isAtBoundary());
+    }
+
+    // Lines break between words, and inside a word wider than the message only between
+    // grapheme clusters: never inside a letter with its marks, an emoji sequence or a flag.
+    void linesBreakBetweenWordsOrGraphemeClusters_data()
+    {
+        // A line may start before each piece, and nowhere else in the interval.
+        QTest::addColumn<QStringList>("pieces");
+        QTest::newRow("words") << QStringList(60, QStringLiteral("word "));
+        QTest::newRow("letters with marks") << QStringList(100, QString::fromUtf16(u"ạ́"));
+        QStringList joined;
+        for (int i = 0; i < 50; ++i)
+            joined << QString::fromUtf16(u"👩‍👩‍👧") << QString(QChar(0x2060));
+        QTest::newRow("emoji ZWJ sequences joined by word joiners") << joined;
+        QTest::newRow("keycaps") << QStringList(100, QString::fromUtf16(u"1\uFE0F\u20E3"));
+        QTest::newRow("flags") << QStringList(100, QString::fromUtf16(u"🇱🇹"));
+    }
+    void linesBreakBetweenWordsOrGraphemeClusters()
+    {
+        QFETCH(QStringList, pieces);
+        const QString interval = pieces.join(QString());
+        const QString report = gui::TApplication::reportText(
+            QStringLiteral("\"%1\" is an invalid integer").arg(interval));
+        gui::FailureReportDialog dialog(kTitle, report);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        const gui::ReportMessage* message = messageOf(dialog);
+        QCOMPARE(message->text(), QString(report).replace(QLatin1Char('\r'), QLatin1Char('\n')));
+        QVERIFY(linesInside(*message));
+
+        QSet<qsizetype> starts;
+        qsizetype at = 1; // after the opening quote
+        for (const QString& piece : pieces) {
+            starts.insert(at);
+            at += piece.size();
+        }
+        const QTextLayout& layout = message->textLayout();
+        int breaks = 0;
+        for (int i = 0; i < layout.lineCount(); ++i) {
+            const qsizetype start = layout.lineAt(i).textStart();
+            if (start <= 1 || start >= 1 + interval.size())
+                continue;
+            QVERIFY2(starts.contains(start),
+                     qPrintable(QStringLiteral("line %1 starts at %2").arg(i).arg(start)));
+            ++breaks;
+        }
+        QVERIFY(breaks > 0);
     }
 
     // Centred by its frame on the whole screen, panels or not, each time it is shown; the user
