@@ -8,6 +8,7 @@
 #include "gui/application/TApplication.h"
 #include "gui/text/display/TMemo.h"
 #include "kalvira/TForm1.h"
+#include "text/fieldmodel/EditModel.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -74,15 +75,77 @@ BusService::~BusService()
 
 void BusService::Start()
 {
+    startRun([this] { m_form.Pradeti().click(); });
+}
+
+void BusService::Follow()
+{
+    startRun([this] { m_form.Follow(m_form.Edit1().model().store().bytes()); });
+}
+
+template <typename Press> void BusService::startRun(Press&& press)
+{
     if (refused(m_form.Pradeti(), QStringLiteral("Pradeti")))
         return;
     // A refused interval brings up the report inside the click; the caller hears of it before
     // the report shows, not once it is answered.
     setDelayedReply(true);
     m_start = message();
-    m_form.Pradeti().click();
+    press();
     if (m_start)
         m_connection.send(std::exchange(m_start, std::nullopt)->createReply());
+}
+
+void BusService::Append(const QString& text)
+{
+    if (refusedForTheReport() || refusedWithoutARun(QStringLiteral("Append"), false))
+        return;
+    if (const auto why = unsendable(QStringLiteral("The text to append"), text)) {
+        sendErrorReply(refusedError, *why);
+        return;
+    }
+    const kalvira::TypingRun& run = m_form.run();
+    const qint64 bytes = utf8Length(text);
+    if (run.Pending() + bytes > maxWaitingBytes) {
+        sendErrorReply(refusedError,
+                       QStringLiteral("%1 bytes wait to be typed; %2 more would pass the %3 "
+                                      "(64 MiB) that may wait.")
+                           .arg(run.Pending())
+                           .arg(bytes)
+                           .arg(maxWaitingBytes));
+        return;
+    }
+    if (bytes > run.Room()) {
+        sendErrorReply(refusedError, QStringLiteral("A run types at most %1 bytes; %2 more would "
+                                                    "pass that.")
+                                         .arg(kalvira::TypingRun::kMaxBytes)
+                                         .arg(bytes));
+        return;
+    }
+    // Its line breaks stay line breaks: the text does not go through the one-line field.
+    m_form.Append(textcore::Utf8Text::fromUtf16(
+        {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())}));
+}
+
+void BusService::EndOfText()
+{
+    if (!refusedForTheReport() && !refusedWithoutARun(QStringLiteral("EndOfText"), true))
+        m_form.EndOfText(true);
+}
+
+bool BusService::refusedWithoutARun(const QString& call, bool following)
+{
+    const kalvira::TypingRun& run = m_form.run();
+    if (following ? run.Following() : run.Running())
+        return false;
+    sendErrorReply(refusedError,
+                   following ? QStringLiteral("No followed run is in progress: %1 ends the run "
+                                              "that Follow began.")
+                                   .arg(call)
+                             : QStringLiteral("No run is in progress: %1 adds to the text of a "
+                                              "running run.")
+                                   .arg(call));
+    return true;
 }
 
 void BusService::answerStart(const QString& failure)
@@ -163,6 +226,11 @@ QString BusService::shown() const
 double BusService::zoom() const
 {
     return m_form.Memo1().zoom();
+}
+
+qulonglong BusService::pending() const
+{
+    return static_cast<qulonglong>(m_form.run().Pending());
 }
 
 std::optional<QString> BusService::unsendable(const QString& what, QStringView text)

@@ -37,6 +37,7 @@ class BusService : public QObject, public QDBusContext {
     Q_PROPERTY(bool Running READ running)
     Q_PROPERTY(QString Shown READ shown)
     Q_PROPERTY(double Zoom READ zoom)
+    Q_PROPERTY(qulonglong Pending READ pending)
 
 public:
     static inline const QString serviceName = QStringLiteral("lt.kalvira.Kalvira");
@@ -47,6 +48,8 @@ public:
         QStringLiteral("lt.kalvira.Kalvira.Error.Unsendable");
     // In bytes of UTF-8: half of the 128 MiB a message may take, so that a reply always fits.
     static constexpr qsizetype maxTextBytes = 64 * 1024 * 1024;
+    // The most that may wait to be typed, as with a followed input.
+    static constexpr qint64 maxWaitingBytes = 64 * 1024 * 1024;
 
     // Offers the window on connection if it is connected, under serviceName or, while another
     // program holds that, under serviceName.instance<PID>; without a bus, does nothing.
@@ -66,6 +69,9 @@ public:
     void SetInterval(const QString& interval);
     void SetWrap(bool wrap);
     void SetZoom(double factor);
+    void Follow();
+    void Append(const QString& text);
+    void EndOfText();
 
     QString text() const;
     QString interval() const;
@@ -73,6 +79,7 @@ public:
     bool running() const { return m_runs.running(); }
     QString shown() const;
     double zoom() const;
+    qulonglong pending() const;
 
     // The display's text was read: its next change is told again.
     void shownRead() { m_shownTold = false; }
@@ -95,6 +102,11 @@ private:
     void watchTheWindow();
     void propertiesChanged(const QVariantMap& changed, const QStringList& invalidated = {});
     void answerStart(const QString& failure);
+    // Clicks Pradeti, or starts a followed run, replying once it has started or was refused.
+    template <typename Press> void startRun(Press&& press);
+    // Sends the refusal of the call under way when no run is on, or, with following, no
+    // followed one.
+    bool refusedWithoutARun(const QString& call, bool following);
 
     TForm1& m_form;
     gui::TApplication& m_application;

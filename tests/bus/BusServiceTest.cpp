@@ -8,6 +8,8 @@
 #include "bus/BusService.h"
 
 #include "FakeFailurePrompt.h"
+#include "follow/FollowedRun.h"
+#include "follow/FollowSource.h"
 #include "gui/application/TApplication.h"
 #include "Invariants.h"
 #include "kalvira/TForm1.h"
@@ -25,6 +27,9 @@
 #include <limits>
 #include <memory>
 #include <random>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 Q_DECLARE_METATYPE(QVariantList)
 
@@ -72,6 +77,11 @@ private slots:
     void settersActAsTheControls_data();
     void settersActAsTheControls();
     void aRunOverTheBus();
+    void aFollowedRunOverTheBus();
+    void appendsGoAfterAllTheRunWasGiven_data();
+    void appendsGoAfterAllTheRunWasGiven();
+    void followCallsRefused_data();
+    void followCallsRefused();
     void callsRefusedDuringARun_data();
     void callsRefusedDuringARun();
     void stopRepliesOnceTheRunHasStopped();
@@ -246,6 +256,163 @@ void BusServiceTest::aRunOverTheBus()
     QCOMPARE(read(QStringLiteral("Shown")), QVariant(QString()));
 }
 
+void BusServiceTest::aFollowedRunOverTheBus()
+{
+    listen();
+    QCOMPARE(call(QStringLiteral("SetText"), {QStringLiteral("Pirma ")}).type(),
+             QDBusMessage::ReplyMessage);
+    QCOMPARE(call(QStringLiteral("SetInterval"), {QStringLiteral("1")}).type(),
+             QDBusMessage::ReplyMessage);
+    QCOMPARE(call(QStringLiteral("Follow")).type(), QDBusMessage::ReplyMessage);
+    QCOMPARE(read(QStringLiteral("Running")), QVariant(true));
+    // It waits for more instead of ending, with the controls as during any run.
+    QTRY_COMPARE(read(QStringLiteral("Shown")), QVariant(QStringLiteral("Pirma ")));
+    QCOMPARE(read(QStringLiteral("Pending")), QVariant(qulonglong(0)));
+    QVERIFY(m_listener->ended.isEmpty());
+    QVERIFY(!m_form->Pradeti().isEnabled());
+    QString given = QStringLiteral("Pirma ");
+    // Line breaks stay line breaks: the text does not go through the field.
+    for (const QString& line : {QStringLiteral("eilut\u0117\n"), QStringLiteral("antra\r\n"),
+                                QStringLiteral("\U0001F600 trecia")}) {
+        QCOMPARE(call(QStringLiteral("Append"), {line}).type(), QDBusMessage::ReplyMessage);
+        given += line;
+        QTest::qWait(150);
+        const QString shown = read(QStringLiteral("Shown")).toString();
+        QVERIFY2(given.startsWith(shown), qPrintable(shown));
+    }
+    QTRY_COMPARE(read(QStringLiteral("Shown")), QVariant(given));
+    QCOMPARE(call(QStringLiteral("Append"), {QStringLiteral(" ketvirta")}).type(),
+             QDBusMessage::ReplyMessage);
+    given += QStringLiteral(" ketvirta");
+    QCOMPARE(call(QStringLiteral("EndOfText")).type(), QDBusMessage::ReplyMessage);
+    QTRY_COMPARE_WITH_TIMEOUT(m_listener->ended, QList<bool>{true}, kAnswerWithin);
+    QCOMPARE(read(QStringLiteral("Shown")), QVariant(given));
+    QCOMPARE(read(QStringLiteral("Pending")), QVariant(qulonglong(0)));
+    QCOMPARE(m_listener->started, 1);
+    // Tekstas kept what it held, and Pending is never told.
+    QCOMPARE(read(QStringLiteral("Text")), QVariant(QStringLiteral("Pirma ")));
+    for (const QString& change : m_listener->changes)
+        QVERIFY2(!change.contains(QLatin1String("Pending")), qPrintable(change));
+}
+
+void BusServiceTest::appendsGoAfterAllTheRunWasGiven_data()
+{
+    QTest::addColumn<bool>("followsAPipe");
+
+    QTest::newRow("a plain run") << false;
+    QTest::newRow("a run following a pipe") << true;
+}
+
+void BusServiceTest::appendsGoAfterAllTheRunWasGiven()
+{
+    QFETCH(bool, followsAPipe);
+
+    listen();
+    int ends[2] = {-1, -1};
+    std::unique_ptr<follow::FollowedRun> followed;
+    QString expected;
+    if (followsAPipe) {
+        QCOMPARE(call(QStringLiteral("SetInterval"), {QStringLiteral("1")}).type(),
+                 QDBusMessage::ReplyMessage);
+        QVERIFY(::pipe2(ends, O_CLOEXEC) == 0);
+        QString error;
+        followed = std::make_unique<follow::FollowedRun>(
+            *m_form,
+            follow::FollowSource::open(QByteArray("/proc/self/fd/") + QByteArray::number(ends[0]),
+                                       QStringLiteral("the pipe"), error));
+        ::close(ends[0]);
+        followed->start();
+        QVERIFY(::write(ends[1], "pipe ", 5) == 5);
+        expected = QStringLiteral("pipe ");
+        // What came down the pipe is there before the bus adds to it.
+        QTRY_VERIFY(!read(QStringLiteral("Shown")).toString().isEmpty());
+    } else {
+        // Long enough that the run is still on when the call comes, however slow the machine.
+        expected = QString(1000, QLatin1Char('a'));
+        QCOMPARE(call(QStringLiteral("SetText"), {expected}).type(), QDBusMessage::ReplyMessage);
+        QCOMPARE(call(QStringLiteral("SetInterval"), {QStringLiteral("5")}).type(),
+                 QDBusMessage::ReplyMessage);
+        QCOMPARE(call(QStringLiteral("Start")).type(), QDBusMessage::ReplyMessage);
+    }
+    QCOMPARE(call(QStringLiteral("Append"), {QStringLiteral("bus\n")}).type(),
+             QDBusMessage::ReplyMessage);
+    expected += QStringLiteral("bus\n");
+    QVERIFY(read(QStringLiteral("Pending")).toULongLong() > 0);
+    if (followsAPipe) {
+        QTRY_COMPARE(read(QStringLiteral("Shown")), QVariant(expected));
+        QVERIFY(::write(ends[1], "more", 4) == 4);
+        expected += QStringLiteral("more");
+        ::close(ends[1]);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(m_listener->ended, QList<bool>{true}, kAnswerWithin);
+    QCOMPARE(read(QStringLiteral("Shown")), QVariant(expected));
+    QCOMPARE(m_form->Edit1().text(),
+             followsAPipe ? QStringLiteral("Bandymas") : QString(1000, 'a'));
+}
+
+void BusServiceTest::followCallsRefused_data()
+{
+    QTest::addColumn<QString>("run");
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<QVariantList>("arguments");
+    QTest::addColumn<QString>("error");
+
+    const QString none;
+    const QString plain = QStringLiteral("plain");
+    const QString followed = QStringLiteral("followed");
+    QTest::newRow("Append with no run")
+        << none << "Append" << QVariantList{QStringLiteral("x")}
+        << "No run is in progress: Append adds to the text of a running run.";
+    QTest::newRow("EndOfText with no run")
+        << none << "EndOfText" << QVariantList{}
+        << "No followed run is in progress: EndOfText ends the run that Follow began.";
+    QTest::newRow("EndOfText during a plain run")
+        << plain << "EndOfText" << QVariantList{}
+        << "No followed run is in progress: EndOfText ends the run that Follow began.";
+    QTest::newRow("Follow during a run")
+        << followed << "Follow" << QVariantList{} << "Pradeti is disabled during a run.";
+    QTest::newRow("Append longer than a text on the bus")
+        << followed << "Append" << QVariantList{QString(bus::BusService::maxTextBytes + 1, 'x')}
+        << "The text to append is 67108865 bytes of UTF-8; a text on the bus takes at most "
+           "67108864 (64 MiB).";
+    // 40 MiB wait already.
+    QTest::newRow("Append past what may wait")
+        << followed << "Append" << QVariantList{QString(30 * 1024 * 1024, QChar(0x0105))}
+        << "41943040 bytes wait to be typed; 62914560 more would pass the 67108864 (64 MiB) that "
+           "may wait.";
+}
+
+void BusServiceTest::followCallsRefused()
+{
+    QFETCH(QString, run);
+    QFETCH(QString, method);
+    QFETCH(QVariantList, arguments);
+    QFETCH(QString, error);
+
+    listen();
+    // Runs that never tick: they last until stopped.
+    QCOMPARE(call(QStringLiteral("SetInterval"), {QStringLiteral("0")}).type(),
+             QDBusMessage::ReplyMessage);
+    if (run == QLatin1String("plain"))
+        QCOMPARE(call(QStringLiteral("Start")).type(), QDBusMessage::ReplyMessage);
+    if (run == QLatin1String("followed")) {
+        QCOMPARE(call(QStringLiteral("Follow")).type(), QDBusMessage::ReplyMessage);
+        QCOMPARE(call(QStringLiteral("Append"), {QString(40 * 1024 * 1024 - 8, 'w')}).type(),
+                 QDBusMessage::ReplyMessage);
+    }
+    const QVariant pending = read(QStringLiteral("Pending"));
+    const QVariant running = read(QStringLiteral("Running"));
+
+    const QDBusMessage reply = call(method, arguments);
+    QVERIFY2(refused(reply), qPrintable(reply.errorName()));
+    QCOMPARE(reply.errorMessage(), error);
+    QCOMPARE(read(QStringLiteral("Pending")), pending);
+    QCOMPARE(read(QStringLiteral("Running")), running);
+    QCOMPARE(m_listener->started, run.isEmpty() ? 0 : 1);
+    QVERIFY(m_listener->ended.isEmpty());
+    QCOMPARE(m_form->Memo1().plainText(), QString());
+}
+
 void BusServiceTest::callsRefusedDuringARun_data()
 {
     QTest::addColumn<QString>("method");
@@ -256,6 +423,7 @@ void BusServiceTest::callsRefusedDuringARun_data()
     QTest::newRow("SetText") << "SetText" << QVariantList{QStringLiteral("kitas")};
     QTest::newRow("SetInterval") << "SetInterval" << QVariantList{QStringLiteral("5")};
     QTest::newRow("SetWrap") << "SetWrap" << QVariantList{true};
+    QTest::newRow("Follow") << "Follow" << QVariantList{};
 }
 
 void BusServiceTest::callsRefusedDuringARun()
@@ -345,7 +513,10 @@ void BusServiceTest::refusedIntervalAnswersBeforeTheReport()
                  {QStringLiteral("SetText"), {QStringLiteral("kitas")}},
                  {QStringLiteral("SetInterval"), {QStringLiteral("5")}},
                  {QStringLiteral("SetWrap"), {true}},
-                 {QStringLiteral("SetZoom"), {2.0}}}) {
+                 {QStringLiteral("SetZoom"), {2.0}},
+                 {QStringLiteral("Follow"), {}},
+                 {QStringLiteral("Append"), {QStringLiteral("x")}},
+                 {QStringLiteral("EndOfText"), {}}}) {
             const QDBusMessage reply = call(method, arguments);
             if (!refused(reply))
                 whileShown << method;
@@ -626,9 +797,9 @@ void BusServiceTest::soak()
                                QStringLiteral(u"\u0645\u0631\u062D\u0628\u0627"),
                                QStringLiteral(u"\U0001F600 x"),
                                QString(3000, 'z')};
-    const QStringList properties = {QStringLiteral("Text"), QStringLiteral("Interval"),
-                                    QStringLiteral("Wrap"), QStringLiteral("Running"),
-                                    QStringLiteral("Shown")};
+    const QStringList properties = {QStringLiteral("Text"),  QStringLiteral("Interval"),
+                                    QStringLiteral("Wrap"),  QStringLiteral("Running"),
+                                    QStringLiteral("Shown"), QStringLiteral("Pending")};
     const auto pick = [&rng](const auto& list) { return list[rng() % list.size()]; };
     const auto interval = [&rng, &pick] {
         const auto& table = soak::Model::intervals();
@@ -652,7 +823,8 @@ void BusServiceTest::soak()
 
     for (int step = 0; step < 150; ++step) {
         QString what;
-        switch (rng() % 9) {
+        const std::int32_t before = position();
+        switch (rng() % 12) {
         case 0: {
             const QString text = pick(texts);
             what = QStringLiteral("SetText");
@@ -688,6 +860,37 @@ void BusServiceTest::soak()
             }
             break;
         }
+        case 9: {
+            what = QStringLiteral("Follow");
+            const QDBusMessage reply = call(what);
+            if (reply.type() == QDBusMessage::ReplyMessage) {
+                model.follow(std::numeric_limits<std::int32_t>::max());
+            } else if (reply.errorMessage() != QLatin1String("Pradeti is disabled during a run.")) {
+                QVERIFY(model.follow(std::numeric_limits<std::int32_t>::max()));
+                lastFailure = soak::Model::intervalOf(model.edit2.text()).failure;
+                QCOMPARE(reply.errorMessage(), lastFailure + QLatin1Char('.'));
+            }
+            break;
+        }
+        case 10: {
+            const QString text = pick(texts);
+            what = QStringLiteral("Append");
+            // Taken only while a run is on: no run starts by itself meanwhile.
+            if (call(what, {text}).type() == QDBusMessage::ReplyMessage) {
+                QVERIFY(model.running(before));
+                model.append(text.toStdString());
+            } else {
+                QVERIFY(!m_form->run().Running());
+            }
+            break;
+        }
+        case 11:
+            what = QStringLiteral("EndOfText");
+            if (call(what).type() == QDBusMessage::ReplyMessage)
+                model.endOfText();
+            else
+                QVERIFY(!m_form->run().Following());
+            break;
         case 5:
             what = QStringLiteral("Stop");
             QCOMPARE(call(what).type(), QDBusMessage::ReplyMessage);

@@ -58,11 +58,14 @@ QString displayHoldsWhatWasTyped(const gui::TMemo& memo, const Model& model, std
 QString runStateAsModelled(TForm1& form, const Model& model, std::int32_t position)
 {
     const bool running = model.running(position);
+    const bool ticking = model.timerOn(position);
     const typing::TTimer& timer = form.Timer1();
-    if (timer.enabled() != running)
+    if (timer.enabled() != ticking)
         return QStringLiteral("the timer is %1 with the run %2")
-            .arg(timer.enabled() ? "on" : "off", running ? "in progress" : "over");
-    if (running && timer.armed() != (model.intervalMs() > 0))
+            .arg(timer.enabled() ? "on" : "off", ticking   ? "in progress"
+                                                 : running ? "waiting for more"
+                                                           : "over");
+    if (ticking && timer.armed() != (model.intervalMs() > 0))
         return QStringLiteral("the timer is %1 at %2 ms")
             .arg(timer.armed() ? "armed" : "idle")
             .arg(model.intervalMs());

@@ -25,8 +25,9 @@ namespace soak {
 // The display holds what the runs typed so far, read as the display reads bytes.
 QString displayHoldsWhatWasTyped(const gui::TMemo& memo, const Model& model, std::int32_t position);
 
-// A run is in progress exactly when the model has one: the timer is on, the input controls
-// are off, the display wraps as the box said at Start, and the run never passes its text.
+// A run is in progress exactly when the model has one: the timer is on (but while a followed
+// run waits), the input controls are off, the display wraps as the box said at Start, and the run
+// never passes its text.
 QString runStateAsModelled(TForm1& form, const Model& model, std::int32_t position);
 
 // The field holds what the model's edits made.

@@ -154,6 +154,16 @@ const Model::Interval& Model::intervalOf(const QString& text)
 
 bool Model::start(std::int32_t position)
 {
+    return begin(position, false);
+}
+
+bool Model::follow(std::int32_t position)
+{
+    return begin(position, true);
+}
+
+bool Model::begin(std::int32_t position, bool following)
+{
     if (running(position))
         return false;
     fold(position);
@@ -164,9 +174,21 @@ bool Model::start(std::int32_t position)
     }
     m_source = edit1.text().toStdString();
     m_runActive = true;
+    m_following = following;
+    m_followed = following;
     m_wrap = checkBox;
     m_intervalMs = *interval.ms;
     return false;
+}
+
+void Model::append(const std::string& utf8)
+{
+    m_source += utf8;
+}
+
+void Model::endOfText()
+{
+    m_following = false;
 }
 
 void Model::stop(std::int32_t position)
@@ -186,14 +208,23 @@ void Model::showText(const std::string& utf8)
 {
     m_source.clear();
     m_runActive = false;
+    m_following = false;
+    m_followed = false;
     m_shown = textcore::utf8AsRead(utf8);
 }
 
 bool Model::running(std::int32_t position) const
 {
-    // A run of an empty text ends at its first tick too.
-    const auto end = std::max<std::int64_t>(static_cast<std::int64_t>(m_source.size()), 1);
-    return m_runActive && position < end;
+    // A plain run of an empty text ends at its first tick too.
+    const auto size = static_cast<std::int64_t>(m_source.size());
+    const auto end = m_followed ? size : std::max<std::int64_t>(size, 1);
+    return m_runActive && (m_following || position < end);
+}
+
+bool Model::timerOn(std::int32_t position) const
+{
+    return running(position)
+           && !(m_following && position == static_cast<std::int64_t>(m_source.size()));
 }
 
 std::string Model::display(std::int32_t position) const
@@ -209,6 +240,8 @@ void Model::fold(std::int32_t position)
     m_shown = display(position);
     m_source.clear();
     m_runActive = false;
+    m_following = false;
+    m_followed = false;
 }
 
 } // namespace soak

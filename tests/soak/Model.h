@@ -69,14 +69,22 @@ public:
     // Start pressed with the interval in Edit2; the run's position so far (the old run's).
     // Returns whether a report is due.
     bool start(std::int32_t position);
+    // Follow, over the bus or from a followed input: a run of the field's text, as Start's,
+    // that waits when it has typed all it was given, until endOfText.
+    bool follow(std::int32_t position);
+    // Text added to the running run, and the end of a followed run's text, both accepted.
+    void append(const std::string& utf8);
+    void endOfText();
     void stop(std::int32_t position);
     // Clear pressed; it does nothing during a run.
     void clear(std::int32_t position);
     // The display given a whole text outside any run (what many earlier runs would have left).
     void showText(const std::string& utf8);
 
-    // Whether a run is in progress with the run at position.
+    // Whether a run is in progress with the run at position, and whether its timer is on: not
+    // while a followed run waits.
     bool running(std::int32_t position) const;
+    bool timerOn(std::int32_t position) const;
     const std::string& source() const { return m_source; }
     bool wrap() const { return m_wrap; }
     std::int64_t intervalMs() const { return m_intervalMs; }
@@ -86,12 +94,17 @@ public:
     std::string display(std::int32_t position) const;
 
 private:
+    bool begin(std::int32_t position, bool following);
     // The run's text joins what the display held before it.
     void fold(std::int32_t position);
 
     std::string m_shown;
     std::string m_source;
     bool m_runActive = false;
+    // Followed, and waiting at its end until endOfText; ended at its text's end once that
+    // came, an empty text too.
+    bool m_following = false;
+    bool m_followed = false;
     bool m_wrap = false;
     std::int64_t m_intervalMs = 0;
     int m_reports = 0;

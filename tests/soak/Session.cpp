@@ -8,6 +8,7 @@
 #include "Invariants.h"
 #include "kalvira/TForm1.h"
 #include "ScriptSamples.h"
+#include "text/fieldmodel/EditModel.h"
 #include "TimerArmedLater.h"
 
 #include <QApplication>
@@ -156,6 +157,9 @@ const std::vector<Session::Action>& Session::actions()
         {"toggleWrap", 2, &Session::toggleWrap},
         {"letTimePass", 10, &Session::letTimePass},
         {"waitForTheRunToEnd", 1, &Session::waitForTheRunToEnd},
+        {"follow", 3, &Session::follow},
+        {"append", 4, &Session::append},
+        {"endOfText", 3, &Session::endOfText},
         {"keysInDisplay", 4, &Session::keysInDisplay},
         {"clickInDisplay", 3, &Session::clickInDisplay},
         {"scrollDisplay", 2, &Session::scrollDisplay},
@@ -523,6 +527,41 @@ void Session::waitForTheRunToEnd(Rng&)
 {
     // A run at a long interval, or at 0 ms, is not over by then: the next step comes anyway.
     static_cast<void>(QTest::qWaitFor([this] { return !m_model.running(position()); }, 3000));
+}
+
+void Session::follow(Rng&)
+{
+    // Only between runs, as Pradeti and the bus's Follow.
+    if (!m_start->isEnabled())
+        return;
+    const std::int32_t pos = position();
+    m_form->Follow(m_edit1->model().store().bytes());
+    if (m_model.follow(pos))
+        m_lastFailure = Model::intervalOf(m_model.edit2.text()).failure;
+    else
+        fail(runTookTheFieldsText(*m_form, m_model));
+}
+
+void Session::append(Rng& rng)
+{
+    if (!m_form->run().Running())
+        return;
+    QString text = slice(rng, 12);
+    if (rng() % 3 == 0)
+        text += rng() % 2 ? QStringLiteral("\n") : QStringLiteral("\r\n");
+    const std::string utf8 = text.toStdString();
+    m_form->Append(textcore::Utf8Text(utf8));
+    m_model.append(utf8);
+}
+
+void Session::endOfText(Rng& rng)
+{
+    if (!m_form->run().Following())
+        return;
+    m_form->EndOfText(true);
+    m_model.endOfText();
+    if (rng() % 2)
+        waitForTheRunToEnd(rng);
 }
 
 void Session::keysInDisplay(Rng& rng)

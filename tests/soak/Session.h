@@ -89,6 +89,11 @@ private:
     void toggleWrap(Rng& rng);
     void letTimePass(Rng& rng);
     void waitForTheRunToEnd(Rng& rng);
+    // A followed run, as a followed input drives one: started with the field's text, given
+    // more while it runs, lines too, and told the end of its text.
+    void follow(Rng& rng);
+    void append(Rng& rng);
+    void endOfText(Rng& rng);
     // The display.
     void keysInDisplay(Rng& rng);
     void clickInDisplay(Rng& rng);
