@@ -8,6 +8,7 @@
 
 #include <QSet>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <QTest>
 
 #include <cerrno>
@@ -97,6 +98,23 @@ QString failure(const QString& file, int fd, int frames)
     return QStringLiteral("no error");
 }
 
+// An MP4's top-level boxes in order: a browser plays it as it loads when moov comes first.
+QList<QByteArray> topLevelBoxes(const QString& path)
+{
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    const QByteArray data = file.readAll();
+    QList<QByteArray> boxes;
+    for (qsizetype at = 0; at + 8 <= data.size();) {
+        const auto size = qFromBigEndian<quint32>(data.constData() + at);
+        boxes << data.mid(at + 4, 4);
+        if (size < 8)
+            break;
+        at += size;
+    }
+    return boxes;
+}
+
 int colourCount(const QImage& image)
 {
     QSet<QRgb> colours;
@@ -144,7 +162,8 @@ void FrameEncoderTest::everyFrameShowsOnTime_data()
     const auto end = [](int fps) { return qint64{3337} * fps; };
     QTest::newRow("MP4, an odd size padded to even")
         << "run.mp4" << 60 << QSize(383, 137) << typing << end(60) << false;
-    QTest::newRow("WebM") << "run.webm" << 60 << QSize(382, 136) << typing << end(60) << false;
+    QTest::newRow("WebM, an odd size")
+        << "run.webm" << 60 << QSize(383, 137) << typing << end(60) << false;
     QTest::newRow("GIF at 50 fps")
         << "run.gif" << 50 << QSize(382, 136) << typing << end(50) << false;
     QTest::newRow("GIF at 30 fps: hundredths rounded without drift")
@@ -220,6 +239,11 @@ void FrameEncoderTest::everyFrameShowsOnTime()
     }
     QCOMPARE(next, std::size_t(ticks.size()));
     QCOMPARE(total, stored(file, end, fps));
+    if (even) {
+        const QList<QByteArray> boxes = topLevelBoxes(recording.path);
+        QVERIFY(boxes.contains("moov"));
+        QVERIFY(boxes.indexOf("moov") < boxes.indexOf("mdat"));
+    }
     if (even && size.width() % 2 != 0) {
         // The padding is the background, black: luma 16 in limited range.
         const QByteArray& luma = read.frames.back().luma;
