@@ -33,7 +33,13 @@ Muxer::Muxer(const OutputFile& file, const std::string& name)
     m_format->io_close2 = &Muxer::closeReader;
 }
 
-Muxer::~Muxer() = default;
+Muxer::~Muxer()
+{
+    // FFmpeg 5.1's gif muxer frees the packet it holds back only in its trailer, a byte long:
+    // a recording that failed writes it too, to a file that is removed anyway.
+    if (m_started && !m_finished && m_name == "gif")
+        av_write_trailer(m_format.get());
+}
 
 bool Muxer::wantsGlobalHeader() const
 {
@@ -52,6 +58,7 @@ void Muxer::start(const AVCodecContext& codec, const Options& options)
         av_dict_set(&dictionary, key.c_str(), value.c_str(), 0);
     const int result = avformat_write_header(m_format.get(), &dictionary);
     const std::unique_ptr<AVDictionary, LibavDeleter> left(dictionary);
+    m_started = result >= 0;
     check(result);
     if (const AVDictionaryEntry* unknown =
             av_dict_get(dictionary, "", nullptr, AV_DICT_IGNORE_SUFFIX))
@@ -81,6 +88,7 @@ void Muxer::finish(std::int64_t lastDuration)
                   m_stream->time_base.den, UINT16_MAX);
         check(av_opt_set_q(options, "final_delay", delay, 0));
     }
+    m_finished = true;
     check(av_write_trailer(m_format.get()));
 }
 

@@ -53,6 +53,8 @@ private:
     int m_readError = 0;
     std::unique_ptr<AVFormatContext, LibavDeleter> m_format;
     AVStream* m_stream = nullptr;
+    bool m_started = false;
+    bool m_finished = false;
 };
 
 } // namespace record
