@@ -85,6 +85,62 @@ wait_shown() { # X Y TEXT: waits up to 10 s for the control at X Y to read TEXT
     done
     fail "the control at $1,$2 reads '$got', expected '$3'"
 }
+# A producer for a followed run (stream_writer.py), and what the run showed and echoed of it.
+writer() { /usr/bin/python3 -B "$here/stream_writer.py" "$@"; }
+# STEPS...: a writer of them on $work/in, a FIFO that followed_program reads as standard input,
+# so that no one but the program holds its reading end.
+feed() {
+    rm -f "$work/in"
+    mkfifo "$work/in"
+    writer --to "$work/in" "$@" &
+}
+shown_bytes() { bus_driver shown >"$work/shown" || exit 1; }
+wait_shown_bytes() { # BYTES: waits up to 60 s for the display to hold BYTES (printf's format)
+    # shellcheck disable=SC2059
+    printf "$1" >"$work/wanted"
+    for _ in $(seq 300); do shown_bytes; cmp -s "$work/shown" "$work/wanted" && return 0; sleep 0.2; done
+    fail "the display holds '$(head -c 300 "$work/shown")', expected '$(head -c 300 "$work/wanted")'"
+}
+shown_and_echoed() { # BYTES: the display holds BYTES, and the echo wrote them
+    wait_shown_bytes "$1"
+    cmp -s "$work/echo" "$work/wanted" || fail "the echo wrote '$(head -c 300 "$work/echo")', expected '$(head -c 300 "$work/wanted")'"
+}
+stderr_lines() { grep -v -e XDG_RUNTIME_DIR -e propagateSizeHints "$work/err"; }
+# LINE: what the program wrote on stderr is LINE alone
+stderr_is() { [ "$(stderr_lines)" = "$1" ] || fail "stderr: $(cat "$work/err"), expected '$1'"; }
+followed_program() { # ARGUMENTS...: the program following --text-file's input (- for this
+    # function's stdin), waiting at once
+    "$program" --follow --start --echo --interval 2 "$@" <&0 >"$work/echo" 2>"$work/err" &
+    app=$!
+    wait_window
+    watch_signals
+    wait_get Running "(<true>,)"
+}
+follow_fault() { # STEP MESSAGE: a fault in mid-stream: what came before it typed and echoed, the
+    # run ended as stopped, one line naming the byte, and exit status 1 once the window closes
+    feed wait:"$work/go" 'bytes:abc' sleep:0.3 "$1"
+    followed_program --text-file - <"$work/in"
+    touch "$work/go"
+    wait_signal "lt.kalvira.Kalvira.RunEnded \(false,\)"
+    shown_and_echoed abcd
+    wmctrl -i -c "$window"
+    wait_exit 1 60 "$work/err"
+    stderr_is "kalvira: The standard input $2"
+}
+waiting_writer() { # the program following a writer that sends 'ab', then waits for go to send more
+    feed --log "$work/log" 'bytes:ab' wait:"$work/go" 'bytes:c'
+    followed_program --text-file - --quit <"$work/in"
+    wait_shown_bytes ab
+    expect_get Pending "(<uint64 0>,)"
+}
+writer_saw_the_input_close() { # the writer, let go, finds the reader gone
+    touch "$work/go"
+    for _ in $(seq 100); do grep -q '^error BrokenPipeError' "$work/log" && return 0; sleep 0.1; done
+    fail "the writer's log: $(cat "$work/log")"
+}
+rss_kib() { awk '/^VmRSS/ { print $2 }' "/proc/$app/status"; }
+pending_bytes() { get Pending | sed 's/^(<uint64 \([0-9]*\)>,)$/\1/'; }
+last_written() { grep '^written' "$work/log" | tail -1 | cut -d' ' -f2; }
 report_count() { xdotool search --onlyvisible --name '^Kalvira$' | wc -l; }
 wait_report() { for _ in $(seq 100); do [ "$(report_count)" -ge 2 ] && { sleep 0.5; return 0; }; sleep 0.2; done; fail "no report showed"; }
 
@@ -241,6 +297,138 @@ echo_reader_gone)
     status=${PIPESTATUS[1]}
     [ "$status" = 1 ] || fail "exit status $status, expected 1"
     [ "$(grep -c -- '--echo stopped' "$work/err")" = 1 ] || fail "stderr: $(cat "$work/err")"
+    ;;
+follow_pipe)
+    # Pauses, a character split between two writes a second apart, line breaks and a tab.
+    feed wait:"$work/go" 'bytes:Labas ' sleep:0.5 'bytes:ryt\xc4' sleep:1 'bytes:\x85\nantra\r\n' \
+        sleep:0.3 'bytes:\ttrecia '
+    followed_program --text-file - <"$work/in"
+    touch "$work/go"
+    wait_signal "lt.kalvira.Kalvira.RunEnded \(true,\)"
+    shown_and_echoed 'Labas ryt\xc4\x85\nantra\r\n\ttrecia '
+    # Tekstas kept what it held.
+    expect_get Text "(<'Bandymas'>,)"
+    stderr_is ""
+    ;;
+follow_malformed)
+    follow_fault 'bytes:d\xffef' "is not valid UTF-8 (at byte 4)."
+    ;;
+follow_nul)
+    follow_fault 'bytes:d\x00ef' "is not text: it holds a NUL byte (at byte 4)."
+    ;;
+follow_fifo_writer_first)
+    mkfifo "$work/fifo"
+    writer --to "$work/fifo" wait:"$work/go" 'bytes:one ' sleep:0.3 'bytes:two\n' sleep:0.3 'bytes:three' &
+    second=$!
+    sleep 0.5
+    followed_program --text-file "$work/fifo"
+    touch "$work/go"
+    wait_signal "lt.kalvira.Kalvira.RunEnded \(true,\)"
+    shown_and_echoed 'one two\nthree'
+    ;;
+follow_fifo_reader_first)
+    mkfifo "$work/fifo"
+    followed_program --text-file "$work/fifo"
+    # Without a writer the FIFO reads as ended; that is no end.
+    sleep 1
+    expect_get Running "(<true>,)"
+    writer --to "$work/fifo" 'bytes:one ' sleep:0.3 'bytes:two\n' sleep:0.3 'bytes:three'
+    wait_signal "lt.kalvira.Kalvira.RunEnded \(true,\)"
+    shown_and_echoed 'one two\nthree'
+    ;;
+follow_file)
+    # Followed as tail -f follows a file: through a rename, a truncation and its deletion.
+    printf 'one ' >"$work/log.txt"
+    followed_program --text-file "$work/log.txt"
+    wait_shown_bytes 'one '
+    printf 'two ' >>"$work/log.txt"
+    wait_shown_bytes 'one two '
+    mv "$work/log.txt" "$work/moved.txt"
+    printf 'three ' >>"$work/moved.txt"
+    wait_shown_bytes 'one two three '
+    : >"$work/moved.txt"
+    for _ in $(seq 100); do grep -q truncated "$work/err" && break; sleep 0.1; done
+    printf 'four ' >>"$work/moved.txt"
+    wait_shown_bytes 'one two three four '
+    exec 5>>"$work/moved.txt"
+    rm "$work/moved.txt"
+    printf 'five' >&5
+    exec 5>&-
+    shown_and_echoed 'one two three four five'
+    # It never ends by itself.
+    expect_get Running "(<true>,)"
+    expect_ok Stop
+    wait_signal "lt.kalvira.Kalvira.RunEnded \(false,\)"
+    stderr_is "kalvira: The text file '$work/log.txt' was truncated; it is read again from its start."
+    ;;
+follow_eof_first)
+    # Its end before its first byte: the run ends at once, having typed nothing.
+    for input in /dev/null pipe; do
+        if [ "$input" = pipe ]; then
+            : | "$program" --text-file - --follow --start --quit --echo >"$work/echo" 2>"$work/err" &
+        else
+            "$program" --text-file - --follow --start --quit --echo <"$input" >"$work/echo" 2>"$work/err" &
+        fi
+        app=$!
+        wait_exit 0 60 "$work/err"
+        [ -s "$work/echo" ] && fail "$input: the echo wrote $(cat "$work/echo")"
+        stderr_is ""
+    done
+    ;;
+follow_stop_while_waiting)
+    waiting_writer
+    expect_ok Stop
+    wait_exit 0 60 "$work/err"
+    writer_saw_the_input_close
+    cmp -s "$work/echo" <(printf ab) || fail "the echo wrote $(cat "$work/echo")"
+    ;;
+follow_close_while_waiting)
+    waiting_writer
+    wmctrl -i -c "$window"
+    wait_exit 0 60 "$work/err"
+    writer_saw_the_input_close
+    ;;
+follow_fast_writer)
+    # 256 MiB at full speed into a run of 1 ms: reading stops while 64 MiB wait, the writer
+    # blocks, memory stays bounded, and what was typed is a prefix of what was sent.
+    feed --log "$work/log" wait:"$work/go" pattern:256
+    followed_program --text-file - --interval 1 <"$work/in"
+    sleep 1
+    idle=$(rss_kib)
+    touch "$work/go"
+    for _ in $(seq 600); do [ "$(pending_bytes)" -ge $((63 * 1024 * 1024)) ] && break; sleep 0.1; done
+    [ "$(pending_bytes)" -le $((64 * 1024 * 1024)) ] || fail "$(pending_bytes) bytes wait"
+    written=$(last_written)
+    sleep 3
+    [ "$(last_written)" = "$written" ] || fail "the writer went on: $written, then $(last_written) bytes"
+    [ "$written" -lt $((100 * 1024 * 1024)) ] || fail "the writer wrote $written bytes"
+    rss=$(rss_kib)
+    [ "$rss" -le $((idle + 96 * 1024)) ] || fail "resident $rss KiB, idle $idle KiB"
+    echo "fast writer: $written bytes written, resident $idle KiB idle, $rss KiB blocked" >&2
+    expect_ok Stop
+    wait_signal "lt.kalvira.Kalvira.RunEnded \(false,\)"
+    writer_saw_the_input_close
+    shown_bytes
+    [ -s "$work/shown" ] || fail "nothing was typed"
+    cmp -s "$work/shown" "$work/echo" || fail "the display and the echo differ"
+    writer --prefix "$work/echo" || fail "what was typed is not what was sent"
+    ;;
+follow_over_the_bus)
+    # A chat fed over the bus, a line at a time.
+    piped_program "Pokalbis: " --interval 2
+    watch_signals
+    expect_refused "No run is in progress: Append adds to the text of a running run." Append x
+    expect_refused "No followed run is in progress: EndOfText ends the run that Follow began." EndOfText
+    expect_ok Follow
+    wait_get Running "(<true>,)"
+    expect_ok Append "'Labas\\n'"
+    sleep 0.5
+    expect_ok Append "'Kaip sekasi?\\n'"
+    expect_refused "Pradeti is disabled during a run." Follow
+    expect_ok EndOfText
+    wait_signal "lt.kalvira.Kalvira.RunEnded \(true,\)"
+    wait_shown_bytes 'Pokalbis: Labas\nKaip sekasi?\n'
+    expect_get Text "(<'Pokalbis: '>,)"
     ;;
 hostile)
     piped_program Bandymas

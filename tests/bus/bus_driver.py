@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Calls the running program over the session bus as a script would, with GDBus.
 
-Usage: bus_driver.py SCENARIO. Exits non-zero with a message on stderr when the program does
+Usage: bus_driver.py SCENARIO (hostile, soak [SEED], or shown: the display's text on stdout). Exits non-zero with a message on stderr when the program does
 not behave; every call is bounded by its reply timeout, so a program that stops answering fails.
 """
 import random
@@ -128,6 +128,9 @@ def report_shown():
 def run(scenario):
     if scenario == "hostile":
         hostile()
+    elif scenario == "shown":
+        # The display's text as its UTF-8 bytes, to compare with what was sent.
+        sys.stdout.buffer.write(get("Shown").encode())
     elif scenario == "soak":
         soak(int(sys.argv[2]) if len(sys.argv) > 2 else 1)
     else:
