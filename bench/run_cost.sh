@@ -53,7 +53,11 @@
 #     --repeat N    runs each case N times and gives the run of median cost (3)
 #     --warmup S    how long each case runs before that (1)
 #     --csv FILE    writes the table as CSV too
-#     --only WHO    kalvira, plain or floor: only those cases; may be given again
+#     --only WHO    kalvira, plain, floor or followed: only those cases; may be given again;
+#                   followed (not among the defaults) runs at 1 ms a followed run fed by cat of
+#                   100 MB of the same text (reading stops while 64 MiB wait, and cat blocks) in
+#                   turn with a plain run of the text, and says whether its median lies within
+#                   the range of the plain runs
 #     --accessibility orca   with the screen reader listening
 #     --calls FILE  with it, the calls that reached the program after each insertion event
 # Other work on the machine delays the ticks and moves the figures: the load average is printed
@@ -70,7 +74,7 @@ only=()
 accessibility=
 calls=
 script_arguments=("$@")
-usage() { echo "usage: $0 [--build DIR] [--against DIR] [--seconds S] [--warmup S] [--repeat N] [--csv FILE] [--only kalvira|plain|floor]... [--accessibility orca [--calls FILE]]" >&2; exit 2; }
+usage() { echo "usage: $0 [--build DIR] [--against DIR] [--seconds S] [--warmup S] [--repeat N] [--csv FILE] [--only kalvira|plain|floor|followed]... [--accessibility orca [--calls FILE]]" >&2; exit 2; }
 while [ $# -gt 0 ]; do
     [ $# -ge 2 ] || usage
     case $1 in
@@ -88,6 +92,7 @@ while [ $# -gt 0 ]; do
     shift 2
 done
 [ ${#only[@]} -gt 0 ] || only=(kalvira plain floor)
+[ -z "$accessibility" ] || [ "${only[*]}" = "${only[*]/followed/}" ] || usage
 [ -z "$calls" ] || [ -n "$accessibility" ] || usage
 [ -z "$accessibility" ] || [ -z "$against" ] || usage
 kalvira=$build/src/app/kalvira
@@ -169,6 +174,14 @@ repeat() { # WORDS CHARACTERS-IN-WORDS
 }
 repeat "Labas rytas pasauli " 20 >"$work/latin.txt"
 repeat "مَرْحَبًا بِكُمْ فِي " 21 >"$work/arabic.txt"
+# TEXT: the text over and over, to 100 MB, for a followed run to be fed.
+large() {
+    cp "$work/$1.txt" "$work/$1-large.txt"
+    while [ "$(stat -c %s "$work/$1-large.txt")" -lt 100000000 ]; do
+        cat "$work/$1-large.txt" "$work/$1-large.txt" >"$work/$1-double.txt"
+        mv "$work/$1-double.txt" "$work/$1-large.txt"
+    done
+}
 
 # Nanoseconds on a CPU, every thread of process PID together.
 cpu_ns() {
@@ -219,6 +232,10 @@ measure_once() {
     local environment=() window name
     [ -z "$accessibility" ] || orca_settles
     case $who in
+    followed)
+        arguments=("$kalvira" --text-file - --follow --interval "$interval" --start)
+        title=Kalvira
+        ;;
     kalvira | baseline | kalvira-*)
         arguments=("$kalvira" --text-file "$work/$text.txt" --interval "$interval" --start)
         [ "$who" = baseline ] && arguments[0]=$baseline
@@ -237,7 +254,12 @@ measure_once() {
         ;;
     esac
     [ "$wrap" = on ] && arguments+=(--wrap)
-    "${environment[@]}" "${arguments[@]}" >/dev/null 2>"$work/stderr" &
+    if [ "$who" = followed ]; then
+        # $! is the program's, the last of the pipeline.
+        cat "$work/$text-large.txt" | "${arguments[@]}" >/dev/null 2>"$work/stderr" &
+    else
+        "${environment[@]}" "${arguments[@]}" >/dev/null 2>"$work/stderr" &
+    fi
     app=$!
     if [ -n "$title" ]; then
         window=$(timeout 20 xdotool search --sync --onlyvisible --name "^$title\$" | head -1)
@@ -344,6 +366,30 @@ measure_against() {
     }' <<<"$median")")
 }
 
+# TEXT INTERVAL WRAP: a plain run and a followed run fed the same text, `repeat` times in turn;
+# appends both medians to rows, and to followed_verdicts whether the followed run's median lies
+# within the range of the plain runs.
+measure_followed() {
+    local plain=() followed=() i median low high
+    for ((i = 0; i < repeat; i++)); do
+        measure_once kalvira "$@"
+        plain+=("$run")
+        echo "  $run" >&2
+        measure_once followed "$@"
+        followed+=("$run")
+        echo "  $run" >&2
+    done
+    rows+=("$(printf '%s\n' "${plain[@]}" | sort -t, -k7 -g | sed -n "$((repeat / 2 + 1))p")")
+    median=$(printf '%s\n' "${followed[@]}" | sort -t, -k7 -g | sed -n "$((repeat / 2 + 1))p")
+    rows+=("$median")
+    read -r low high < <(printf '%s\n' "${plain[@]}" | cut -d, -f7 | sort -g | sed -n '1p;$p' | paste -sd' ')
+    followed_verdicts+=("$(awk -F, -v low="$low" -v high="${high:-$low}" '{
+        where = $7 < low ? "below" : $7 > high ? "ABOVE" : "within"
+        printf "%-7s %6s ms %4s: median %5.1f, plain runs %5.1f to %5.1f: %s\n", $2, $3, $4, $7,
+            low, high, where
+    }' <<<"$median")")
+}
+
 # ROWS on stdin, of one case: the case, and the median of each figure (a column of "-" stays).
 medians() {
     awk -F, -v OFS=, '{ n++; for (i = 1; i <= NF; i++) cell[n, i] = $i; width = NF }
@@ -409,6 +455,7 @@ wanted() { local w; for w in "${only[@]}"; do [ "$w" = "$1" ] && return 0; done;
 echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg)" >&2
 rows=()
 verdicts=()
+followed_verdicts=()
 intervals=(1 10)
 [ -n "$accessibility" ] && intervals+=(100)
 for interval in "${intervals[@]}"; do
@@ -430,6 +477,14 @@ for interval in "${intervals[@]}"; do
             done
         done
     done
+    if wanted followed && [ "$interval" = 1 ] && [ -z "$accessibility" ]; then
+        for text in latin arabic; do
+            large "$text"
+            for wrap in off on; do
+                measure_followed "$text" "$interval" "$wrap"
+            done
+        done
+    fi
     if wanted floor && [ -z "$accessibility" ]; then
         for timer in timerfd qtimer paint; do
             measure "floor-$timer" - "$interval" -
@@ -469,4 +524,9 @@ if [ ${#verdicts[@]} -gt 0 ]; then
     echo
     echo "Kalvira (together, percent of one core) against the baseline $against:"
     printf '%s\n' "${verdicts[@]}"
+fi
+if [ ${#followed_verdicts[@]} -gt 0 ]; then
+    echo
+    echo "A followed run fed by cat (together, percent of one core) against the plain runs:"
+    printf '%s\n' "${followed_verdicts[@]}"
 fi
