@@ -877,6 +877,9 @@ void TMemoTest::smallWheelStepsAddUp()
     QCOMPARE(topAfter(QList<int>(8, -15)), oneNotch);
     QCOMPARE(topAfter(QList<int>(4, -15)), 7);
     QCOMPARE(topAfter({-120, 60, 60}), 0);
+    // The display server may send any int, after part of a notch too.
+    QCOMPARE(topAfter({30, std::numeric_limits<int>::max()}), 0);
+    QCOMPARE(topAfter({-30, std::numeric_limits<int>::min()}), topAfter(QList<int>(100, -120)));
 }
 
 // While a large text is laid out in the background, the lines around the view are laid out as

@@ -227,11 +227,16 @@ void DisplayView::scrollBy(std::ptrdiff_t lines, int steps)
 
 void DisplayView::turnWheel(QPoint angleDelta)
 {
-    // Touchpads send a notch in small steps; they add up until they make a line.
-    m_wheelRest += angleDelta;
-    const int step = wheelNotch / wheelLines;
-    const QPoint lines(m_wheelRest.x() / step, m_wheelRest.y() / step);
-    m_wheelRest -= lines * step;
+    // Touchpads send a notch in small steps; they add up until they make a line. Summed wide:
+    // the delta comes from the display server, and may be any int.
+    const auto lineSteps = [](int& rest, int delta) {
+        constexpr int step = wheelNotch / wheelLines;
+        const qint64 turned = qint64(rest) + delta;
+        rest = static_cast<int>(turned % step);
+        return static_cast<int>(turned / step);
+    };
+    const QPoint lines(lineSteps(m_wheelRest.rx(), angleDelta.x()),
+                       lineSteps(m_wheelRest.ry(), angleDelta.y()));
     if (lines.y() != 0)
         windowFollowsView();
     scrollBy(-lines.y(), -lines.x());
