@@ -68,8 +68,12 @@ check 2 '--follow.*--start' --follow --text-file "$dir/fifo"
 # With no display and no platform chosen, as over ssh or from a service.
 unset QT_QPA_PLATFORM
 # The program read at most MAX bytes in all, libraries and files included: far less than any
-# text it was given. Set before a check_reads.
-max_read=$((1024 * 1024))
+# text it was given. What it reads before any text, of its libraries and the system's files, is
+# counted once and added: far more under the sanitizers, which read the process's maps, the longer
+# the more libraries it links. Set before a check_reads.
+before_text=$({ "$count_reads" "$program" --bogus </dev/null >/dev/null 2>&1; } 3>&1)
+before_text=${before_text#* }
+max_read=$((before_text + 1024 * 1024))
 # CODE PATTERN ARGUMENTS...: as check, with stdin from $input, stderr one line and the bytes read
 # bounded.
 input=/dev/null
@@ -116,10 +120,10 @@ truncate -s 5G "$dir/sparse.txt"
 check_reads 2 "sparse.txt' is too long for a run, which types at most 2147483647 bytes" \
     --text-file "$dir/sparse.txt"
 { printf 'Labas '; head -c 2M /dev/zero | tr '\0' a; printf '\0'; } >"$dir/late-nul.txt"
-max_read=$((4 * 1024 * 1024))
+max_read=$((before_text + 4 * 1024 * 1024))
 check_reads 2 "late-nul.txt' is not text: it holds a NUL byte \(at byte 2097158\)" \
     --text-file "$dir/late-nul.txt"
-max_read=$((1024 * 1024))
+max_read=$((before_text + 1024 * 1024))
 # A name that is not UTF-8 opens as cat opens it; the text it holds is fine, so the program goes
 # on to find no display.
 odd_name=$(printf '%s/caf\xe9.txt' "$dir")
