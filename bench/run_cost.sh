@@ -48,7 +48,7 @@
 #     --build DIR   the build directory (build)
 #     --against DIR another build's kalvira, measured in turn with this one's, a run of each at a
 #                   time, as the case "baseline"; each Kalvira case then says whether its median
-#                   lies within the range of the baseline's runs
+#                   lies within the range of the baseline's runs (not with --accessibility)
 #     --seconds S   how long each case is measured (4)
 #     --repeat N    runs each case N times and gives the run of median cost (3)
 #     --warmup S    how long each case runs before that (1)
