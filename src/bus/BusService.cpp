@@ -80,7 +80,10 @@ void BusService::Start()
 
 void BusService::Follow()
 {
-    startRun([this] { m_form.Follow(m_form.Edit1().model().store().bytes()); });
+    // The field's text is taken inside a handler, as Pradeti takes it.
+    startRun([this] {
+        m_application.deliver([this] { m_form.Follow(m_form.Edit1().model().store().bytes()); });
+    });
 }
 
 template <typename Press> void BusService::startRun(Press&& press)
@@ -123,8 +126,11 @@ void BusService::Append(const QString& text)
         return;
     }
     // Its line breaks stay line breaks: the text does not go through the one-line field.
-    m_form.Append(textcore::Utf8Text::fromUtf16(
-        {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())}));
+    m_application.deliver([this, &text] {
+        m_form.Append(
+            textcore::Utf8Text::fromUtf16({reinterpret_cast<const char16_t*>(text.utf16()),
+                                           static_cast<std::size_t>(text.size())}));
+    });
 }
 
 void BusService::EndOfText()

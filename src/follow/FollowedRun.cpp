@@ -5,6 +5,7 @@
 
 #include "follow/FollowedInput.h"
 #include "follow/FollowSource.h"
+#include "gui/application/TApplication.h"
 #include "kalvira/TForm1.h"
 #include "textcore/TextCodec.h"
 
@@ -46,8 +47,10 @@ void FollowedRun::start()
     m_form.Follow(textcore::Utf8Text());
     if (!m_form.run().Following())
         return;
-    m_input = FollowedInput::make(*m_source, *this);
-    m_input->start();
+    m_form.application().deliver([this] {
+        m_input = FollowedInput::make(*m_source, *this);
+        m_input->start();
+    });
 }
 
 std::size_t FollowedRun::room() const
@@ -62,17 +65,17 @@ void FollowedRun::arrived(std::string_view utf8)
     if (!run.Following())
         return;
     const auto room = static_cast<std::size_t>(run.Room());
-    if (utf8.size() <= room) {
-        m_form.Append(textcore::Utf8Text(utf8));
-        return;
-    }
-    std::size_t taken = room;
-    while (taken > 0 && textcore::isContinuationByte(utf8[taken]))
+    std::size_t taken = std::min(utf8.size(), room);
+    while (taken < utf8.size() && taken > 0 && textcore::isContinuationByte(utf8[taken]))
         --taken;
-    m_form.Append(textcore::Utf8Text(utf8.substr(0, taken)));
-    fail(QStringLiteral("%1 goes on past %2 bytes, the most a run types; the rest is not typed.")
-             .arg(m_source->sentenceSubject())
-             .arg(kalvira::TypingRun::kMaxBytes));
+    // Made inside the handler, so that a failure to make it is reported as any handler's.
+    m_form.application().deliver(
+        [this, utf8, taken] { m_form.Append(textcore::Utf8Text(utf8.substr(0, taken))); });
+    if (taken < utf8.size())
+        fail(QStringLiteral("%1 goes on past %2 bytes, the most a run types; the rest is not "
+                            "typed.")
+                 .arg(m_source->sentenceSubject())
+                 .arg(kalvira::TypingRun::kMaxBytes));
 }
 
 void FollowedRun::truncated()

@@ -54,6 +54,9 @@ public:
     QWidget& inputControl(kalvira::InputControl control) const;
     const kalvira::TypingRun& run() const { return m_run; }
     const gui::HintController& hints() const { return m_hints; }
+    // For what else drives the window (a followed input), whose handlers go through the
+    // application as the window's own do.
+    gui::TApplication& application() const { return m_application; }
 
 signals:
     // A tick typed this byte of the run's text.
