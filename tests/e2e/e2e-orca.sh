@@ -55,6 +55,12 @@ run_fast)
     ;;
 # Long enough (18 s) that the tabs round the chain well before its end, on a slow machine too.
 stop) arguments=(--text "$sentence $sentence $sentence" --interval 100) ;;
+# A FIFO followed from the start, its writer coming once the window is presented.
+follow)
+    mkfifo "$work/in"
+    arguments=(--text-file "$work/in" --follow --start --interval 50)
+    speech mark >"$work/start"
+    ;;
 esac
 "$program" "${arguments[@]}" >/dev/null 2>"$work/program-stderr" &
 app=$!
@@ -114,6 +120,19 @@ stop)
     speech wait --after "$(cat "$work/stop")" --announced 'Sustabdyta' || fail "Orca did not say Sustabdyta"
     speech check-run --after "$(cat "$work/start")" --typed "$sentence $sentence $sentence" --end Sustabdyta \
         --stopped || exit 1
+    ;;
+follow)
+    # Heard as any run: a last word that waits with no space after it is said after a quiet
+    # second, the rest once it comes, and Baigta at the input's end.
+    { printf 'Labas rytas'; while [ ! -e "$work/go" ]; do sleep 0.1; done; printf ' draugai!'; } \
+        >"$work/in" &
+    speech wait --after "$(cat "$work/start")" --announced 'rytas' --timeout 30 ||
+        fail "Orca did not say the word that waits"
+    touch "$work/go"
+    speech wait --after "$(cat "$work/start")" --announced 'Baigta' --timeout 30 ||
+        fail "Orca did not say Baigta"
+    speech check-run --after "$(cat "$work/start")" --typed 'Labas rytas draugai!' --end Baigta ||
+        exit 1
     ;;
 *)
     fail "unknown scenario"
