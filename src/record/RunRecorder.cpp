@@ -10,6 +10,7 @@
 #include "record/FrameEncoder.h"
 #include "record/RecordingTimeline.h"
 
+#include <QFont>
 #include <QFontMetrics>
 
 #include <stdexcept>
@@ -46,6 +47,10 @@ RunRecorder::RunRecorder(TForm1& form, gui::TApplication& application,
 
 std::optional<QString> RunRecorder::start()
 {
+    // Greyscale, whatever fontconfig says of the screen's subpixels: a frame has no screen.
+    QFont font = m_display.font();
+    font.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::NoSubpixelAntialias));
+    m_display.setFont(font);
     const QSize border = m_display.size() - m_display.contentsRect().size();
     m_frameSize = m_options.size.value_or(m_display.contentsRect().size());
     if (std::optional<QString> refusal = checkSize())

@@ -48,10 +48,10 @@ public:
     static QColor panelColour() { return Qt::black; }
     static QColor letterColour() { return QColor(0, 255, 0); }
 
-    // Lays the display out at the frame's size and presses Pradeti. Returns why the run cannot
-    // be recorded, for the user, before any frame is drawn: the window's own report of an
-    // interval it refuses, an interval of 0, a frame smaller than a character, a recording over
-    // a day.
+    // Lays the display out at the frame's size, with greyscale antialiasing, and presses Pradeti.
+    // Returns why the run cannot be recorded, for the user, before any frame is drawn: the window's
+    // own report of an interval it refuses, an interval of 0, a frame smaller than a character, a
+    // recording over a day.
     std::optional<QString> start();
     QSize frameSize() const { return m_frameSize; }
     // The frames the recording stores, after start().

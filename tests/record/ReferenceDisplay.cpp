@@ -7,6 +7,10 @@
 
 ReferenceDisplay::ReferenceDisplay(QSize frameSize, bool wrap, double zoom)
 {
+    // A recording's antialiasing is greyscale.
+    QFont font = m_display.font();
+    font.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::NoSubpixelAntialias));
+    m_display.setFont(font);
     m_display.resize(frameSize + m_display.size() - m_display.contentsRect().size());
     m_display.setWordWrap(wrap);
     m_display.setZoom(zoom);
