@@ -95,8 +95,9 @@ void TForm1::runEnded()
 {
     // The display paints a frame's ticks together, at the frame or with a later tick; after
     // the last one none comes, so what the run typed last shows now, with the controls it
-    // gave back.
+    // gave back, and is told before Baigta.
     m_ui.Memo1->flushFrame();
+    m_ui.Memo1->flushInsertions();
     if (QAccessible::isActive())
         m_announcer.finished(m_run.Completed() ? QStringLiteral("Baigta")
                                                : QStringLiteral("Sustabdyta"));
@@ -106,6 +107,7 @@ void TForm1::BaigtiClick()
 {
     m_run.BaigtiClick();
     m_ui.Memo1->flushFrame();
+    m_ui.Memo1->flushInsertions();
     if (QAccessible::isActive())
         m_announcer.stopped(QStringLiteral("Sustabdyta"));
 }

@@ -89,6 +89,21 @@ public:
             fault(QStringLiteral("two insertions %1 ms apart").arg(*m_shortGap));
     }
 
+    // Ticks with no frame between them.
+    void type(int ticks)
+    {
+        for (int i = 0; i < ticks; ++i)
+            tick();
+    }
+
+    // The end of a run: its last frame and what waits told now, not a gap later.
+    void endRun()
+    {
+        m_memo->flushFrame();
+        m_memo->flushInsertions();
+        m_shortGap.reset();
+    }
+
     const std::vector<QString>& faults() const { return m_faults; }
     QString told() const { return m_told; }
     QString shown() const { return m_memo->plainText(); }
@@ -228,6 +243,7 @@ private slots:
     void initTestCase();
     void insertionsAreTrueToTheText_data();
     void insertionsAreTrueToTheText();
+    void theEndOfARunIsToldAtOnce();
 };
 
 void DisplayInsertionTest::initTestCase()
@@ -259,6 +275,22 @@ void DisplayInsertionTest::insertionsAreTrueToTheText()
     QVERIFY(run.faults().empty());
     // Long enough to tell many times.
     QVERIFY(run.insertions() > 100);
+    QCOMPARE(run.told(), run.shown());
+}
+
+// The last letters of a run are told when it ends, before the words that end it, rather than a
+// quarter of a second later.
+void DisplayInsertionTest::theEndOfARunIsToldAtOnce()
+{
+    Run run(Run::Focus::Always, 4);
+    run.type(1);
+    run.endRun();
+    run.type(5);
+    QVERIFY(run.told() != run.shown());
+    run.endRun();
+    for (const QString& fault : run.faults())
+        qWarning("%s", qPrintable(fault));
+    QVERIFY(run.faults().empty());
     QCOMPARE(run.told(), run.shown());
 }
 

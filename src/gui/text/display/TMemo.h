@@ -101,6 +101,10 @@ public:
     // paints what is dirty. For the end of a burst of changes, which no later change comes to
     // take along.
     void flushFrame() { m_frames.flush(); }
+    // Tells assistive technology now of what was appended and not told yet, rather than with
+    // the next insertion event, a quarter of a second on: for the end of a run, whose last
+    // letters are then told before the words that end it.
+    void flushInsertions() { m_insertions.flush(); }
     // The clock the frames are paced by; a test drives its own.
     void setFrameClock(FramePacer::Clock clock)
     {
