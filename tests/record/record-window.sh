@@ -5,7 +5,8 @@
 # A recording shows what the window shows: the real window under Xvfb, with a window manager,
 # runs a text started with a click on Pradeti, and the inside of its display, grabbed from the X
 # server once the run is over, equals the last frame of a recording of the same run, pixel for
-# pixel. Each row is a text, an interval, wrapped or not, and a zoom given to both. How far a line
+# pixel, and a recording made with the display and a session bus at hand holds no socket. Each row
+# is a text, an interval, wrapped or not, and a zoom given to both. How far a line
 # is scrolled sideways depends on where the caret was at the frames before (the view jumps by a
 # quarter of its width once the caret passes its edge), and the window's frames come at its own
 # screen's pace, every 16 ms, not every 1/60 s as the recording's: a line that scrolls sideways is
@@ -77,6 +78,25 @@ compare_row() {
     fi
     echo "PASS ($test_name: $name)"
 }
+
+# With a display and a session bus at hand, a recording still reaches neither: it holds no socket.
+long="$dir/long.txt"
+for _ in $(seq 1500); do printf 'Labas rytas pasauli ' >>"$long"; done
+bus_address=${DBUS_SESSION_BUS_ADDRESS:-}
+[ -n "$bus_address" ] || { eval "$(dbus-launch --sh-syntax)"; bus_daemon=$DBUS_SESSION_BUS_PID; }
+"$program" --text-file "$long" --interval 1 --size 1920x1080 --zoom 4 --record "$dir/long.webm" \
+    2>"$dir/long-err" &
+app=$!
+for _ in $(seq 200); do
+    [ -n "$(find "$dir" -name '.long.webm.*' -size +0 2>/dev/null)" ] && break
+    sleep 0.05
+done
+sockets=$(find "/proc/$app/fd" -lname 'socket:*' 2>/dev/null | wc -l)
+stop_process "$app"
+app=
+[ -n "$bus_address" ] || { kill "$bus_daemon"; unset DBUS_SESSION_BUS_ADDRESS DBUS_SESSION_BUS_PID; }
+[ "$sockets" = 0 ] || fail "a recording holds $sockets sockets with DISPLAY=$DISPLAY"
+echo "PASS ($test_name: no socket while recording)"
 
 compare_row "every script, wrapped" "$mixed" 1 --wrap
 compare_row "every script, wrapped, zoomed 0.75x" "$mixed" 1 --wrap --zoom 0.75
