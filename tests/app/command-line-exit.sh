@@ -62,8 +62,8 @@ check 2 '--follow.*--text-file.*--start' --follow --start
 check 2 '--follow.*--text-file.*--start' --follow --text-file "$dir/labas.txt"
 check 2 '--follow.*--record' --follow --start --text-file "$dir/labas.txt" --record "$dir/run.mp4"
 check 2 "$dir/missing.txt.*No such file" --follow --start --text-file "$dir/missing.txt"
-mkfifo "$dir/fifo"
-check 2 '--follow.*--start' --follow --text-file "$dir/fifo"
+mkfifo "$dir/followed-fifo"
+check 2 '--follow.*--start' --follow --text-file "$dir/followed-fifo"
 
 # With no display and no platform chosen, as over ssh or from a service.
 unset QT_QPA_PLATFORM

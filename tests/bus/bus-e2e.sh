@@ -396,12 +396,18 @@ follow_fast_writer)
     sleep 1
     idle=$(rss_kib)
     touch "$work/go"
-    for _ in $(seq 600); do [ "$(pending_bytes)" -ge $((63 * 1024 * 1024)) ] && break; sleep 0.1; done
-    [ "$(pending_bytes)" -le $((64 * 1024 * 1024)) ] || fail "$(pending_bytes) bytes wait"
-    written=$(last_written)
-    sleep 3
-    [ "$(last_written)" = "$written" ] || fail "the writer went on: $written, then $(last_written) bytes"
+    # Blocked: what it wrote stays the same for 3 s, however slow the machine is to get there.
+    written=
+    for _ in $(seq 40); do
+        [ -n "$written" ] && [ "$(last_written)" = "$written" ] && break
+        written=$(last_written)
+        sleep 3
+    done
+    [ "$(last_written)" = "$written" ] || fail "the writer never blocked: $(last_written) bytes"
     [ "$written" -lt $((100 * 1024 * 1024)) ] || fail "the writer wrote $written bytes"
+    pending=$(pending_bytes)
+    [ "$pending" -ge $((63 * 1024 * 1024)) ] && [ "$pending" -le $((64 * 1024 * 1024)) ] ||
+        fail "$pending bytes wait"
     rss=$(rss_kib)
     [ "$rss" -le $((idle + 96 * 1024)) ] || fail "resident $rss KiB, idle $idle KiB"
     echo "fast writer: $written bytes written, resident $idle KiB idle, $rss KiB blocked" >&2
