@@ -15,6 +15,7 @@
 
 #include "BenchSupport.h"
 #include "CsvFile.h"
+#include "record/EncoderFactory.h"
 #include "record/FrameEncoder.h"
 #include "record/RecordingFormat.h"
 
@@ -171,8 +172,9 @@ int child(char** argv)
         return 0;
     }
     const int fd = ::open(argv[9], O_RDWR | O_CREAT | O_TRUNC, 0644);
-    const auto encoder = record::RecordingFormat::forFile(QString::fromStdString("a." + extension))
-                             ->makeEncoder(fd, size, fps, Qt::black, QColor(0, 255, 0));
+    const auto encoder = record::EncoderFactory::make(
+        record::RecordingFormat::forFile(QString::fromStdString("a." + extension))->kind(), fd,
+        size, fps, Qt::black, QColor(0, 255, 0));
     // As the recording does: a frame only when it changed.
     QImage last;
     for (int i = 0; i < frames; ++i) {

@@ -6,6 +6,7 @@
 #include "app/PreparedRun.h"
 #include "gui/application/TApplication.h"
 #include "kalvira/TForm1.h"
+#include "record/EncoderLibrary.h"
 #include "record/FailureEndsRecording.h"
 #include "record/FrameEncoder.h"
 #include "record/RecordingProgress.h"
@@ -17,6 +18,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -32,18 +34,33 @@ void checkSignals(record::StopSignals& stopSignals)
         throw std::runtime_error(std::string("stopped by SIG") + ::sigabbrev_np(*signal));
 }
 
+// After the refusals, which need no encoder, and before the target is made.
+std::unique_ptr<const record::EncoderLibrary> loadEncoders()
+{
+    try {
+        return std::make_unique<const record::EncoderLibrary>();
+    } catch (const std::runtime_error& failure) {
+        std::fprintf(stderr, "%s: cannot load the recording's encoders: %s\n",
+                     qUtf8Printable(QCoreApplication::applicationName()), failure.what());
+        return nullptr;
+    }
+}
+
 int recordInto(TForm1& form, gui::TApplication& application,
                const record::RecordingOptions& options, record::StopSignals& stopSignals)
 {
     record::RunRecorder recorder(form, application, options);
     if (const std::optional<QString> refusal = recorder.start())
         return CommandLine::refuse(*refusal);
+    const std::unique_ptr<const record::EncoderLibrary> encoders = loadEncoders();
+    if (!encoders)
+        return kFailureExitCode;
     try {
         record::RecordingTarget target(options.target);
         {
-            const std::unique_ptr<record::FrameEncoder> encoder = options.format.makeEncoder(
-                target.fd(), recorder.frameSize(), options.fps, record::RunRecorder::panelColour(),
-                record::RunRecorder::letterColour());
+            const std::unique_ptr<record::FrameEncoder> encoder = encoders->makeEncoder(
+                options.format, target.fd(), recorder.frameSize(), options.fps,
+                record::RunRecorder::panelColour(), record::RunRecorder::letterColour());
             record::RecordingProgress progress(recorder.frameCount());
             recorder.record(*encoder, [&](std::int64_t done) {
                 checkSignals(stopSignals);

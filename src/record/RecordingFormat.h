@@ -3,20 +3,17 @@
 
 #pragma once
 
-#include <QColor>
 #include <QSize>
 #include <QString>
 #include <QStringList>
 
-#include <memory>
 #include <optional>
 
 namespace record {
 
-class FrameEncoder;
-
 // The formats a run is recorded in, known by the file's extension, with the bounds each sets on
-// what the command line asks and the fixed settings of its encoder (docs/benchmarks.md).
+// what the command line asks. Its encoder is EncoderFactory's, in the encoders' library: nothing
+// here needs FFmpeg, so that a run refused before any work never loads it.
 class RecordingFormat {
 public:
     enum class Kind { Mp4, WebM, Gif, Apng, WebP };
@@ -39,14 +36,6 @@ public:
     // The largest frame it records: 8192 × 8192, and 4096 × 2304 for MP4 (H.264's level 5.1,
     // the largest that phones and browsers are sure to play).
     QSize maxSize() const;
-
-    // An encoder writing to fd, open for reading and writing (a file's own offsets are used, not
-    // the descriptor's); it leaves fd open. Frames are size, at fps on their grid; background is
-    // the panel's, and text the colour of its letters (a GIF's palette starts with the shades
-    // between them). Throws std::runtime_error when the system's FFmpeg lacks the codec, naming
-    // it, before anything is written.
-    std::unique_ptr<FrameEncoder> makeEncoder(int fd, QSize size, int fps, QColor background,
-                                              QColor text) const;
 
 private:
     explicit RecordingFormat(Kind kind)

@@ -35,6 +35,13 @@ lintian)
     done
     grep -qx ./usr/share/icons/hicolor/scalable/apps/lt.kalvira.Kalvira.svg <<<"$contents" \
         || fail "the package lacks the scalable icon"
+    grep -Eqx '\./usr/lib/(.+/)?kalvira/modules/libkalvira-encoders\.so' <<<"$contents" \
+        || fail "the package lacks the encoders' module"
+    # The program as unpacked finds its encoders where the package put them.
+    dpkg-deb -x "$deb" "$work/root" || fail "dpkg-deb could not unpack $(basename "$deb")"
+    env -u DISPLAY -u WAYLAND_DISPLAY "$work/root/usr/bin/kalvira" --text Labas --interval 1 \
+        --record "$work/run.gif" >"$work/record.log" 2>&1 && [ -s "$work/run.gif" ] \
+        || { cat "$work/record.log" >&2; fail "the packaged program could not record a GIF"; }
     # Info and pedantic tags are shown for whoever reads the log; only errors and warnings fail.
     lintian --info --display-info --pedantic --fail-on error,warning "$deb" \
         || fail "lintian reports errors or warnings on $(basename "$deb")"

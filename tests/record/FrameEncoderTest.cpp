@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "record/FrameEncoder.h"
+#include "record/EncoderFactory.h"
 #include "record/RecordingFormat.h"
 #include "RecordingReader.h"
 #include "TextFrames.h"
@@ -65,8 +66,8 @@ struct Recording {
 
 std::unique_ptr<record::FrameEncoder> encoderFor(const QString& file, int fd, QSize size, int fps)
 {
-    return record::RecordingFormat::forFile(file)->makeEncoder(fd, size, fps, Qt::black,
-                                                               QColor(0, 255, 0));
+    return record::EncoderFactory::make(record::RecordingFormat::forFile(file)->kind(), fd, size,
+                                        fps, Qt::black, QColor(0, 255, 0));
 }
 
 // Encodes frames[i] showing i + 1 characters from ticks[i], to end.
