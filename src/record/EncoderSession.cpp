@@ -11,7 +11,29 @@ extern "C" {
 
 #include <stdexcept>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace record {
+
+namespace {
+
+// Buffers of a frame's size come and go at every frame: the apng encoder's own, and the next
+// frame's when an encoder keeps a reference to the last one. glibc takes the first such free for
+// a sign to raise its mmap threshold past them, and from then on serves them from the heap, which
+// the packets and the painting between them keep from shrinking: a 1920 x 1080 recording's heap
+// grew to gigabytes for some 50 MiB in use. At the threshold's default, fixed, they are mapped
+// and given back at each free.
+void keepLargeBuffersMapped()
+{
+#ifdef __GLIBC__
+    constexpr int threshold = 128 * 1024;
+    mallopt(M_MMAP_THRESHOLD, threshold);
+#endif
+}
+
+} // namespace
 
 EncoderSession::EncoderSession(const OutputFile& file, const Settings& settings, QSize size,
                                AVRational timeBase, int fps)
@@ -19,6 +41,7 @@ EncoderSession::EncoderSession(const OutputFile& file, const Settings& settings,
     , m_muxer(file, settings.muxer)
     , m_received(allocatePacket())
 {
+    keepLargeBuffersMapped();
     const AVCodec* codec = avcodec_find_encoder_by_name(settings.codec.c_str());
     if (!codec)
         throw std::runtime_error("this system's FFmpeg has no " + settings.codec + " encoder");

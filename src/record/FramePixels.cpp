@@ -24,6 +24,16 @@ QImage asRgb32(const QImage& image)
     return image.convertToFormat(QImage::Format_RGB32);
 }
 
+void copyRgb32(const QImage& image, QImage& into)
+{
+    const QImage source = asRgb32(image);
+    if (into.size() != source.size() || into.format() != source.format() || !into.isDetached())
+        into = QImage(source.size(), source.format());
+    const auto rowBytes = std::size_t(source.width()) * sizeof(QRgb);
+    for (int y = 0; y < source.height(); ++y)
+        std::memcpy(into.scanLine(y), source.constScanLine(y), rowBytes);
+}
+
 QRect changedRect(const QImage& now, const QImage& before)
 {
     const auto rowBytes = std::size_t(now.width()) * sizeof(QRgb);

@@ -3,9 +3,11 @@
 
 #include "record/GifEncoder.h"
 
+#include "record/FramePixels.h"
 #include "record/LibavError.h"
 
 #include <stdexcept>
+#include <utility>
 
 namespace record {
 
@@ -46,13 +48,12 @@ std::int64_t GifEncoder::hundredths(std::int64_t ticks) const
 void GifEncoder::addFrame(const QImage& image, std::int64_t start)
 {
     const std::int64_t at = hundredths(start);
-    if (!m_waiting.empty() && at - m_waiting.back().start < shortest) {
-        m_waiting.back().image = image;
-    } else {
-        m_waiting.push_back({image, at});
-    }
+    if (m_waiting.empty() || at - m_waiting.back().start >= shortest)
+        m_waiting.push_back({std::move(m_spare), at});
+    copyRgb32(image, m_waiting.back().image);
     if (m_waiting.size() > 2) {
         send(m_waiting.front(), m_waiting[1].start);
+        m_spare = std::move(m_waiting.front().image);
         m_waiting.pop_front();
     }
 }

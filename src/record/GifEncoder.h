@@ -45,6 +45,8 @@ private:
     EncoderSession m_session;
     FramePointer m_frame;
     std::deque<Waiting> m_waiting;
+    // A sent frame's image, which the next one is copied into.
+    QImage m_spare;
 };
 
 } // namespace record

@@ -70,7 +70,7 @@ void GifPalette::map(const QImage& source, AVFrame& frame)
         std::memcpy(frame.data[0] + std::ptrdiff_t(y) * frame.linesize[0],
                     m_indices.data() + std::size_t(y) * m_size.width(), m_size.width());
     std::memcpy(frame.data[1], palette.data(), sizeof(Palette));
-    m_previous = image;
+    copyRgb32(image, m_previous);
 }
 
 const GifPalette::Palette& GifPalette::choose(const QImage& image)
