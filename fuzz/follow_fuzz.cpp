@@ -9,6 +9,7 @@
 #include "FakeTypingView.h"
 #include "follow/FollowDecoder.h"
 #include "textcore/TextConversion.h"
+#include "Utf8Leads.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -20,6 +21,9 @@
 
 namespace {
 
+using utf8leads::Lead;
+using utf8leads::leadOf;
+
 using follow::FollowDecoder;
 using Fault = FollowDecoder::Fault;
 
@@ -27,34 +31,6 @@ struct Expected {
     std::string valid;
     std::optional<Fault> fault;
 };
-
-// The lead byte's sequence length and the range of its second byte; 0 for no lead byte.
-struct Lead {
-    int length;
-    std::uint8_t low;
-    std::uint8_t high;
-};
-
-Lead leadOf(std::uint8_t b)
-{
-    if (b < 0x80)
-        return {1, 0, 0};
-    if (b >= 0xC2 && b <= 0xDF)
-        return {2, 0x80, 0xBF};
-    if (b == 0xE0)
-        return {3, 0xA0, 0xBF};
-    if (b == 0xED)
-        return {3, 0x80, 0x9F};
-    if (b >= 0xE1 && b <= 0xEF)
-        return {3, 0x80, 0xBF};
-    if (b == 0xF0)
-        return {4, 0x90, 0xBF};
-    if (b == 0xF4)
-        return {4, 0x80, 0x8F};
-    if (b >= 0xF1 && b <= 0xF3)
-        return {4, 0x80, 0xBF};
-    return {0, 0, 0};
-}
 
 Expected reference(const std::string& input)
 {

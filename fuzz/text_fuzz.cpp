@@ -9,6 +9,7 @@
 #include "textcore/TextCodec.h"
 #include "textcore/TextConversion.h"
 #include "textcore/Utf8Text.h"
+#include "Utf8Leads.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -17,33 +18,8 @@
 
 namespace {
 
-// Allowed range of the second byte after each lead byte; other continuation bytes are 80..BF.
-struct Lead {
-    int length;
-    std::uint8_t low;
-    std::uint8_t high;
-};
-
-Lead leadOf(std::uint8_t b)
-{
-    if (b < 0x80)
-        return {1, 0, 0};
-    if (b >= 0xC2 && b <= 0xDF)
-        return {2, 0x80, 0xBF};
-    if (b == 0xE0)
-        return {3, 0xA0, 0xBF};
-    if (b == 0xED)
-        return {3, 0x80, 0x9F};
-    if (b >= 0xE1 && b <= 0xEF)
-        return {3, 0x80, 0xBF};
-    if (b == 0xF0)
-        return {4, 0x90, 0xBF};
-    if (b == 0xF4)
-        return {4, 0x80, 0x8F};
-    if (b >= 0xF1 && b <= 0xF3)
-        return {4, 0x80, 0xBF};
-    return {0, 0, 0};
-}
+using utf8leads::Lead;
+using utf8leads::leadOf;
 
 std::u16string reference(const std::uint8_t* data, std::size_t size)
 {
