@@ -138,6 +138,18 @@ writer_saw_the_input_close() { # the writer, let go, finds the reader gone
     for _ in $(seq 100); do grep -q '^error BrokenPipeError' "$work/log" && return 0; sleep 0.1; done
     fail "the writer's log: $(cat "$work/log")"
 }
+whole_characters() { # FILE: its bytes without a UTF-8 sequence cut off at the end
+    python3 -B -c '
+import sys
+data = open(sys.argv[1], "rb").read()
+start = len(data) - 1
+while start > 0 and data[start] & 0xC0 == 0x80:
+    start -= 1
+lead = data[start] if data else 0
+length = 1 if lead < 0xC0 else 2 if lead < 0xE0 else 3 if lead < 0xF0 else 4
+sys.stdout.buffer.write(data[:start] if len(data) - start < length else data)
+' "$1"
+}
 rss_kib() { awk '/^VmRSS/ { print $2 }' "/proc/$app/status"; }
 pending_bytes() { get Pending | sed 's/^(<uint64 \([0-9]*\)>,)$/\1/'; }
 last_written() { grep '^written' "$work/log" | tail -1 | cut -d' ' -f2; }
@@ -416,7 +428,10 @@ follow_fast_writer)
     writer_saw_the_input_close
     shown_bytes
     [ -s "$work/shown" ] || fail "nothing was typed"
-    cmp -s "$work/shown" "$work/echo" || fail "the display and the echo differ"
+    # Stop may come between the two bytes of a letter: the echo has the first, and the display
+    # shows a letter only once it is whole.
+    whole_characters "$work/echo" >"$work/echo-whole"
+    cmp -s "$work/shown" "$work/echo-whole" || fail "the display and the echo differ"
     writer --prefix "$work/echo" || fail "what was typed is not what was sent"
     ;;
 follow_over_the_bus)
