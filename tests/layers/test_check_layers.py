@@ -3,9 +3,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """check-layers.py on small trees under the real LAYERS: a tree that keeps every rule, the text
 that must not read as an include, and each way of breaking a rule with the fault it reports."""
-import importlib.util
 import pathlib
 import re
+import runpy
 import subprocess
 import sys
 import tempfile
@@ -212,9 +212,7 @@ class CheckLayersTest(unittest.TestCase):
                 self.assertEqual(sorted(printed), sorted(faults))
 
     def test_qt_free_names_the_files_of_the_libraries_that_link_no_qt(self):
-        spec = importlib.util.spec_from_file_location("check_layers", CHECK)
-        check_layers = importlib.util.module_from_spec(spec)
-        spec.loader.exec_module(check_layers)
+        is_qt_free = runpy.run_path(str(CHECK))["is_qt_free"]
         libraries = cmake_libraries(SRC)
 
         def without_qt(name):
@@ -227,7 +225,7 @@ class CheckLayersTest(unittest.TestCase):
         for name, (files, _) in libraries.items():
             for file in sorted(files):
                 with self.subTest(file, library=name):
-                    self.assertEqual(check_layers.is_qt_free(file), name in qt_free)
+                    self.assertEqual(is_qt_free(file), name in qt_free)
 
 
 if __name__ == "__main__":
