@@ -3,27 +3,17 @@
 
 #include "gui/text/display/FramePacer.h"
 
+#include "gui/text/display/SteadyClock.h"
+
 #include <QScreen>
 #include <QTimerEvent>
 #include <QWidget>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <utility>
 
 namespace gui {
-
-namespace {
-
-qint64 steadyMilliseconds()
-{
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
-} // namespace
 
 FramePacer::FramePacer(QWidget& widget, std::function<void()> atFrame)
     : m_widget(widget)

@@ -3,6 +3,7 @@
 
 #include "gui/text/display/InsertionAnnouncer.h"
 
+#include "gui/text/display/SteadyClock.h"
 #include "text/store/TextIndex.h"
 
 #include <QAccessible>
@@ -10,21 +11,9 @@
 #include <QWidget>
 
 #include <algorithm>
-#include <chrono>
 #include <utility>
 
 namespace gui {
-
-namespace {
-
-qint64 steadyMilliseconds()
-{
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
-} // namespace
 
 InsertionAnnouncer::InsertionAnnouncer(QWidget& widget, TextFrom textFrom,
                                        std::function<void()> told)
