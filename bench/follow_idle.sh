@@ -29,28 +29,13 @@ kalvira=$build/src/app/kalvira
 [ -x "$kalvira" ] || { echo "$kalvira is not a program; build the target kalvira" >&2; exit 2; }
 
 . "$(dirname "$0")/../scripts/virtual-display.sh"
+. "$(dirname "$0")/process-counts.sh"
 virtual_display_cleanup_hook() {
     if [ -n "${app:-}" ]; then kill "$app" 2>/dev/null || true; fi
     if [ -n "${writer:-}" ]; then kill "$writer" 2>/dev/null || true; fi
 }
 start_virtual_display 1280x800 with-wm
 work=$virtual_display_dir
-
-cpu_ns() {
-    local sum=0 ns _ file
-    for file in /proc/"$1"/task/*/schedstat; do
-        read -r ns _ <"$file" 2>/dev/null && sum=$((sum + ns))
-    done
-    echo "$sum"
-}
-# The voluntary context switches of the main thread, or with "all" of every thread.
-wakeups() {
-    if [ "${2:-}" = all ]; then
-        cat /proc/"$1"/task/*/status | awk '/^voluntary_ctxt_switches:/ { n += $2 } END { print n }'
-    else
-        awk '/^voluntary_ctxt_switches:/ { print $2 }' "/proc/$1/task/$1/status"
-    fi
-}
 
 # CASE FOCUS: one case measured; prints its row.
 measure() {

@@ -113,6 +113,7 @@ if [ -n "$accessibility" ]; then
 fi
 
 . "$(dirname "$0")/../scripts/virtual-display.sh"
+. "$(dirname "$0")/process-counts.sh"
 # Never fails: under set -e a failing hook would end the clean-up before the server is stopped.
 virtual_display_cleanup_hook() {
     if [ -n "${app:-}" ]; then kill "$app" 2>/dev/null || true; fi
@@ -181,21 +182,6 @@ large() {
         cat "$work/$1-large.txt" "$work/$1-large.txt" >"$work/$1-double.txt"
         mv "$work/$1-double.txt" "$work/$1-large.txt"
     done
-}
-
-# Nanoseconds on a CPU, every thread of process PID together.
-cpu_ns() {
-    local sum=0 ns _ file
-    for file in /proc/"$1"/task/*/schedstat; do
-        read -r ns _ <"$file" 2>/dev/null && sum=$((sum + ns))
-    done
-    echo "$sum"
-}
-
-# How many times the main thread of process PID has gone to sleep of itself: its wake-ups. The
-# times it was put on a CPU would count preemptions too.
-wakeups() {
-    awk '/^voluntary_ctxt_switches:/ { print $2 }' "/proc/$1/task/$1/status"
 }
 
 # The connection of process PID on the accessibility bus.
